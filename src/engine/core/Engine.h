@@ -1,0 +1,134 @@
+#pragma once
+// The engine: frame loop, scenes, templates, systems, scheduler and destruction.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Template.h"
+
+namespace petri::engine {
+
+/// A service that takes part in the frame (physics, input, audio, rendering). Systems
+/// are owned by the Engine and called in the order they were added.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    /// Step 1 of the frame: read input.
+    virtual void BeginFrame(float /*dt*/) {}
+    /// Step 2, once per physics step, after every FixedUpdate.
+    virtual void FixedStep(float /*fixedDt*/) {}
+    /// After tweens (step 6), before deferred destruction: per-frame bookkeeping.
+    virtual void LateFrame(float /*dt*/) {}
+    /// Step 8: draw the frame.
+    virtual void Render() {}
+    /// Just before the current scene's objects are destroyed.
+    virtual void BeforeSceneUnload() {}
+    /// After a new scene has been built.
+    virtual void AfterSceneLoad() {}
+};
+
+/// The one engine instance. Create it first (tests create one per test), register scenes
+/// and systems, load a scene, then call Step once per frame.
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Scene&)>;
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The live engine; asserts that one exists.
+    static Engine& Get();
+    static bool Exists();
+
+    // ---- frame ----
+    /// Runs one frame covering `dt` seconds of real time (scaled by Time::TimeScale).
+    void Step(float dt);
+    /// Runs `frames` frames of `dt` each.
+    void Run(int frames, float dt = 1.0f / 60.0f);
+    /// Asks the main loop to end after this frame (the desktop loop reads it).
+    void Quit() { quitRequested = true; }
+    bool IsQuitRequested() const { return quitRequested; }
+
+    // ---- scenes ----
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const;
+    /// Loads the scene after the current frame (old objects destroyed, new ones built).
+    void LoadScene(const std::string& name);
+    /// Replaces the current scene now (start-up and tests). Returns false if unknown.
+    bool LoadSceneNow(const std::string& name);
+    Scene& CurrentScene() { return *scene; }
+
+    // ---- templates ----
+    /// Registers (or replaces the builder of) a template; the pointer stays valid for the
+    /// engine's life.
+    const Template* RegisterTemplate(const std::string& name, Template::Builder builder);
+    const Template* FindTemplate(const std::string& name) const;
+    /// Called on each (source, copy) pair of objects when a live object is instantiated.
+    using CopyHook = std::function<void(const GameObject& source, GameObject& copy)>;
+    void AddCopyHook(CopyHook hook) { copyHooks.push_back(std::move(hook)); }
+    const std::vector<CopyHook>& CopyHooks() const { return copyHooks; }
+
+    // ---- systems ----
+    template <class T>
+    T* AddSystem(std::unique_ptr<T> system) {
+        T* raw = system.get();
+        systems.push_back(std::move(system));
+        return raw;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : systems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    Scheduler& GetScheduler() { return scheduler; }
+
+    /// Deferred destruction of an object after `delay` seconds of game time.
+    void DestroyLater(GameObject& object, float delay);
+
+private:
+    void FinishFrame();
+
+    std::unique_ptr<Scene> scene;
+    std::map<std::string, SceneBuilder> sceneBuilders;
+    std::map<std::string, std::unique_ptr<Template>> templates;
+    std::vector<CopyHook> copyHooks;
+    std::vector<std::unique_ptr<EngineSystem>> systems;
+    Scheduler scheduler;
+    std::optional<std::string> pendingScene;
+    struct TimedDestroy {
+        Handle<GameObject> object;
+        double due;
+    };
+    std::vector<TimedDestroy> timedDestroys;
+    double fixedAccumulator = 0;
+    bool quitRequested = false;
+};
+
+// ---- free functions used by game code ----
+
+/// Builds a fresh hierarchy from a template under `parent`. Awake/OnEnable run inside.
+GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
+/// Same, then places the new root at a local position and rotation.
+GameObject* Instantiate(const Template& t, Transform* parent, const Vec3& localPosition,
+                        const Quat& localRotation);
+/// Copies a live object: rebuilds it from its template, then copies the local pose of
+/// every object of the hierarchy and runs the copy hooks (material colours). Objects
+/// not made from a template are copied as an empty object with the same name and pose.
+GameObject* Instantiate(const GameObject& source, Transform* parent = nullptr);
+/// Destroys the object and its children at the end of the frame, or after `delay`.
+void Destroy(GameObject* object, float delay = 0.0f);
+/// Removes a component at the end of the frame.
+void Destroy(Component* component);
+
+}  // namespace petri::engine

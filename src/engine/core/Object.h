@@ -1,0 +1,68 @@
+#pragma once
+// Identity for everything that can be destroyed while others still refer to it, and the
+// generational handles that read as null once it is gone.
+
+#include <cstdint>
+#include <vector>
+
+namespace petri::engine {
+
+/// Base of every engine object (game objects and components). Each live object owns one
+/// slot in a process-wide table; the slot's generation changes when the object dies, so a
+/// stale handle can tell that its object is gone even if the slot is reused.
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    /// Slot and generation of this object; together they identify it for its lifetime.
+    std::uint32_t Slot() const { return slot; }
+    std::uint32_t Generation() const { return generation; }
+
+    /// The live object in `slot` if its generation still matches, else null.
+    static Object* Lookup(std::uint32_t slot, std::uint32_t generation);
+    /// Number of live engine objects (for leak checks in tests).
+    static std::size_t LiveCount();
+
+private:
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;
+};
+
+/// A weak reference to an engine object. Reads as null after the object is destroyed.
+/// Holding one never keeps the object alive. Copyable, cheap, safe to keep anywhere.
+template <class T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(T* object) {
+        if (object) {
+            slot = object->Slot();
+            generation = object->Generation();
+        }
+    }
+
+    /// The object, or null when it has been destroyed (or the handle is empty).
+    T* Get() const {
+        if (generation == 0) return nullptr;
+        return static_cast<T*>(Object::Lookup(slot, generation));
+    }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Handle& other) const {
+        return slot == other.slot && generation == other.generation;
+    }
+    bool operator==(const T* other) const { return Get() == other; }
+    /// True for a handle that never pointed at anything.
+    bool IsEmpty() const { return generation == 0; }
+
+private:
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;
+};
+
+}  // namespace petri::engine

@@ -1,0 +1,29 @@
+#pragma once
+// A persistent key-value store (int, float, string) in the private data folder.
+
+#include <string>
+
+namespace petri::engine {
+
+/// Player preferences. Every change is written to disk at once, whole, through a
+/// temporary file and a rename, so a crash never leaves a torn file. A missing or
+/// unreadable file reads as empty (and is logged). Keys of different types share one
+/// namespace: setting "k" as an int replaces a string "k".
+class Preferences {
+public:
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    /// Forgets the in-memory copy so the next call reads the file again (a "restart").
+    static void Reload();
+    /// Path of the backing file (inside AppFolders::PrivateDataFolder()).
+    static std::string FilePath();
+};
+
+}  // namespace petri::engine

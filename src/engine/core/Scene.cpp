@@ -1,0 +1,248 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+namespace petri::engine {
+
+Scene::~Scene() { DestroyAll(); }
+
+std::vector<GameObject*> Scene::Objects() const {
+    std::vector<GameObject*> out;
+    out.reserve(liveObjects);
+    for (const auto& o : objects)
+        if (o) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> Scene::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects)
+        if (o && !o->GetTransform().Parent()) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Scene::AddObject(std::unique_ptr<GameObject> object) {
+    object->scene = this;
+    object->sceneIndex = objects.size();
+    objects.push_back(std::move(object));
+    ++liveObjects;
+    return objects.back().get();
+}
+
+void Scene::OnAttached(Component& c) {
+    if (c.hooks & kHookUpdate) {
+        c.updateSlot = static_cast<std::int32_t>(updaters.size());
+        updaters.push_back(&c);
+    }
+    if (c.hooks & kHookFixedUpdate) {
+        c.fixedSlot = static_cast<std::int32_t>(fixedUpdaters.size());
+        fixedUpdaters.push_back(&c);
+    }
+    if (buildDepth > 0) {
+        c.pendingBuild = true;
+        pendingBuild.emplace_back(&c);
+    } else {
+        c.RefreshState();
+    }
+}
+
+void Scene::EndBuild() {
+    if (buildDepth == 0) return;
+    if (--buildDepth > 0) return;
+    // Awake/OnEnable may build more objects; those join the list and are handled too.
+    for (std::size_t i = 0; i < pendingBuild.size(); ++i) {
+        Component* c = pendingBuild[i].Get();
+        if (!c) continue;
+        c->pendingBuild = false;
+        c->RefreshState();
+    }
+    pendingBuild.clear();
+}
+
+void Scene::OnEnabledStateChanged(Component& c) {
+    if (c.enabledState && !c.started) pendingStart.emplace_back(&c);
+}
+
+void Scene::RunFixedUpdate() {
+    std::size_t n = fixedUpdaters.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = fixedUpdaters[i];
+        if (c && c->enabledState && c->started && !c->destroyed) c->FixedUpdate();
+    }
+}
+
+void Scene::RunStart() {
+    // Start may create objects whose components must also start before their first
+    // Update, so keep going until the list is empty.
+    while (!pendingStart.empty()) {
+        std::vector<Handle<Component>> batch;
+        batch.swap(pendingStart);
+        for (auto& h : batch) {
+            Component* c = h.Get();
+            if (!c || c->started || !c->enabledState || c->destroyed) continue;
+            c->started = true;
+            c->Start();
+        }
+    }
+}
+
+void Scene::RunUpdate() {
+    std::size_t n = updaters.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = updaters[i];
+        if (c && c->enabledState && c->started && !c->destroyed) c->Update();
+    }
+}
+
+void Scene::RequestDestroy(GameObject& object) {
+    if (object.destroyRequested) return;
+    object.destroyRequested = true;
+    destroyObjects.emplace_back(&object);
+    // Mark the subtree so queries can tell at once that these objects are leaving.
+    std::vector<Transform*> stack{&object.GetTransform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        GameObject& go = t->GetGameObject();
+        go.destroyRequested = true;
+        for (auto& c : go.components) c->destroyRequested = true;
+        for (Transform* child : t->Children()) stack.push_back(child);
+    }
+}
+
+void Scene::RequestDestroy(Component& component) {
+    if (component.destroyRequested) return;
+    if (dynamic_cast<Transform*>(&component)) return;  // a transform dies with its object
+    component.destroyRequested = true;
+    destroyComponents.emplace_back(&component);
+}
+
+void Scene::DestroyNow(GameObject& root) {
+    // Children first (post-order), so a parent's OnDestroy still sees a consistent self.
+    std::vector<GameObject*> order;
+    std::vector<std::pair<GameObject*, bool>> stack{{&root, false}};
+    while (!stack.empty()) {
+        auto [go, expanded] = stack.back();
+        stack.pop_back();
+        if (expanded) {
+            order.push_back(go);
+            continue;
+        }
+        stack.push_back({go, true});
+        auto& kids = go->GetTransform().Children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            stack.push_back({&(*it)->GetGameObject(), false});
+    }
+    std::vector<Handle<GameObject>> handles(order.begin(), order.end());
+    for (auto& h : handles) {
+        GameObject* go = h.Get();
+        if (!go) continue;
+        go->destroyRequested = true;
+        for (auto& c : go->components) {
+            c->destroyRequested = true;
+            if (c->enabledState) {
+                c->enabledState = false;
+                c->OnDisable();
+            }
+        }
+    }
+    for (auto& h : handles) {
+        GameObject* go = h.Get();
+        if (!go) continue;
+        for (auto& c : go->components) {
+            if (c->destroyed) continue;
+            c->destroyed = true;
+            if (c->awoken) c->OnDestroy();
+            c->CancelInvoke();
+            c->StopAllCoroutines();
+        }
+    }
+    Transform& rootT = root.GetTransform();
+    rootT.DetachFromParent();
+    for (auto& h : handles) {
+        GameObject* go = h.Get();
+        if (!go) continue;
+        for (auto& c : go->components) {
+            if (c->updateSlot >= 0) updaters[static_cast<std::size_t>(c->updateSlot)] = nullptr;
+            if (c->fixedSlot >= 0) fixedUpdaters[static_cast<std::size_t>(c->fixedSlot)] = nullptr;
+        }
+        go->GetTransform().children.clear();
+        go->GetTransform().parent = nullptr;
+        std::size_t idx = go->sceneIndex;
+        objects[idx].reset();
+        --liveObjects;
+        listsDirty = true;
+    }
+}
+
+void Scene::FlushDestroy() {
+    while (!destroyObjects.empty() || !destroyComponents.empty()) {
+        std::vector<Handle<Component>> comps;
+        comps.swap(destroyComponents);
+        for (auto& h : comps) {
+            Component* c = h.Get();
+            if (!c) continue;
+            GameObject& go = c->GetGameObject();
+            if (c->enabledState) {
+                c->enabledState = false;
+                c->OnDisable();
+            }
+            if (!c->destroyed) {
+                c->destroyed = true;
+                if (c->awoken) c->OnDestroy();
+                c->CancelInvoke();
+                c->StopAllCoroutines();
+            }
+            if (c->updateSlot >= 0) updaters[static_cast<std::size_t>(c->updateSlot)] = nullptr;
+            if (c->fixedSlot >= 0) fixedUpdaters[static_cast<std::size_t>(c->fixedSlot)] = nullptr;
+            listsDirty = true;
+            auto& list = go.components;
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [&](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                       list.end());
+        }
+        std::vector<Handle<GameObject>> objs;
+        objs.swap(destroyObjects);
+        for (auto& h : objs) {
+            GameObject* go = h.Get();
+            if (go) DestroyNow(*go);
+        }
+    }
+    if (listsDirty) Compact();
+}
+
+void Scene::DestroyAll() {
+    for (auto& o : objects)
+        if (o && !o->GetTransform().Parent()) RequestDestroy(*o);
+    FlushDestroy();
+    objects.clear();
+    updaters.clear();
+    fixedUpdaters.clear();
+    pendingStart.clear();
+    pendingBuild.clear();
+}
+
+void Scene::Compact() {
+    listsDirty = false;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < objects.size(); ++r) {
+        if (!objects[r]) continue;
+        if (w != r) objects[w] = std::move(objects[r]);
+        objects[w]->sceneIndex = w;
+        ++w;
+    }
+    objects.resize(w);
+    auto compactList = [](std::vector<Component*>& list, std::int32_t Component::*slot) {
+        std::size_t out = 0;
+        for (Component* c : list) {
+            if (!c) continue;
+            c->*slot = static_cast<std::int32_t>(out);
+            list[out++] = c;
+        }
+        list.resize(out);
+    };
+    compactList(updaters, &Component::updateSlot);
+    compactList(fixedUpdaters, &Component::fixedSlot);
+}
+
+}  // namespace petri::engine

@@ -1,0 +1,68 @@
+#pragma once
+// The objects of one loaded scene and the per-frame walk over their components.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace petri::engine {
+
+/// Owns every GameObject of the loaded scene. Created and replaced by the Engine.
+class Scene {
+public:
+    explicit Scene(std::string name) : name(std::move(name)) {}
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& GetName() const { return name; }
+    /// Live objects in creation order (including inactive ones).
+    std::vector<GameObject*> Objects() const;
+    /// Objects without a parent, in creation order.
+    std::vector<GameObject*> RootObjects() const;
+    std::size_t ObjectCount() const { return liveObjects; }
+
+    /// While a build is open, new components wait; closing the outermost build runs their
+    /// Awake and OnEnable in attach order.
+    void BeginBuild() { ++buildDepth; }
+    void EndBuild();
+    bool IsBuilding() const { return buildDepth > 0; }
+
+    /// Marks `object` (and its subtree) for destruction at the end of the frame.
+    void RequestDestroy(GameObject& object);
+    void RequestDestroy(Component& component);
+    /// Runs the destruction that was requested; repeats while OnDestroy requests more.
+    void FlushDestroy();
+    /// Destroys every object (scene unload).
+    void DestroyAll();
+
+    // Frame phases, called by the Engine.
+    void RunFixedUpdate();
+    void RunStart();
+    void RunUpdate();
+
+    // Engine internals.
+    GameObject* AddObject(std::unique_ptr<GameObject> object);
+    void OnAttached(Component& component);
+    void OnEnabledStateChanged(Component& component);
+
+private:
+    void Compact();
+    void DestroyNow(GameObject& root);
+
+    std::string name;
+    std::vector<std::unique_ptr<GameObject>> objects;  // may hold null slots until Compact
+    std::size_t liveObjects = 0;
+    std::vector<Component*> updaters;
+    std::vector<Component*> fixedUpdaters;
+    std::vector<Handle<Component>> pendingStart;
+    std::vector<Handle<Component>> pendingBuild;
+    std::vector<Handle<GameObject>> destroyObjects;
+    std::vector<Handle<Component>> destroyComponents;
+    int buildDepth = 0;
+    bool listsDirty = false;
+};
+
+}  // namespace petri::engine

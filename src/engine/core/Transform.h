@@ -1,0 +1,96 @@
+#pragma once
+// Position, rotation and scale of a GameObject, and its place in the hierarchy.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace petri::engine {
+
+class GameObject;
+class Transform;
+namespace detail {
+GameObject* NewObjectInCurrentScene(const std::string& name, Transform* parent,
+                                    std::unique_ptr<Transform> transform);
+}  // namespace detail
+
+/// Every GameObject has exactly one Transform (UI objects a RectTransform, which derives
+/// from it). Local values are relative to the parent; world values are derived.
+class Transform : public Component {
+public:
+    Transform() = default;
+
+    // ---- Local values ----
+    const Vec3& LocalPosition() const { return localPosition; }
+    void SetLocalPosition(const Vec3& p);
+    const Quat& LocalRotation() const { return localRotation; }
+    void SetLocalRotation(const Quat& q);
+    const Vec3& LocalScale() const { return localScale; }
+    void SetLocalScale(const Vec3& s);
+    /// Euler angles in degrees (applied z, x, y).
+    void SetLocalEulerAngles(const Vec3& degrees);
+
+    // ---- World values ----
+    Vec3 Position() const;
+    void SetPosition(const Vec3& worldPosition);
+    Quat Rotation() const;
+    void SetRotation(const Quat& worldRotation);
+    /// Product of the scales up the hierarchy (ignores rotation shear).
+    Vec3 LossyScale() const;
+    /// Local-to-world matrix.
+    Mat4 LocalToWorld() const;
+    Mat4 WorldToLocal() const;
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    /// The local +Z, +Y and +X axes in world space.
+    Vec3 Forward() const;
+    Vec3 Up() const;
+    Vec3 Right() const;
+    /// Rotates about a world axis by `degrees`.
+    void Rotate(const Vec3& axis, float degrees);
+
+    // ---- Hierarchy ----
+    Transform* Parent() const { return parent; }
+    /// Re-parents. With worldPositionStays the world pose is kept, otherwise the local
+    /// values are kept. A null parent makes the object a root. Cycles are refused.
+    void SetParent(Transform* newParent, bool worldPositionStays = false);
+    std::size_t ChildCount() const { return children.size(); }
+    /// The child at `index` in sibling order, or null when out of range.
+    Transform* GetChild(std::size_t index) const;
+    const std::vector<Transform*>& Children() const { return children; }
+    std::size_t SiblingIndex() const;
+    void SetSiblingIndex(std::size_t index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    /// Depth-first search of the descendants for an object of that name.
+    Transform* Find(std::string_view name) const;
+    bool IsChildOf(const Transform& ancestor) const;
+
+    /// Increases whenever this transform or an ancestor is moved by code; physics uses it
+    /// to know which bodies to push before a step.
+    std::uint64_t ChangeStamp() const;
+    /// Sets local values without bumping the change stamp (used when physics writes back).
+    void SetLocalPoseFromPhysics(const Vec3& p, const Quat& q);
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend GameObject* detail::NewObjectInCurrentScene(const std::string&, Transform*,
+                                                       std::unique_ptr<Transform>);
+    void Touch() { ++changeStamp; }
+    void DetachFromParent();
+
+    Vec3 localPosition{0.0f};
+    Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale{1.0f};
+    Transform* parent = nullptr;
+    std::vector<Transform*> children;
+    std::uint64_t changeStamp = 1;
+};
+
+}  // namespace petri::engine
