@@ -1,18 +1,60 @@
+// Petri's entry point: reads the command line, then runs the game in a window or headless.
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <optional>
+#include <string>
 
+#include "app/AppOptions.h"
+#include "app/HeadlessRunner.h"
+#include "engine/core/AppFolders.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+#if __has_include("scenes/SceneRegistry.h")
+#include "scenes/SceneRegistry.h"
+#define PETRI_HAS_SCENES 1
+#endif
 
 int main(int argc, char** argv) {
-    CLI::App app{"Petri"};
-    bool headless = false;
-    int frames = -1;
-    app.add_flag("--headless", headless, "Run without a window");
-    app.add_option("--frames", frames, "Stop after N frames");
-    CLI11_PARSE(app, argc, argv);
-    petri::engine::Engine engine;
-    engine.RegisterScene("Empty", [](petri::engine::Scene&) {});
-    engine.LoadSceneNow("Empty");
-    engine.Run(frames < 0 ? 120 : frames);
-    return 0;
+    using namespace petri;
+    AppOptions options;
+    CLI::App cli{"Petri: design microscopic life and watch it live in a dish."};
+    cli.add_flag("--headless", options.headless, "Run without a window (no GPU, no sound device)");
+    cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--scene", options.scene, "Scene to open (default: the library)");
+    cli.add_option("--data-dir", options.dataDir, "Private data folder (saves and preferences)");
+    cli.add_option("--assets-dir", options.assetsDir, "Installation data folder (packaged assets)");
+    cli.add_option("--seed", options.seed, "Seed the random source for a repeatable run");
+    cli.add_option("--size", options.size, "Window size, WxH (default 540x960)")
+        ->check([](const std::string& s) {
+            return ParseSize(s) ? std::string() : std::string("expected WxH, e.g. 540x960");
+        });
+    cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame");
+    cli.add_option("--script", options.script, "Drive the UI from a script of clicks, drags and waits");
+    CLI11_PARSE(cli, argc, argv);
+
+    if (!options.dataDir.empty()) engine::AppFolders::SetPrivateDataFolder(options.dataDir);
+    if (!options.assetsDir.empty()) engine::AppFolders::SetInstallDataFolder(options.assetsDir);
+    if (options.seed) {
+        engine::Random::Seed(*options.seed);
+    } else {
+        engine::Random::SeedFromEntropy();
+    }
+
+    engine::Engine engine;
+    RegisterBuiltInScenes(engine);
+#ifdef PETRI_HAS_SCENES
+    RegisterScenes(engine);
+#endif
+    std::string scene = ResolveStartScene(engine, options.scene);
+    if (scene.empty()) {
+        std::fprintf(stderr, "petri: no scene named \"%s\"\n", options.scene.c_str());
+        return 2;
+    }
+
+    // The window: opened by the desktop backend when it is built and a display exists.
+    if (!options.headless) std::fprintf(stderr, "petri: no window backend in this build; running headless\n");
+    return RunHeadless(engine, scene, options);
 }
