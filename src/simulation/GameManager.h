@@ -1,0 +1,202 @@
+#pragma once
+// The simulation scene's controller: run control (start, pause, resume, stop, the end of
+// a run), the running time, the population rows and music, the gyroscope tilt, the
+// language buttons, and every spawning operation the organisms call (units, spores and
+// bursts). The tool and pointer handlers live here too.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "domain/UnitProperty.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "simulation/RunStats.h"
+
+namespace petri::engine {
+class AudioClip;
+class AudioSource;
+class Button;
+class Canvas;
+class GameObject;
+class Image;
+class InputField;
+class Light;
+class Template;
+class Text;
+class Transform;
+}  // namespace petri::engine
+
+namespace petri {
+
+class MicroUnit;
+
+class GameManager : public engine::Component {
+public:
+    /// The scene's controller; set in Awake, cleared when it is destroyed.
+    static inline GameManager* Instance = nullptr;
+
+    // ---- run control (scene values unless noted) ----
+    engine::Handle<engine::Canvas> canvas_main;
+    std::int32_t maxUnitCount = 120;
+    float mutationRate = 1.0f;
+    engine::Handle<engine::GameObject> PlayGround;
+    engine::Handle<engine::GameObject> ground;
+    engine::Handle<engine::GameObject> MainPanel;
+    engine::Handle<engine::AudioSource> audio_bgm;
+    engine::Handle<engine::AudioSource> audio_start;
+    engine::Handle<engine::Button> BTN_Start;
+    engine::Handle<engine::Button> BTN_Pause;
+    engine::Handle<engine::Button> BTN_Play;
+    engine::Handle<engine::Button> BTN_Stop;
+    engine::Handle<engine::Button> BTN_Library;
+    engine::Handle<engine::Text> startText;
+    engine::Handle<engine::Text> pauseText;
+    /// Population rows; each carries a UnitStateInfo.
+    std::vector<engine::Handle<engine::GameObject>> StateList;
+    /// The chosen designs, in the order of DataCenter::SelectedUnitProperty (set at start).
+    std::vector<UnitProperty> selectedUP;
+    engine::Handle<engine::Text> typeText;
+    /// Seconds of the current run.
+    float currentTime = 0.0f;
+    engine::Handle<engine::GameObject> SettingPanel;
+    engine::Handle<engine::Button> BTN_Setting;
+    engine::Handle<engine::Button> BTN_ChineseSimplified;
+    engine::Handle<engine::Button> BTN_ChineseTraditional;
+    engine::Handle<engine::Button> BTN_English;
+    engine::Handle<engine::Button> BTN_Japanese;
+    engine::Handle<engine::Button> BTN_Korean;
+    std::vector<engine::Handle<engine::Text>> LanguageText;
+    /// The five tool button objects: light, clean, heat, sun, oxygen (set at start).
+    std::vector<engine::Handle<engine::GameObject>> Tools;
+    std::string startLGText;
+    std::string pauseLGText;
+    float GravityScale = 1.0f;
+    bool showInfoPanel = false;
+    engine::Handle<engine::GameObject> CameraInfoModel;
+
+    // ---- spawning ----
+    const engine::Template* unitMain = nullptr;
+    const engine::Template* unitSpore = nullptr;
+    const engine::Template* effectEngulf = nullptr;
+    const engine::Template* effectAttack = nullptr;
+    const engine::Template* effectDie = nullptr;
+    engine::Handle<engine::GameObject> effectRoot;
+    engine::Handle<engine::AudioSource> effectAudio;
+    const engine::AudioClip* effectClip = nullptr;
+    /// Pitch factors of the burst sound: a major scale's worth of pleasant intervals.
+    std::array<float, 6> pitch{1.0f, 1.2599f, 2.0f, 1.4983f, 1.6666f, 1.875f};
+
+    // ---- tools and pointer input ----
+    engine::Handle<engine::Light> light_sun;
+    engine::Color AmbientLight{0.6f, 0.62f, 0.66f, 1.0f};
+    engine::Handle<engine::Transform> targetLight;
+    engine::Handle<engine::Transform> targetChemistry;
+    engine::Handle<engine::Transform> targetClean;
+    engine::Handle<engine::Transform> targetHeat;
+    engine::Handle<engine::GameObject> currentTarget;
+    /// Layer mask of the dish surface that the finger's ray may hit.
+    std::uint32_t layer = 1u;
+    engine::Handle<engine::Button> BTN_Light;
+    engine::Handle<engine::Button> BTN_Clean;
+    engine::Handle<engine::Button> BTN_Heat;
+    engine::Handle<engine::Button> BTN_Sun;
+    engine::Handle<engine::Button> BTN_Oxygen;
+    engine::Handle<engine::Text> toolHint;
+    engine::Handle<engine::GameObject> currentTool;
+    std::string lgkey_light = "tool_hint_light";
+    std::string lgkey_clean = "tool_hint_clean";
+    std::string lgkey_heat = "tool_hint_heat";
+    std::string lgkey_sun_on = "tool_hint_sun_on";
+    std::string lgkey_sun_off = "tool_hint_sun_off";
+    std::string lgkey_oxygen_on = "tool_hint_oxygen_on";
+    std::string lgkey_oxygen_off = "tool_hint_oxygen_off";
+    engine::Handle<engine::InputField> gravityInput;
+    engine::Handle<engine::Button> btn_setGravity;
+    engine::Handle<engine::GameObject> infoModelRoot;
+    engine::Handle<engine::GameObject> currentInfoModel;
+    engine::Vec3 touchStartPos{0.0f};
+
+    /// What happened during the current run (births, deaths by cause, fusions, ...);
+    /// cleared when a run begins. Read by the headless report.
+    RunStats stats;
+
+    // ---- engine hooks ----
+    /// Creation: sets Instance and adapts the canvas scaler to the device class.
+    void Awake() override;
+    /// Scene start: InitializeManager() then Show().
+    void Start() override;
+    void Update() override;
+    /// Once per physics step: gyroscope gravity and dish rotation.
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+    // ---- run control ----
+    void InitializeManager();
+    void Show();
+    void Event_Click_Start();
+    void Event_Click_Pause();
+    void Event_Click_Play();
+    void Event_Click_Stop();
+    void Event_Click_Library();
+    void Event_Click_Setting();
+    void Event_Click_ChineseSimplified();
+    void Event_Click_ChineseTraditional();
+    void Event_Click_English();
+    void Event_Click_Japanese();
+    void Event_Click_Korean();
+    engine::Routine DelayStart(float time);
+    engine::Routine RestartSimulate();
+    void ShowRunningTime();
+    void SetGameStart(bool value);
+    void SetGameEnd(bool value);
+    void SetGamePause(bool value);
+    void GarbageCollect();
+    /// The running-time string: "07", "01:15" or "01:02:05" (seconds rounded to nearest).
+    static std::string FormatRunningTime(float seconds);
+
+    // ---- spawning ----
+    void CreateInitialUnits();
+    /// Offspring of `currentUP` by mode `st` at `pos` (local to the dish), within the cap.
+    void CreateUnit(Reproduction st, UnitProperty currentUP, const engine::Vec3& pos);
+    /// One unit merged from two fusing spores' records at `pos`, within the cap.
+    void CreateUnitBySpore(const std::vector<UnitProperty>& upList, const engine::Vec3& pos);
+    void SortUnitType(engine::GameObject& go);
+    void CreateEngulEffect(MicroUnit* cell1, MicroUnit* cell2);
+    void CreateAttackEffect(MicroUnit* cell1, MicroUnit* cell2);
+    void CreateDieEffect(MicroUnit* cell1);
+    void CreateSporeEffect(engine::GameObject& go);
+
+    // ---- tools and pointer input ----
+    void Event_Click_ToolLight();
+    void Event_Click_ToolClean();
+    void Event_Click_ToolHeat();
+    void Event_Click_ToolSun();
+    void Event_Click_ToolOxygen();
+    void ShowToolHint(const std::string& str);
+    void HideToolHint();
+    void ToolTargetControlTouch();
+    void SelectUnit();
+    void Event_Click_SetGravity();
+
+private:
+    /// Builds one unit under the dish with the model of `up`'s type and index; returns it.
+    engine::GameObject* AssembleUnit(const UnitProperty& up);
+    /// Adds the model of (type, unitIndex) under `unit`; an index outside the type's list
+    /// falls back to the type's first model. Returns the model or null when the type has
+    /// no models at all.
+    engine::GameObject* AttachModel(engine::GameObject& unit, UnitType type,
+                                    std::int32_t unitIndex);
+    void FinishUnit(engine::GameObject& unit);
+    void MakeSpore(const UnitProperty& up, bool sex, const engine::Vec3& pos);
+    void PlayBurst(engine::GameObject& burst, const engine::Vec3& scale,
+                   const engine::Vec3& pos);
+    void SetToolContainersVisible(bool visible);
+    void SetLanguage(LanguageType language, const char* name);
+    void FadeImage(engine::Button* button, float alpha);
+};
+
+}  // namespace petri

@@ -1,0 +1,53 @@
+#pragma once
+// Tallies of one run, for the headless report and for tests: what was born, what died
+// and why, and what the dish did in between.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace petri {
+
+/// Why a unit left play. Inferred by the run's observer from the unit's last state.
+enum class DeathCause : std::uint8_t {
+    Reproduced,  // split, mated or released its offspring
+    Weakness,    // health ran out by age and weakening
+    Attack,      // a Destruction hit took the last health
+    Poison,      // a toxin dose took the last health
+    Engulfed,    // swallowed by a larger unit
+    Infected,    // a virus that entered its host
+    Cleaned,     // the cleaning zone
+    LeftDish,    // left the playable space
+    Other,       // messages (Pyroptosis), Stop, anything else
+    Count
+};
+
+/// Short lower-case name of a cause, as printed in the summary.
+constexpr std::string_view DeathCauseName(DeathCause cause) {
+    constexpr std::array<std::string_view, static_cast<std::size_t>(DeathCause::Count)> names{
+        "reproduced", "weakness", "attack", "poison", "engulfed",
+        "infected",   "cleaned",  "left_dish", "other"};
+    return names[static_cast<std::size_t>(cause)];
+}
+
+struct RunStats {
+    std::int64_t initialUnits = 0;
+    /// Offspring units created (splits, mating, virus release, spore fusion).
+    std::int64_t births = 0;
+    std::int64_t sporesReleased = 0;
+    std::int64_t sporesFused = 0;
+    std::int64_t infections = 0;
+    std::array<std::int64_t, static_cast<std::size_t>(DeathCause::Count)> deaths{};
+
+    void RecordDeath(DeathCause cause) { ++deaths[static_cast<std::size_t>(cause)]; }
+    std::int64_t Deaths(DeathCause cause) const {
+        return deaths[static_cast<std::size_t>(cause)];
+    }
+    std::int64_t TotalDeaths() const {
+        std::int64_t sum = 0;
+        for (auto d : deaths) sum += d;
+        return sum;
+    }
+};
+
+}  // namespace petri
