@@ -1,0 +1,44 @@
+#pragma once
+// Reads the active input source at the start of every frame and fills Input.
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputSource.h"
+#include "engine/input/ScriptedInput.h"
+
+namespace petri::engine {
+
+/// Frame step 1: turns the raw events of the active source into this frame's touches,
+/// mouse buttons and typed text. Add it before any system that reads Input.
+///
+/// Rules: a finger's down and up in the same frame are reported over two frames (Began,
+/// then Ended), so a fast tap is never lost; every other event of one finger in a frame
+/// merges into one report. Ended and Canceled touches are dropped the frame after.
+class InputSystem : public EngineSystem {
+public:
+    InputSystem();
+    ~InputSystem() override;
+
+    /// The InputSystem of the live engine, adding one if there is none yet.
+    static InputSystem& Ensure(Engine& engine);
+    /// Makes a fresh scripted source the active one and returns it (owned by the system).
+    static ScriptedInput* UseScripted();
+
+    /// Replaces the active source; the system owns it. Null restores a plain queue.
+    void SetSource(std::unique_ptr<InputSource> source);
+    /// The active source; backends push their events here.
+    InputSource& Source() { return *source; }
+    /// Whether the device has a touch screen; without one the mouse stands for touch 0.
+    void SetTouchScreen(bool present) { touchScreen = present; }
+    bool HasTouchScreen() const { return touchScreen; }
+
+    void BeginFrame(float dt) override;
+
+private:
+    void Apply(float dt);
+    std::unique_ptr<InputSource> source;
+    bool touchScreen = false;
+};
+
+}  // namespace petri::engine

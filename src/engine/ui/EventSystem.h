@@ -1,0 +1,67 @@
+#pragma once
+// Turns the frame's touches into pointer events on UI objects.
+
+#include <map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace petri::engine {
+
+class InputField;
+
+/// Owned by the UiSystem; game code reaches it through `EventSystem::Current()`.
+///
+/// For each touch of the frame (the mouse's left button counts as touch 0 where there is
+/// no touch screen) it tests the screen canvases topmost first and sends:
+/// - down: to the first object from the topmost hit upwards with a down handler; the
+///   press then belongs to it (or to the click handler above the hit when none);
+/// - begin-drag, drag, end-drag: to the first object upwards with a drag handler, once
+///   the pointer has moved DragThreshold pixels (or at once when the down handler cleared
+///   useDragThreshold). A drag that another object takes ends the press: the pressed
+///   object gets its up event and no click follows;
+/// - up: to the pressed object, and click when the release is over the same click
+///   handler and no drag took over;
+/// - enter and exit as the pointer moves between objects; lifting a finger exits.
+/// A press anywhere also ends the edit of a focused input field outside the press.
+class EventSystem {
+public:
+    /// The event system of the live UiSystem, or null when none is installed.
+    static EventSystem* Current();
+
+    /// Every hit under the pointer over all screen canvases that have a raycaster,
+    /// topmost first (higher sorting order first). `results` is cleared first.
+    void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const;
+    /// Convenience: the same for a bare screen point.
+    std::vector<RaycastResult> RaycastAll(Vec2 screenPoint) const;
+
+    /// Pixels a press must move before it becomes a drag (default 10).
+    float DragThreshold() const { return dragThreshold; }
+    void SetDragThreshold(float pixels) { dragThreshold = pixels < 0 ? 0 : pixels; }
+
+    /// True while pointer `pointerId` is down over an object of the UI.
+    bool IsPointerOverUi(int pointerId = 0) const;
+    /// The record of a pointer that is down, or null.
+    const PointerEventData* Pointer(int pointerId) const;
+
+    /// Runs one frame of event processing from Input (the UiSystem calls it).
+    void Process();
+    /// Forgets every pointer (scene change).
+    void Reset();
+
+private:
+    void Press(PointerEventData& p);
+    void Move(PointerEventData& p);
+    void Release(PointerEventData& p, bool canceled);
+    void UpdateHover(PointerEventData& p, GameObject* newEnter);
+    void Raycast(PointerEventData& p) const;
+
+    std::map<int, PointerEventData> pointers;
+    float dragThreshold = 10.0f;
+    // Last click, for click counting.
+    Handle<GameObject> lastClickObject;
+    double lastClickTime = -1.0;
+};
+
+}  // namespace petri::engine
