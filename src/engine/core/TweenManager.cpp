@@ -1,5 +1,10 @@
 #include "engine/core/TweenManager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
 namespace petri::engine {
 
 TweenManager& TweenManager::Get() {
@@ -7,7 +12,202 @@ TweenManager& TweenManager::Get() {
     return manager;
 }
 
-void TweenManager::Advance(float) {}
-void TweenManager::Clear() {}
+TweenId TweenManager::Add(Spec spec) {
+    auto e = std::make_unique<Entry>();
+    e->id = nextId++;
+    if (spec.owner) {
+        e->owner = Handle<Object>(const_cast<Object*>(spec.owner));
+        e->hasOwner = true;
+    }
+    if (!(spec.duration >= 0.0f) || !std::isfinite(spec.duration)) spec.duration = 0.0f;
+    e->spec = std::move(spec);
+    TweenId id = e->id;
+    entries.push_back(std::move(e));
+    return id;
+}
+
+TweenManager::Entry* TweenManager::Find(TweenId id) {
+    if (id == 0) return nullptr;
+    for (auto& e : entries)
+        if (e->id == id) return e->finished ? nullptr : e.get();
+    return nullptr;
+}
+
+const TweenManager::Entry* TweenManager::Find(TweenId id) const {
+    return const_cast<TweenManager*>(this)->Find(id);
+}
+
+bool TweenManager::OwnersAlive(const Entry& e) const {
+    if (e.hasOwner && !e.owner.Get()) return false;
+    if (e.hasLink && !e.link.Get()) return false;
+    return true;
+}
+
+void TweenManager::StartUp(Entry& e) {
+    if (e.started) return;
+    e.started = true;
+    if (e.spec.startup) e.spec.startup();
+    if (e.onStart) {
+        auto fn = std::move(e.onStart);
+        e.onStart = nullptr;
+        fn();
+    }
+}
+
+void TweenManager::Finish(Entry& e, bool complete) {
+    if (e.finished) return;
+    if (complete && OwnersAlive(e)) {
+        StartUp(e);
+        if (!OwnersAlive(e) || e.finished) {
+            e.finished = true;
+            return;
+        }
+        if (e.spec.apply) e.spec.apply(1.0f);
+        e.finished = true;
+        // Run the callback last and from a local: it may start or kill tweens.
+        auto fn = std::move(e.onComplete);
+        e.onComplete = nullptr;
+        if (fn) fn();
+        return;
+    }
+    e.finished = true;
+}
+
+void TweenManager::Advance(float dt) {
+    if (!(dt > 0.0f)) dt = 0.0f;
+    ++advancing;
+    // Only the tweens that exist now; those added by callbacks wait for the next frame.
+    std::size_t n = entries.size();
+    for (std::size_t i = 0; i < n && i < entries.size(); ++i) {
+        Entry& e = *entries[i];
+        if (e.finished) continue;
+        if (!OwnersAlive(e)) {
+            e.finished = true;  // the target is gone: end quietly
+            continue;
+        }
+        float step = dt;
+        if (e.waited < e.delay) {
+            float wait = std::min(step, e.delay - e.waited);
+            e.waited += wait;
+            step -= wait;
+            if (e.waited < e.delay) continue;
+        }
+        StartUp(e);
+        if (e.finished || !OwnersAlive(e)) {
+            e.finished = true;
+            continue;
+        }
+        e.elapsed += step;
+        if (e.elapsed >= e.spec.duration) {
+            e.elapsed = e.spec.duration;
+            Finish(e, true);
+            continue;
+        }
+        float t = e.spec.duration > 0.0f ? e.elapsed / e.spec.duration : 1.0f;
+        if (e.spec.apply) e.spec.apply(EaseValue(e.ease, t));
+    }
+    --advancing;
+    Sweep();
+}
+
+void TweenManager::Sweep() {
+    if (advancing > 0) return;
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const std::unique_ptr<Entry>& e) { return e->finished; }),
+                  entries.end());
+}
+
+void TweenManager::Clear() {
+    // Move out first: destroying the callables may run destructors that touch tweens.
+    std::vector<std::unique_ptr<Entry>> old;
+    old.swap(entries);
+    for (auto& e : old) e->finished = true;
+}
+
+bool TweenManager::Kill(TweenId id, bool complete) {
+    Entry* e = Find(id);
+    if (!e) return false;
+    Finish(*e, complete);
+    Sweep();
+    return true;
+}
+
+int TweenManager::KillTarget(const void* target, bool complete) {
+    if (!target) return 0;
+    // Collect ids first: a completion may add or kill tweens.
+    std::vector<TweenId> ids;
+    for (auto& e : entries)
+        if (!e->finished && e->spec.target == target) ids.push_back(e->id);
+    int killed = 0;
+    ++advancing;
+    for (TweenId id : ids) {
+        if (Entry* e = Find(id)) {
+            Finish(*e, complete);
+            ++killed;
+        }
+    }
+    --advancing;
+    Sweep();
+    return killed;
+}
+
+bool TweenManager::HasTarget(const void* target) const {
+    if (!target) return false;
+    return std::any_of(entries.begin(), entries.end(), [&](const std::unique_ptr<Entry>& e) {
+        return !e->finished && e->spec.target == target && OwnersAlive(*e);
+    });
+}
+
+bool TweenManager::IsActive(TweenId id) const {
+    const Entry* e = Find(id);
+    return e && OwnersAlive(*e);
+}
+
+std::size_t TweenManager::ActiveCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(entries.begin(), entries.end(), [&](const std::unique_ptr<Entry>& e) {
+            return !e->finished && OwnersAlive(*e);
+        }));
+}
+
+void TweenManager::SetEase(TweenId id, Ease ease) {
+    if (Entry* e = Find(id)) e->ease = ease;
+}
+
+void TweenManager::SetDelay(TweenId id, float seconds) {
+    Entry* e = Find(id);
+    if (!e) return;
+    if (e->started) {
+        Log::Debug("Tween: SetDelay ignored on a tween that has already started");
+        return;
+    }
+    e->delay = seconds > 0.0f && std::isfinite(seconds) ? seconds : 0.0f;
+}
+
+void TweenManager::SetOnComplete(TweenId id, std::function<void()> callback) {
+    if (Entry* e = Find(id)) e->onComplete = std::move(callback);
+}
+
+void TweenManager::SetOnStart(TweenId id, std::function<void()> callback) {
+    Entry* e = Find(id);
+    if (!e) return;
+    if (e->started) {
+        Log::Debug("Tween: OnStart ignored on a tween that has already started");
+        return;
+    }
+    e->onStart = std::move(callback);
+}
+
+void TweenManager::SetLink(TweenId id, const Object& object) {
+    Entry* e = Find(id);
+    if (!e) return;
+    e->link = Handle<Object>(const_cast<Object*>(&object));
+    e->hasLink = true;
+}
+
+float TweenManager::Elapsed(TweenId id) const {
+    const Entry* e = Find(id);
+    return e ? e->elapsed : 0.0f;
+}
 
 }  // namespace petri::engine
