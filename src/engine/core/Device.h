@@ -11,7 +11,8 @@ namespace petri::engine {
 
 class Device {
 public:
-    /// Screen size in pixels (default 1080 x 1920 headless).
+    /// Screen size in pixels (default 1080 x 1920 headless). Sizes below 1 are refused
+    /// (logged) and the old size kept.
     static int ScreenWidth();
     static int ScreenHeight();
     static void SetScreenSize(int width, int height);
@@ -19,7 +20,10 @@ public:
     static float Dpi();
     static void SetDpi(float dpi);
 
-    /// Seconds of inactivity before the screen sleeps; -1 means never sleep.
+    /// Seconds of inactivity before the screen sleeps; kNeverSleep (-1) keeps it awake and
+    /// kSystemSleep (-2, the default) leaves it to the system's setting.
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSleep = -2;
     static int SleepTimeout();
     static void SetSleepTimeout(int seconds);
 
@@ -50,6 +54,8 @@ enum class HapticImpact { Light, Medium, Heavy };
 class Haptics {
 public:
     static void Impact(HapticImpact strength);
+    /// Impacts since the last ClearRecord, oldest first (the oldest half is dropped past
+    /// 10,000 so long runs do not grow it without bound).
     static const std::vector<HapticImpact>& Recorded();
     static void ClearRecord();
     /// The backend's rumble, if any (set by the desktop backend).

@@ -6,6 +6,11 @@
 #include "engine/core/Log.h"
 
 namespace petri::engine {
+namespace {
+// Frame times summed in floats drift; a tween of N frames' length must still end on the
+// Nth frame rather than one later.
+constexpr float kEndTolerance = 1e-5f;
+}  // namespace
 
 TweenManager& TweenManager::Get() {
     static TweenManager manager;
@@ -98,7 +103,7 @@ void TweenManager::Advance(float dt) {
             continue;
         }
         e.elapsed += step;
-        if (e.elapsed >= e.spec.duration) {
+        if (e.elapsed + kEndTolerance >= e.spec.duration) {
             e.elapsed = e.spec.duration;
             Finish(e, true);
             continue;
