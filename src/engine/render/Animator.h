@@ -1,0 +1,95 @@
+#pragma once
+// A procedural animation player: named states made of simple periodic motions of
+// model parts (sway, pulse, rotate, bob).
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace petri::engine {
+
+class Transform;
+
+/// One periodic motion of one part, relative to the part's rest pose (its local pose when
+/// the animator first moved it). With p = cycles × time / length + phase (in turns):
+/// - Sway: rotates about `axis` by amplitude × sin(2πp) degrees;
+/// - Pulse: scales by 1 + amplitude × sin(2πp) × axis (per component; axis (1,1,1) is even);
+/// - Rotate: turns about `axis` by 360 × p degrees (amplitude unused);
+/// - Bob: moves along `axis` by amplitude × sin(2πp) local units.
+struct PartMotion {
+    enum class Kind { Sway, Pulse, Rotate, Bob };
+    Handle<Transform> part;
+    Kind kind = Kind::Sway;
+    Vec3 axis{0.0f, 1.0f, 0.0f};
+    float amplitude = 10.0f;
+    /// Whole cycles per loop of the state keep the loop seamless.
+    float cycles = 1.0f;
+    /// Start offset in turns (0..1).
+    float phase = 0.0f;
+};
+
+/// A named, looping state.
+struct AnimationState {
+    std::string name;
+    /// Seconds per loop at speed 1 (normalised time 1 = one loop).
+    float length = 1.0f;
+    std::vector<PartMotion> motions;
+};
+
+/// Plays one state at a time. While the component is disabled (the animation is "off")
+/// the parts hold the pose they had. The first state added plays when the component
+/// starts, unless Play chose another.
+class Animator : public Component {
+public:
+    /// Playback rate; 1 is normal speed, 0 holds the pose, negative plays backwards.
+    float speed = 1.0f;
+
+    /// Adds (or replaces) a state and returns it for filling in. Length below 0.01 s is
+    /// raised to it.
+    AnimationState& AddState(const std::string& name, float length = 1.0f);
+    bool HasState(const std::string& name) const;
+    AnimationState* FindState(const std::string& name);
+
+    /// Switches to `state` at `normalizedTime` (0 = start, 0.5 = half a loop in) and
+    /// shows that pose at once. `layer` is accepted for callers that name one; there is
+    /// one layer. An unknown state is logged and ignored.
+    void Play(const std::string& state, int layer = 0, float normalizedTime = 0.0f);
+    /// The playing state's name, or empty.
+    const std::string& CurrentState() const { return current; }
+    /// Seconds into the current state (grows without wrapping).
+    float StateTime() const { return static_cast<float>(stateTime); }
+    /// StateTime / length.
+    float NormalizedTime() const;
+
+    /// Advances by `seconds` × speed and poses the parts (Update calls it with the frame
+    /// time; tests and previews may call it directly).
+    void Advance(float seconds);
+    /// Puts every animated part back to its rest pose.
+    void ResetPose();
+
+    void Start() override;
+    void Update() override;
+
+private:
+    struct RestPose {
+        Handle<Transform> part;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    void Apply();
+    RestPose* RestOf(Transform& part);
+
+    std::map<std::string, AnimationState> states;
+    std::string firstState;
+    std::string current;
+    // Kept in double so hours of play do not make the motion stutter.
+    double stateTime = 0.0;
+    std::vector<RestPose> rest;
+};
+
+}  // namespace petri::engine

@@ -1,0 +1,57 @@
+#pragma once
+// What one camera draws in one frame, sorted the way it must be drawn. Built headless so
+// that visibility rules are testable without a GPU; the desktop renderer draws from it.
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
+
+namespace petri::engine {
+
+class Camera;
+class Light;
+class Material;
+class MeshRenderer;
+
+/// One mesh range with one material at one world matrix.
+struct DrawItem {
+    const MeshRenderer* renderer = nullptr;
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    SubMesh range;
+    Mat4 model{1.0f};
+    /// Distance from the camera along its view direction (world units).
+    float distance = 0.0f;
+};
+
+/// The draw calls of one camera: opaque items front to back (cheap on fill rate), then
+/// blended items back to front (so that transparency layers correctly). A material is
+/// drawn blended when it is marked blended or its alpha is below 1, so colour fades show.
+class DrawList {
+public:
+    using Filter = std::function<bool(const MeshRenderer&)>;
+
+    /// Rebuilds the list for `camera` with the given aspect (width / height) from every
+    /// enabled renderer on an active object whose layer the camera draws and whose
+    /// bounds touch the view. `include`, when set, can refuse renderers (the UI pass draws
+    /// renderers that sit under canvases itself).
+    void Collect(const Camera& camera, float aspect, const Filter& include = {});
+
+    const std::vector<DrawItem>& Opaque() const { return opaque; }
+    const std::vector<DrawItem>& Blended() const { return blended; }
+    std::size_t Size() const { return opaque.size() + blended.size(); }
+
+    /// True if the material is drawn in the blended pass.
+    static bool IsDrawnBlended(const Material& material);
+    /// The enabled lights with intensity above 0, brightest first, at most `max`.
+    static std::vector<const Light*> ActiveLights(std::size_t max = 4);
+
+private:
+    std::vector<DrawItem> opaque;
+    std::vector<DrawItem> blended;
+};
+
+}  // namespace petri::engine

@@ -1,0 +1,67 @@
+#pragma once
+// Surface appearance of a mesh renderer: an RGBA colour, opaque or blended.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace petri::engine {
+
+class RenderTexture;
+
+/// A material. Owned through std::shared_ptr: one material may be shared by many
+/// renderers (changing it changes all of them) or each renderer may hold its own copy
+/// (see Clone and MeshRenderer::MakeMaterialsUnique). It is an engine Object, so tweens and
+/// others can hold a Handle<Material> that reads null once the last owner lets go.
+class Material : public Object, public IColorTarget {
+public:
+    /// Shading models the backend knows. Lit: directional lights plus ambient. Unlit: the
+    /// colour as is. FishEye: a full-screen lens pass (camera post effect; "_Strength").
+    enum class Shader { Lit, Unlit, FishEye };
+
+    Material() = default;
+    explicit Material(const Color& color, bool blended = false, Shader shader = Shader::Lit);
+    /// Convenience: a new shared material.
+    static std::shared_ptr<Material> Create(const Color& color, bool blended = false,
+                                            Shader shader = Shader::Lit);
+    /// A new material with the same colour, flags and properties.
+    std::shared_ptr<Material> Clone() const;
+
+    /// The main colour ("_Color").
+    Color GetColor() const override { return color; }
+    void SetColor(const Color& value) override { color = value; }
+
+    /// Blended materials are drawn after opaque ones, back to front, with alpha blending
+    /// and without writing depth. Opaque materials ignore alpha when drawing.
+    bool IsBlended() const { return blended; }
+    void SetBlended(bool value) { blended = value; }
+
+    Shader GetShader() const { return shader; }
+    void SetShader(Shader value) { shader = value; }
+
+    /// Named colour properties; "_Color" is the main colour. Unknown names read `fallback`.
+    Color GetColor(const std::string& name, const Color& fallback = Color::White()) const;
+    void SetColor(const std::string& name, const Color& value);
+    /// Named float properties ("_Strength", "_Emission"). Unknown names read `fallback`.
+    float GetFloat(const std::string& name, float fallback = 0.0f) const;
+    void SetFloat(const std::string& name, float value);
+    bool HasProperty(const std::string& name) const;
+
+    /// Optional texture (a camera's render texture, for example); null means plain colour.
+    std::shared_ptr<RenderTexture> mainTexture;
+
+    /// Lower values draw first among blended materials at the same distance.
+    int renderQueue = 0;
+
+private:
+    Color color = Color::White();
+    bool blended = false;
+    Shader shader = Shader::Lit;
+    std::map<std::string, Color> colors;
+    std::map<std::string, float> floats;
+};
+
+}  // namespace petri::engine

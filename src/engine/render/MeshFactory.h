@@ -1,0 +1,41 @@
+#pragma once
+// Procedural meshes: every model in the game is built from these shapes, no model files.
+
+#include <memory>
+
+#include "engine/render/Mesh.h"
+
+namespace petri::engine {
+
+/// Makes the basic shapes. Sizes are in local units and centred on the origin; defaults
+/// match the usual unit primitives (a sphere of diameter 1, a capsule 2 high). Results are
+/// cached by shape and parameters, so asking twice returns the same shared mesh; treat
+/// them as read-only (copy one into a new Mesh to edit it).
+class MeshFactory {
+public:
+    /// UV sphere. `segments` around the Y axis (min 3), `rings` from pole to pole (min 2).
+    static std::shared_ptr<const Mesh> Sphere(float radius = 0.5f, int segments = 24,
+                                              int rings = 16);
+    /// Capsule along Y: `height` is the full length including both hemispherical caps
+    /// (raised to 2 × radius when shorter).
+    static std::shared_ptr<const Mesh> Capsule(float radius = 0.5f, float height = 2.0f,
+                                               int segments = 24, int rings = 8);
+    /// Ring in the XZ plane around the Y axis.
+    static std::shared_ptr<const Mesh> Torus(float majorRadius = 0.5f, float minorRadius = 0.15f,
+                                             int segments = 32, int sides = 12);
+    /// Closed cylinder along Y.
+    static std::shared_ptr<const Mesh> Cylinder(float radius = 0.5f, float height = 2.0f,
+                                                int segments = 24);
+    /// Faceted icosahedron; each subdivision splits every face in four, pushed out onto the
+    /// sphere (0..4).
+    static std::shared_ptr<const Mesh> Icosahedron(float radius = 0.5f, int subdivisions = 0);
+    /// Axis-aligned box with flat faces.
+    static std::shared_ptr<const Mesh> Box(const Vec3& size = Vec3(1.0f));
+    /// Rectangle in the XY plane facing -Z (towards a camera that looks along +Z).
+    static std::shared_ptr<const Mesh> Quad(float width = 1.0f, float height = 1.0f);
+
+    /// Drops the cache (meshes still in use stay alive through their owners).
+    static void ClearCache();
+};
+
+}  // namespace petri::engine

@@ -1,0 +1,52 @@
+#pragma once
+// Draws a mesh at its object's transform with one material per sub-mesh.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace petri::engine {
+
+/// Draws `mesh` with its materials: material i colours sub-mesh i (materials beyond the
+/// last sub-mesh draw it again, as an extra layer). Drawn while the component is enabled
+/// and its object active; the camera's culling mask tests the object's layer.
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material);
+
+    void SetMesh(std::shared_ptr<const Mesh> value) { mesh = std::move(value); }
+    const Mesh* GetMesh() const { return mesh.get(); }
+    const std::shared_ptr<const Mesh>& GetSharedMesh() const { return mesh; }
+
+    /// The first material, or null when there is none. The pointer lives while the
+    /// renderer holds the material.
+    Material* GetMaterial() const { return materials.empty() ? nullptr : materials[0].get(); }
+    /// Replaces every material with this one (shared: not copied).
+    void SetMaterial(std::shared_ptr<Material> material);
+    const std::vector<std::shared_ptr<Material>>& Materials() const { return materials; }
+    void SetMaterials(std::vector<std::shared_ptr<Material>> value);
+    void AddMaterial(std::shared_ptr<Material> material);
+    /// Gives this renderer its own copy of every material it shares with anyone else, so
+    /// tinting it leaves other renderers alone.
+    void MakeMaterialsUnique();
+
+    /// Draw order among blended renderers at equal distance (lower first).
+    int sortingOrder = 0;
+
+    /// Every enabled renderer on an active object, in the order they were enabled.
+    static const std::vector<MeshRenderer*>& All();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::shared_ptr<const Mesh> mesh;
+    std::vector<std::shared_ptr<Material>> materials;
+};
+
+}  // namespace petri::engine

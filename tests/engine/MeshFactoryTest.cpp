@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFactory.h"
+
+using namespace petri::engine;
+
+namespace {
+
+struct ShapeCase {
+    std::string name;
+    std::function<std::shared_ptr<const Mesh>()> make;
+    Vec3 expectedSize;  // bounding box extent
+    bool centred = true;
+};
+
+class MeshShapeTest : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(MeshShapeTest, IndicesFormValidTrianglesWithUnitNormals) {
+    auto mesh = GetParam().make();
+    ASSERT_FALSE(mesh->indices.empty());
+    ASSERT_EQ(mesh->indices.size() % 3, 0u);
+    for (std::uint32_t i : mesh->indices) ASSERT_LT(i, mesh->vertices.size());
+    for (const Vertex& v : mesh->vertices) {
+        ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f) << GetParam().name;
+        ASSERT_GE(v.uv.x, -1e-5f);
+        ASSERT_LE(v.uv.x, 1.0f + 1e-5f);
+    }
+}
+
+// Back-face culling hides every triangle wound the wrong way, so a shape with a single
+// inverted face shows a hole.
+TEST_P(MeshShapeTest, EveryTriangleFacesAlongItsNormals) {
+    auto mesh = GetParam().make();
+    int checked = 0;
+    for (std::size_t t = 0; t < mesh->indices.size(); t += 3) {
+        const Vertex& a = mesh->vertices[mesh->indices[t]];
+        const Vertex& b = mesh->vertices[mesh->indices[t + 1]];
+        const Vertex& c = mesh->vertices[mesh->indices[t + 2]];
+        Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::length(face) < 1e-7f) continue;  // degenerate sliver at a pole
+        ASSERT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f)
+            << GetParam().name << " triangle " << t / 3;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST_P(MeshShapeTest, BoundsMatchTheRequestedSize) {
+    auto mesh = GetParam().make();
+    Vec3 size = mesh->BoundsMax() - mesh->BoundsMin();
+    Vec3 expected = GetParam().expectedSize;
+    EXPECT_NEAR(size.x, expected.x, 0.02f) << GetParam().name;
+    EXPECT_NEAR(size.y, expected.y, 0.02f) << GetParam().name;
+    EXPECT_NEAR(size.z, expected.z, 0.02f) << GetParam().name;
+    // Centred on the origin.
+    if (GetParam().centred) {
+        EXPECT_NEAR(glm::length(mesh->BoundsMax() + mesh->BoundsMin()), 0.0f, 0.02f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, MeshShapeTest,
+    ::testing::Values(
+        ShapeCase{"Sphere", [] { return MeshFactory::Sphere(0.5f, 24, 16); }, Vec3(1, 1, 1)},
+        ShapeCase{"CoarseSphere", [] { return MeshFactory::Sphere(2.0f, 3, 2); },
+                  Vec3(3.0f, 4.0f, 2.0f * 2.0f * 0.866f), false},
+        ShapeCase{"Capsule", [] { return MeshFactory::Capsule(0.5f, 2.0f); }, Vec3(1, 2, 1)},
+        ShapeCase{"ShortCapsule", [] { return MeshFactory::Capsule(0.5f, 0.2f); }, Vec3(1, 1, 1)},
+        ShapeCase{"Torus", [] { return MeshFactory::Torus(0.5f, 0.15f); }, Vec3(1.3f, 0.3f, 1.3f)},
+        ShapeCase{"Cylinder", [] { return MeshFactory::Cylinder(0.5f, 2.0f); }, Vec3(1, 2, 1)},
+        ShapeCase{"Icosahedron", [] { return MeshFactory::Icosahedron(1.0f); },
+                  Vec3(1.7013f, 1.7013f, 1.7013f)},
+        ShapeCase{"Icosphere", [] { return MeshFactory::Icosahedron(0.5f, 2); },
+                  Vec3(1.0f, 1.0f, 1.0f)},
+        ShapeCase{"Box", [] { return MeshFactory::Box(Vec3(1, 2, 3)); }, Vec3(1, 2, 3)},
+        ShapeCase{"Quad", [] { return MeshFactory::Quad(2.0f, 1.0f); }, Vec3(2, 1, 0)}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(MeshFactoryTest, SameParametersShareOneMeshDifferentOnesDoNot) {
+    auto a = MeshFactory::Sphere(0.5f, 12, 8);
+    auto b = MeshFactory::Sphere(0.5f, 12, 8);
+    auto c = MeshFactory::Sphere(0.6f, 12, 8);
+    EXPECT_EQ(a.get(), b.get());
+    EXPECT_NE(a.get(), c.get());
+    EXPECT_NE(a->Id(), c->Id());
+}
+
+TEST(MeshFactoryTest, QuadFacesACameraLookingAlongPlusZ) {
+    auto q = MeshFactory::Quad();
+    for (const Vertex& v : q->vertices) EXPECT_EQ(v.normal, Vec3(0, 0, -1));
+}
+
+TEST(MeshTest, AppendAddsASubMeshPerPartAndMovesIt) {
+    Mesh body("Body");
+    body.Append(*MeshFactory::Box());
+    body.Append(*MeshFactory::Box(), glm::translate(Mat4(1.0f), Vec3(0, 3, 0)));
+    ASSERT_EQ(body.SubMeshCount(), 2u);
+    SubMesh second = body.GetSubMesh(1);
+    EXPECT_EQ(second.firstIndex, MeshFactory::Box()->indices.size());
+    EXPECT_NEAR(body.BoundsMax().y, 3.5f, 1e-5f);
+    EXPECT_NEAR(body.BoundsMin().y, -0.5f, 1e-5f);
+    // Asking past the last range gives the last one, so extra materials redraw it.
+    EXPECT_EQ(body.GetSubMesh(5).firstIndex, second.firstIndex);
+}
+
+TEST(MeshTest, CopiesGetTheirOwnIdSoGpuCopiesNeverAlias) {
+    Mesh a("A");
+    a.vertices.push_back({});
+    a.MarkChanged();
+    Mesh b = a;
+    EXPECT_NE(a.Id(), b.Id());
+    std::uint64_t before = b.Revision();
+    b = a;
+    EXPECT_GT(b.Revision(), before);
+}
+
+}  // namespace
