@@ -1,0 +1,168 @@
+#include "library/TextFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+namespace petri {
+
+namespace {
+
+[[noreturn]] void ThrowErrno(const std::string& what, const std::string& path) {
+    throw std::system_error(errno, std::generic_category(), what + " '" + path + "'");
+}
+
+// Writes all of `bytes` to fd, retrying on short writes and interrupts.
+bool WriteFully(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
+    constexpr std::uint32_t replacement = 0xFFFD;
+    std::string out;
+    out.reserve(bytes.size());
+    auto unitAt = [&](std::size_t i) -> std::uint32_t {
+        auto b0 = static_cast<unsigned char>(bytes[i]);
+        auto b1 = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0);
+    };
+    std::size_t i = 0;
+    while (i + 1 < bytes.size()) {
+        std::uint32_t u = unitAt(i);
+        i += 2;
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 1 < bytes.size()) {
+                std::uint32_t low = unitAt(i);
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    i += 2;
+                    AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                    continue;
+                }
+            }
+            AppendUtf8(out, replacement);
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            AppendUtf8(out, replacement);
+        } else {
+            AppendUtf8(out, u);
+        }
+    }
+    if (i < bytes.size()) AppendUtf8(out, replacement);  // a dangling odd byte
+    return out;
+}
+
+}  // namespace
+
+bool TextFile::Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+std::string TextFile::ReadAllBytes(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) ThrowErrno("cannot open", path);
+    std::string data;
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int saved = errno;
+            ::close(fd);
+            errno = saved;
+            ThrowErrno("cannot read", path);
+        }
+        if (n == 0) break;
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return data;
+}
+
+std::string TextFile::ReadAllText(const std::string& path) {
+    return DecodeText(ReadAllBytes(path));
+}
+
+std::string TextFile::DecodeText(std::string_view bytes) {
+    if (bytes.starts_with(Utf8Bom)) return std::string(bytes.substr(Utf8Bom.size()));
+    if (bytes.starts_with("\xFF\xFE")) return DecodeUtf16(bytes.substr(2), false);
+    if (bytes.starts_with("\xFE\xFF")) return DecodeUtf16(bytes.substr(2), true);
+    return std::string(bytes);
+}
+
+void TextFile::WriteAllBytesAtomic(const std::string& path, std::string_view bytes) {
+    // The temporary sits beside the target so the rename stays within one file system.
+    const std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) ThrowErrno("cannot create", temp);
+    if (!WriteFully(fd, bytes) || ::fsync(fd) != 0) {
+        int saved = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        errno = saved;
+        ThrowErrno("cannot write", temp);
+    }
+    if (::close(fd) != 0) {
+        int saved = errno;
+        ::unlink(temp.c_str());
+        errno = saved;
+        ThrowErrno("cannot write", temp);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int saved = errno;
+        ::unlink(temp.c_str());
+        errno = saved;
+        ThrowErrno("cannot replace", path);
+    }
+}
+
+void TextFile::AppendBytes(const std::string& path, std::string_view bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) ThrowErrno("cannot open", path);
+    if (!WriteFully(fd, bytes)) {
+        int saved = errno;
+        ::close(fd);
+        errno = saved;
+        ThrowErrno("cannot append to", path);
+    }
+    ::close(fd);
+}
+
+void TextFile::Delete(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowErrno("cannot delete", path);
+}
+
+}  // namespace petri
