@@ -8,13 +8,16 @@ namespace petri::engine {
 /// Player preferences. Every change is written to disk at once, whole, through a
 /// temporary file and a rename, so a crash never leaves a torn file. A missing or
 /// unreadable file reads as empty (and is logged). Keys of different types share one
-/// namespace: setting "k" as an int replaces a string "k".
+/// namespace: setting "k" as an int replaces a string "k", and reading a key as another
+/// type than it was stored with gives the default. The store follows the private data
+/// folder: when that folder changes, the next call reads the file there.
 class Preferences {
 public:
     static int GetInt(const std::string& key, int defaultValue = 0);
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
     static void SetInt(const std::string& key, int value);
+    /// Non-finite values are refused (logged) and the old value kept.
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);

@@ -15,9 +15,12 @@ struct TextResource {
 class Resources {
 public:
     /// The text of "Resources/<name>.*" (e.g. "LanguagesData/English" finds
-    /// LanguagesData/English.txt), or nullopt when there is none.
+    /// LanguagesData/English.txt), or nullopt when there is none. With several extensions
+    /// the first in name order wins. Names that would leave the resource folder (absolute,
+    /// or with a ".." part) are refused and logged.
     static std::optional<std::string> LoadText(const std::string& name);
-    /// Every file directly in "Resources/<folder>", in name order.
+    /// Every file directly in "Resources/<folder>" (hidden files left out), ordered by
+    /// name without extension; empty when the folder does not exist.
     static std::vector<TextResource> LoadAllText(const std::string& folder);
 };
 
