@@ -1,0 +1,99 @@
+#pragma once
+// Base of the collision shapes. A collider on an object with a Rigidbody moves with that
+// body; any other collider is static and follows its object's transform.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace petri::engine {
+
+class PhysicsWorld;
+class Rigidbody;
+class Transform;
+
+/// A collision volume. Its enabled flag is the component's: a disabled collider (or one
+/// on an inactive or destroyed object) is out of the world at once and produces no
+/// events. Sizes are multiplied by the object's world scale every physics step; a size
+/// of zero means "no collision yet" and the collider touches nothing and is not found by
+/// queries until it grows.
+class Collider : public Component {
+public:
+    Collider();
+    ~Collider() override;
+
+    /// A trigger reports OnTriggerEnter/OnTriggerExit and lets bodies pass through.
+    void SetTrigger(bool value);
+    bool IsTrigger() const { return isTrigger; }
+
+    /// Surface friction (0 = ice; default 0.5) and bounciness (0..1; default 0).
+    void SetFriction(float value);
+    float GetFriction() const { return friction; }
+    void SetBounciness(float value);
+    float GetBounciness() const { return bounciness; }
+
+    /// The Rigidbody that moves this collider, or null when it is static.
+    Rigidbody* GetAttachedRigidbody() const;
+    /// True while the collider takes part in collisions and queries.
+    bool IsInWorld() const { return inWorld; }
+    /// True while its world size is zero (grown from nothing, not yet visible to physics).
+    bool IsEmpty() const { return empty; }
+    /// Order of creation; events and query results are sorted by it.
+    std::uint32_t Id() const { return id; }
+
+    /// Offset of the shape's centre in the object's local frame (before scale).
+    virtual Vec3 GetCenter() const = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    /// Builds the Bullet shape for a world scale (centre not included); null when the
+    /// resulting size is zero.
+    virtual std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) const = 0;
+    /// Resizes `shape` in place for a new scale when the shape kind allows it. Returns
+    /// false to have the shape rebuilt instead.
+    virtual bool ResizeShape(btCollisionShape& /*shape*/, const Vec3& /*scale*/) const {
+        return false;
+    }
+    /// True when the shape, scaled by `scale` and centred at the origin of its own frame,
+    /// is within `radius` of `point` (given in that frame).
+    virtual bool TouchesSphere(const Vec3& point, float radius, const Vec3& scale) const = 0;
+    /// Subclasses call this when a size or the centre changes.
+    void ShapeChanged();
+
+private:
+    friend class PhysicsWorld;
+    friend class ContactTracker;
+
+    bool isTrigger = false;
+    float friction = 0.5f;
+    float bounciness = 0.0f;
+    std::uint32_t id = 0;
+
+    // ---- world state, owned by PhysicsWorld ----
+    bool inWorld = false;
+    bool empty = false;
+    bool follower = false;    // static but under a Rigidbody: re-placed every step
+    bool shapeDirty = true;
+    int worldIndex = -1;
+    int layerSeen = 0;
+    int touchCount = 0;       // pairs currently tracked with this collider
+    std::uint32_t leaveCount = 0;
+    std::uint64_t stampSeen = 0;
+    const Transform* parentSeen = nullptr;
+    Vec3 builtScale{0.0f};
+    Rigidbody* body = nullptr;             // set while this is its body's shape
+    Rigidbody* ownerBody = nullptr;        // body on this object or above it
+    btCollisionObject* object = nullptr;   // the object in the Bullet world
+    std::unique_ptr<btCollisionObject> ownObject;
+    std::unique_ptr<btCollisionShape> shape;      // what Bullet collides
+    std::unique_ptr<btCollisionShape> innerShape; // the real shape when `shape` offsets it
+};
+
+}  // namespace petri::engine

@@ -1,0 +1,715 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace petri::engine {
+namespace {
+
+PhysicsWorld* current = nullptr;
+
+// Rays of "unlimited" length stop this far away; the dish is a few units across.
+constexpr float kLongestRay = 1.0e5f;
+
+btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 ToVec3(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+btTransform WorldPose(const Transform& t) {
+    Quat q = t.Rotation();
+    float len = glm::length(q);
+    q = len > 1e-6f ? q / len : Quat(1, 0, 0, 0);
+    return btTransform(ToBt(q), ToBt(t.Position()));
+}
+
+Vec3 AbsScale(const Transform& t) { return glm::abs(t.LossyScale()); }
+
+enum class BodyKind { Static, Kinematic, Dynamic };
+
+BodyKind KindOf(const Rigidbody* body) {
+    if (!body) return BodyKind::Static;
+    return body->GetIsKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic;
+}
+
+template <class Fn>
+void ForEachCollider(GameObject& go, Fn&& fn) {
+    const auto& comps = go.Components();
+    for (std::size_t i = 0; i < comps.size(); ++i)
+        if (auto* c = dynamic_cast<Collider*>(comps[i].get())) fn(*c);
+}
+
+// Nearest Rigidbody in the world on the object or above it.
+Rigidbody* BodyAbove(const GameObject& go) {
+    for (const Transform* t = &go.GetTransform(); t; t = t->Parent()) {
+        const auto& comps = t->GetGameObject().Components();
+        for (const auto& c : comps)
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()))
+                if (rb->IsInWorld()) return rb;
+    }
+    return nullptr;
+}
+
+bool Alive(const Collider& c) {
+    return c.IsInWorld() && !c.IsEmpty() && !c.IsBeingDestroyed() &&
+           !c.GetGameObject().IsBeingDestroyed();
+}
+
+}  // namespace
+
+// Decides in the broadphase which pairs Bullet looks at, so that pairs that can never
+// produce a contact or an event cost nothing.
+struct PairFilter final : btOverlapFilterCallback {
+    explicit PairFilter(const PhysicsWorld& w) : world(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+        auto* c0 = static_cast<const Collider*>(o0->getUserPointer());
+        auto* c1 = static_cast<const Collider*>(o1->getUserPointer());
+        return c0 && c1 && world.ShouldPair(*c0, *c1);
+    }
+    const PhysicsWorld& world;
+};
+
+PhysicsWorld::PhysicsWorld() {
+    assert(!current && "only one PhysicsWorld at a time");
+    current = this;
+    layerMasks.fill(0xFFFFFFFFu);
+    configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
+                                                      solver.get(), configuration.get());
+    // Static colliders are only re-boxed when code moves them (see PushPose).
+    world->setForceUpdateAllAabbs(false);
+    world->setGravity(ToBt(gravity));
+    filter = std::make_unique<PairFilter>(*this);
+    world->getPairCache()->setOverlapFilterCallback(filter.get());
+    emptyShape = std::make_unique<btEmptyShape>();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Whatever is still registered leaves quietly; the components outlive nothing here.
+    tracker.Clear();
+    for (Collider* c : colliders) {
+        if (c->object && c->object == c->ownObject.get()) world->removeCollisionObject(c->object);
+        c->object = nullptr;
+        c->body = nullptr;
+        c->inWorld = false;
+        c->worldIndex = -1;
+    }
+    for (Rigidbody* rb : bodies) {
+        if (rb->body && rb->body->getBroadphaseHandle()) world->removeRigidBody(rb->body.get());
+        rb->shapeCollider = nullptr;
+        rb->inWorld = false;
+        rb->worldIndex = -1;
+    }
+    colliders.clear();
+    bodies.clear();
+    world.reset();
+    if (current == this) current = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+    if (current) return *current;
+    Engine& engine = Engine::Get();
+    if (auto* existing = engine.GetSystem<PhysicsWorld>()) return *existing;
+    return *engine.AddSystem(std::make_unique<PhysicsWorld>());
+}
+
+PhysicsWorld* PhysicsWorld::Find() { return current; }
+
+// ---------------------------------------------------------------------------------------
+// settings
+
+void PhysicsWorld::SetGravity(const Vec3& value) {
+    if (!std::isfinite(value.x) || !std::isfinite(value.y) || !std::isfinite(value.z)) {
+        Log::Debug("Physics.SetGravity: gravity must be finite");
+        return;
+    }
+    if (value == gravity) return;
+    gravity = value;
+    world->setGravity(ToBt(gravity));  // also updates every body that uses gravity
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::Debug("Physics.IgnoreLayerCollision: layers must be 0..31");
+        return;
+    }
+    const bool was = GetIgnoreLayerCollision(a, b);
+    if (was == ignore) return;
+    if (ignore) {
+        layerMasks[a] &= ~(1u << b);
+        layerMasks[b] &= ~(1u << a);
+    } else {
+        layerMasks[a] |= 1u << b;
+        layerMasks[b] |= 1u << a;
+    }
+    allLayersCollide = std::all_of(layerMasks.begin(), layerMasks.end(),
+                                   [](std::uint32_t m) { return m == 0xFFFFFFFFu; });
+    // Pairs already found must be looked at again under the new rule.
+    std::vector<Handle<GameObject>> objects;
+    for (Collider* c : colliders)
+        if (c->layerSeen == a || c->layerSeen == b) objects.emplace_back(&c->GetGameObject());
+    for (auto& h : objects)
+        if (GameObject* go = h.Get()) Rebind(*go);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (layerMasks[a] & (1u << b)) == 0;
+}
+
+bool PhysicsWorld::ShouldPair(const Collider& a, const Collider& b) const {
+    if (a.empty || b.empty) return false;
+    if (a.ownerBody && a.ownerBody == b.ownerBody) return false;  // parts of one body
+    if (&a.GetGameObject() == &b.GetGameObject()) return false;
+    const BodyKind ka = KindOf(a.body);
+    const BodyKind kb = KindOf(b.body);
+    if (ka == BodyKind::Static && kb == BodyKind::Static) return false;
+    if (ka != BodyKind::Dynamic && kb != BodyKind::Dynamic && !a.isTrigger && !b.isTrigger)
+        return false;
+    return allLayersCollide || (layerMasks[a.layerSeen] & (1u << b.layerSeen)) != 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// membership
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (c.inWorld || c.IsBeingDestroyed() || c.GetGameObject().IsBeingDestroyed()) return;
+    c.inWorld = true;
+    c.worldIndex = static_cast<int>(colliders.size());
+    colliders.push_back(&c);
+    c.shapeDirty = true;
+    Rebind(c.GetGameObject());
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    if (!c.inWorld) return;
+    tracker.Forget(c);
+    ++c.leaveCount;
+    if (c.object && c.object == c.ownObject.get()) world->removeCollisionObject(c.object);
+    c.object = nullptr;
+    c.body = nullptr;
+    c.ownerBody = nullptr;
+    c.inWorld = false;
+    const int i = c.worldIndex;
+    colliders[i] = colliders.back();
+    colliders[i]->worldIndex = i;
+    colliders.pop_back();
+    c.worldIndex = -1;
+    Rebind(c.GetGameObject());
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+    if (rb.inWorld || rb.IsBeingDestroyed() || rb.GetGameObject().IsBeingDestroyed()) return;
+    if (!rb.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(rb.mass, nullptr, emptyShape.get());
+        rb.body = std::make_unique<btRigidBody>(info);
+        rb.body->setLinearVelocity(ToBt(rb.velocity));
+        rb.body->setAngularVelocity(ToBt(rb.angularVelocity));
+    }
+    rb.inWorld = true;
+    rb.worldIndex = static_cast<int>(bodies.size());
+    bodies.push_back(&rb);
+    Rebind(rb.GetGameObject());
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    if (!rb.inWorld) return;
+    btRigidBody& b = *rb.body;
+    if (b.getBroadphaseHandle() && !b.isKinematicObject()) {
+        rb.velocity = ToVec3(b.getLinearVelocity());
+        rb.angularVelocity = ToVec3(b.getAngularVelocity());
+    }
+    if (b.getBroadphaseHandle()) world->removeRigidBody(&b);
+    if (Collider* c = rb.shapeCollider) {
+        c->body = nullptr;
+        c->object = nullptr;
+    }
+    rb.shapeCollider = nullptr;
+    rb.inWorld = false;
+    const int i = rb.worldIndex;
+    bodies[i] = bodies.back();
+    bodies[i]->worldIndex = i;
+    bodies.pop_back();
+    rb.worldIndex = -1;
+    Rebind(rb.GetGameObject());
+}
+
+void PhysicsWorld::ColliderChanged(Collider& c, bool triggerChanged) {
+    if (!c.inWorld) return;
+    if (triggerChanged) tracker.Forget(c);
+    c.shapeDirty = true;
+    Rebind(c.GetGameObject());
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody& rb) {
+    if (rb.inWorld) Rebind(rb.GetGameObject());
+}
+
+void PhysicsWorld::ApplyGravitySwitch(Rigidbody& rb) {
+    if (!rb.inWorld) return;
+    btRigidBody& b = *rb.body;
+    if (rb.useGravity) {
+        b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        b.setGravity(ToBt(gravity));
+    } else {
+        b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.setGravity(btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsWorld::ApplyMass(Rigidbody& rb) {
+    if (!rb.inWorld || rb.isKinematic) return;
+    btRigidBody& b = *rb.body;
+    btCollisionShape* shape = b.getCollisionShape();
+    btVector3 inertia(0, 0, 0);
+    if (shape && shape != emptyShape.get()) {
+        shape->calculateLocalInertia(rb.mass, inertia);
+    } else {
+        // A body without a shape turns like a ball of diameter 1.
+        inertia.setValue(0.1f * rb.mass, 0.1f * rb.mass, 0.1f * rb.mass);
+    }
+    b.setMassProps(rb.mass, inertia);
+    b.updateInertiaTensor();
+}
+
+void PhysicsWorld::BuildShape(Collider& c, const Vec3& scale) {
+    const bool wasEmpty = c.empty;
+    std::unique_ptr<btCollisionShape> inner = c.BuildShape(scale);
+    c.builtScale = scale;
+    c.shapeDirty = false;
+    c.shape.reset();
+    c.innerShape.reset();
+    if (!inner) {
+        c.empty = true;
+        if (!wasEmpty) tracker.Forget(c);  // shrinking to nothing is not an exit
+        return;
+    }
+    c.empty = false;
+    const Vec3 centre = c.GetCenter();
+    if (centre == Vec3(0.0f)) {
+        c.shape = std::move(inner);
+        return;
+    }
+    auto compound = std::make_unique<btCompoundShape>(false, 1);
+    btTransform offset(btQuaternion::getIdentity(), ToBt(centre * scale));
+    compound->addChildShape(offset, inner.get());
+    c.innerShape = std::move(inner);
+    c.shape = std::move(compound);
+}
+
+void PhysicsWorld::Rebind(GameObject& go) {
+    Rigidbody* rb = nullptr;
+    for (const auto& comp : go.Components())
+        if (auto* r = dynamic_cast<Rigidbody*>(comp.get()); r && r->inWorld) {
+            rb = r;
+            break;
+        }
+
+    // 1. Everything of this object leaves Bullet.
+    if (rb && rb->body->getBroadphaseHandle()) {
+        if (!rb->body->isKinematicObject()) {
+            rb->velocity = ToVec3(rb->body->getLinearVelocity());
+            rb->angularVelocity = ToVec3(rb->body->getAngularVelocity());
+        }
+        world->removeRigidBody(rb->body.get());
+    }
+    ForEachCollider(go, [&](Collider& c) {
+        if (c.object && c.object == c.ownObject.get()) world->removeCollisionObject(c.object);
+        c.object = nullptr;
+        c.body = nullptr;
+    });
+
+    // 2. Roles and shapes, then back in.
+    Collider* shapeCollider = nullptr;
+    Rigidbody* above = rb ? rb : BodyAbove(go);
+    const Transform& t = go.GetTransform();
+    const Vec3 scale = AbsScale(t);
+    ForEachCollider(go, [&](Collider& c) {
+        if (!c.inWorld) return;
+        c.layerSeen = go.GetLayer();
+        c.stampSeen = t.ChangeStamp();
+        c.parentSeen = t.Parent();
+        c.ownerBody = above;
+        if (c.shapeDirty || c.builtScale != scale || (!c.shape && !c.empty)) BuildShape(c, scale);
+        if (rb && !shapeCollider) {
+            shapeCollider = &c;
+            c.body = rb;
+            c.follower = false;
+            return;
+        }
+        c.follower = above != nullptr;
+        if (c.empty) return;
+        if (!c.ownObject) c.ownObject = std::make_unique<btCollisionObject>();
+        btCollisionObject& o = *c.ownObject;
+        o.setCollisionShape(c.shape.get());
+        o.setUserPointer(&c);
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        o.setCollisionFlags(flags);
+        o.setFriction(c.friction);
+        o.setRestitution(c.bounciness);
+        o.setWorldTransform(WorldPose(t));
+        world->addCollisionObject(&o, btBroadphaseProxy::StaticFilter,
+                                  btBroadphaseProxy::AllFilter);
+        // Static objects are never simulated; they only need a new box when moved.
+        o.forceActivationState(ISLAND_SLEEPING);
+        c.object = &o;
+    });
+    if (rb) AttachBody(*rb, shapeCollider);
+}
+
+void PhysicsWorld::AttachBody(Rigidbody& rb, Collider* shapeCollider) {
+    btRigidBody& b = *rb.body;
+    rb.shapeCollider = shapeCollider;
+    const bool solid = shapeCollider && !shapeCollider->empty;
+    b.setCollisionShape(solid ? shapeCollider->shape.get() : emptyShape.get());
+    b.setUserPointer(solid ? shapeCollider : nullptr);
+    int flags = b.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (rb.isKinematic) {
+        b.setMassProps(0, btVector3(0, 0, 0));
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    }
+    if (shapeCollider && shapeCollider->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    b.setCollisionFlags(flags);
+    b.setFriction(shapeCollider ? shapeCollider->friction : 0.5f);
+    b.setRestitution(shapeCollider ? shapeCollider->bounciness : 0.0f);
+    const Transform& t = rb.GetTransform();
+    const btTransform pose = WorldPose(t);
+    b.setWorldTransform(pose);
+    b.setInterpolationWorldTransform(pose);
+    rb.stampSeen = t.ChangeStamp();
+    rb.parentSeen = t.Parent();
+    if (rb.isKinematic) {
+        b.setLinearVelocity(btVector3(0, 0, 0));
+        b.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        b.setLinearVelocity(ToBt(rb.velocity));
+        b.setAngularVelocity(ToBt(rb.angularVelocity));
+    }
+    b.setInterpolationLinearVelocity(b.getLinearVelocity());
+    b.setInterpolationAngularVelocity(b.getAngularVelocity());
+    b.setDamping(0, 0);
+    world->addRigidBody(&b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    b.forceActivationState(DISABLE_DEACTIVATION);
+    if (shapeCollider) shapeCollider->object = &b;
+    ApplyMass(rb);
+    ApplyGravitySwitch(rb);
+}
+
+// ---------------------------------------------------------------------------------------
+// the step
+
+void PhysicsWorld::FixedStep(float fixedDt) {
+    SyncBeforeStep();
+    world->stepSimulation(fixedDt, 0, fixedDt);
+    ++steps;
+    PullAfterStep(fixedDt);
+    events.clear();
+    tracker.Collect(*dispatcher, events);
+    Dispatch();
+}
+
+void PhysicsWorld::ResizeOrRebuild(Collider& c, const Vec3& scale) {
+    if (!c.empty && c.shape && !c.innerShape && c.ResizeShape(*c.shape, scale)) {
+        c.builtScale = scale;
+        if (c.body) ApplyMass(*c.body);
+        if (c.object) world->updateSingleAabb(c.object);
+        return;
+    }
+    c.shapeDirty = true;
+    Rebind(c.GetGameObject());
+}
+
+void PhysicsWorld::PushPose(Collider& c) {
+    if (!c.object || c.body) return;  // bodies are placed in the body pass
+    c.object->setWorldTransform(WorldPose(c.GetTransform()));
+    world->updateSingleAabb(c.object);
+}
+
+void PhysicsWorld::SyncBeforeStep() {
+    // Backwards, so a collider that leaves (swapped with the last) is not skipped.
+    for (std::size_t n = colliders.size(); n-- > 0;) {
+        if (n >= colliders.size()) continue;
+        Collider& c = *colliders[n];
+        GameObject& go = c.GetGameObject();
+        if (c.IsBeingDestroyed() || go.IsBeingDestroyed()) {
+            RemoveCollider(c);  // destroyed this frame: out now, no exit events
+            continue;
+        }
+        if (go.GetLayer() != c.layerSeen) {
+            c.layerSeen = go.GetLayer();
+            if (!allLayersCollide) {
+                Rebind(go);
+                continue;
+            }
+        }
+        const Transform& t = go.GetTransform();
+        const std::uint64_t stamp = t.ChangeStamp();
+        if (stamp == c.stampSeen && t.Parent() == c.parentSeen && !c.follower) continue;
+        c.stampSeen = stamp;
+        if (t.Parent() != c.parentSeen) {
+            c.parentSeen = t.Parent();
+            Rebind(go);  // the body above may have changed
+            continue;
+        }
+        const Vec3 scale = AbsScale(t);
+        if (scale != c.builtScale) ResizeOrRebuild(c, scale);
+        PushPose(c);
+    }
+    for (std::size_t n = bodies.size(); n-- > 0;) {
+        if (n >= bodies.size()) continue;
+        Rigidbody& rb = *bodies[n];
+        GameObject& go = rb.GetGameObject();
+        if (rb.IsBeingDestroyed() || go.IsBeingDestroyed()) {
+            RemoveBody(rb);
+            continue;
+        }
+        btRigidBody& b = *rb.body;
+        const Transform& t = go.GetTransform();
+        const std::uint64_t stamp = t.ChangeStamp();
+        if (stamp != rb.stampSeen || t.Parent() != rb.parentSeen) {
+            rb.stampSeen = stamp;
+            rb.parentSeen = t.Parent();
+            const btTransform pose = WorldPose(t);
+            b.setWorldTransform(pose);
+            // A kinematic body keeps its old interpolation pose so Bullet derives the
+            // velocity with which it pushes others; a dynamic body is teleported.
+            if (!rb.isKinematic) b.setInterpolationWorldTransform(pose);
+            world->updateSingleAabb(&b);
+        }
+        if (rb.pendingForce != Vec3(0.0f)) {
+            if (!rb.isKinematic) b.applyCentralForce(ToBt(rb.pendingForce));
+            rb.pendingForce = Vec3(0.0f);
+        }
+    }
+}
+
+void PhysicsWorld::PullAfterStep(float dt) {
+    const Transform* cachedParent = nullptr;
+    Mat4 parentInverse(1.0f);
+    Quat parentInverseRotation(1, 0, 0, 0);
+    float fastest = 0.0f;
+    for (Rigidbody* rb : bodies) {
+        if (rb->isKinematic) continue;
+        const btRigidBody& b = *rb->body;
+        const btTransform& w = b.getWorldTransform();
+        Vec3 p = ToVec3(w.getOrigin());
+        Quat q = glm::normalize(ToQuat(w.getRotation()));
+        Transform& t = rb->GetTransform();
+        if (const Transform* parent = t.Parent()) {
+            if (parent != cachedParent) {
+                cachedParent = parent;
+                parentInverse = parent->WorldToLocal();
+                parentInverseRotation = glm::inverse(parent->Rotation());
+            }
+            p = Vec3(parentInverse * Vec4(p, 1.0f));
+            q = glm::normalize(parentInverseRotation * q);
+        }
+        t.SetLocalPoseFromPhysics(p, q);
+        fastest = std::max(fastest, b.getLinearVelocity().length2());
+    }
+    // Bullet boxes each body over its motion before the solver runs; a bounce can move a
+    // body by at most its final speed times the step from where the box starts.
+    broadphaseSlack = std::sqrt(fastest) * dt + 0.01f;
+    aabbsStale = true;
+}
+
+void PhysicsWorld::RefreshAabbs() {
+    if (!aabbsStale) return;
+    aabbsStale = false;
+    world->updateAabbs();
+    broadphaseSlack = 0.0f;
+}
+
+void PhysicsWorld::AfterSceneLoad() { tracker.Clear(); }
+
+// ---------------------------------------------------------------------------------------
+// events
+
+namespace {
+
+// Calls `call` on every component of `go`, stopping if the object starts to be destroyed.
+template <class Fn>
+void ForEachComponent(GameObject& go, Fn&& call) {
+    const auto& comps = go.Components();
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+        if (go.IsBeingDestroyed()) return;
+        Component* c = comps[i].get();
+        if (!c->IsBeingDestroyed()) call(*c);
+    }
+}
+
+Collision MakeCollision(Collider& other, const Vec3& point, const Vec3& normal,
+                        const Vec3& ownVelocity, const Vec3& otherVelocity) {
+    Collision col;
+    col.collider = &other;
+    col.gameObject = &other.GetGameObject();
+    col.rigidbody = other.GetAttachedRigidbody();
+    col.point = point;
+    col.normal = normal;
+    col.relativeVelocity = otherVelocity - ownVelocity;
+    return col;
+}
+
+Vec3 VelocityOf(const Collider& c) {
+    Rigidbody* rb = c.GetAttachedRigidbody();
+    return rb ? rb->GetVelocity() : Vec3(0.0f);
+}
+
+}  // namespace
+
+void PhysicsWorld::Dispatch() {
+    // Callbacks may add events of their own (none) or change the world; work on a copy.
+    std::vector<ContactEvent> batch;
+    batch.swap(events);
+    for (const ContactEvent& e : batch) {
+        Collider* a = e.a.Get();
+        Collider* b = e.b.Get();
+        if (!a || !b) continue;
+        // A collider that left the world since the step produces nothing more.
+        if (a->leaveCount != e.leaveA || b->leaveCount != e.leaveB) continue;
+        if (!a->inWorld || !b->inWorld) continue;
+        GameObject& ga = a->GetGameObject();
+        GameObject& gb = b->GetGameObject();
+        // The two halves of one event belong together: the second side still hears of
+        // a contact even if the first side's callback switched a collider off, unless an
+        // object is being destroyed.
+        auto destroyed = [&] { return ga.IsBeingDestroyed() || gb.IsBeingDestroyed(); };
+        if (destroyed()) continue;
+        switch (e.kind) {
+        case ContactEvent::Kind::Contact: {
+            const Vec3 va = VelocityOf(*a);
+            const Vec3 vb = VelocityOf(*b);
+            const Collision forA = MakeCollision(*b, e.point, e.normal, va, vb);
+            const Collision forB = MakeCollision(*a, e.point, -e.normal, vb, va);
+            Handle<Collider> hb(b);
+            if (ga.IsActiveInHierarchy())
+                ForEachComponent(ga, [&](Component& c) { c.OnCollisionEnter(forA); });
+            if (destroyed() || !hb.Get()) break;
+            if (gb.IsActiveInHierarchy())
+                ForEachComponent(gb, [&](Component& c) { c.OnCollisionEnter(forB); });
+            break;
+        }
+        case ContactEvent::Kind::TriggerEnter:
+        case ContactEvent::Kind::TriggerExit: {
+            const bool enter = e.kind == ContactEvent::Kind::TriggerEnter;
+            Handle<Collider> ha(a);
+            Handle<Collider> hb(b);
+            auto send = [&](GameObject& go, Collider& other) {
+                if (!go.IsActiveInHierarchy()) return;
+                ForEachComponent(go, [&](Component& c) {
+                    if (enter)
+                        c.OnTriggerEnter(other);
+                    else
+                        c.OnTriggerExit(other);
+                });
+            };
+            send(ga, *b);
+            if (destroyed() || !ha.Get() || !hb.Get()) break;
+            send(gb, *a);
+            break;
+        }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// queries
+
+namespace {
+
+struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
+        : ClosestRayResultCallback(from, to), layerMask(mask), hitTriggers(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        auto* c = static_cast<const Collider*>(o->getUserPointer());
+        if (!c || !Alive(*c)) return false;
+        if (c->IsTrigger() && !hitTriggers) return false;
+        return (layerMask >> c->GetGameObject().GetLayer()) & 1u;
+    }
+    std::uint32_t layerMask;
+    bool hitTriggers;
+};
+
+struct BoxCollector final : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    std::vector<btCollisionObject*> found;
+};
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction,
+                                                float maxDistance, std::uint32_t layerMask,
+                                                bool hitTriggers) {
+    const Vec3 dir = SafeNormalize(direction);
+    if (dir == Vec3(0.0f) || !std::isfinite(dir.x + dir.y + dir.z) ||
+        !std::isfinite(origin.x + origin.y + origin.z) || std::isnan(maxDistance)) {
+        Log::Debug("Physics.Raycast: origin and direction must be finite, direction non-zero");
+        return std::nullopt;
+    }
+    if (maxDistance <= 0 || layerMask == 0) return std::nullopt;
+    const float length = std::min(maxDistance, kLongestRay);
+    RefreshAabbs();
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + dir * length);
+    RayCallback cb(from, to, layerMask, hitTriggers);
+    world->rayTest(from, to, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    auto* c = static_cast<Collider*>(cb.m_collisionObject->getUserPointer());
+    RaycastHit hit;
+    hit.point = ToVec3(cb.m_hitPointWorld);
+    hit.normal = SafeNormalize(ToVec3(cb.m_hitNormalWorld));
+    hit.distance = cb.m_closestHitFraction * length;
+    hit.collider = c;
+    hit.gameObject = &c->GetGameObject();
+    hit.rigidbody = c->GetAttachedRigidbody();
+    return hit;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float radius,
+                                                   std::uint32_t layerMask) const {
+    std::vector<Collider*> out;
+    if (!std::isfinite(centre.x + centre.y + centre.z) || !std::isfinite(radius) || radius < 0) {
+        Log::Debug("Physics.OverlapSphere: centre and radius must be finite, radius >= 0");
+        return out;
+    }
+    if (layerMask == 0) return out;
+    const float reach = radius + broadphaseSlack;
+    BoxCollector collector;
+    broadphase->aabbTest(ToBt(centre - Vec3(reach)), ToBt(centre + Vec3(reach)), collector);
+    for (btCollisionObject* o : collector.found) {
+        auto* c = static_cast<Collider*>(o->getUserPointer());
+        if (!c || !Alive(*c)) continue;
+        if (!((layerMask >> c->GetGameObject().GetLayer()) & 1u)) continue;
+        // The sphere's centre in the collider's own frame, its centre offset removed.
+        const btTransform& pose = o->getWorldTransform();
+        const Vec3 local = ToVec3(pose.invXform(ToBt(centre))) - c->GetCenter() * c->builtScale;
+        if (c->TouchesSphere(local, radius, c->builtScale)) out.push_back(c);
+    }
+    std::sort(out.begin(), out.end(),
+              [](const Collider* x, const Collider* y) { return x->Id() < y->Id(); });
+    return out;
+}
+
+}  // namespace petri::engine

@@ -1,0 +1,120 @@
+#pragma once
+// The Bullet world behind Physics, Rigidbody and the colliders.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/RaycastHit.h"
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btEmptyShape;
+class btSequentialImpulseConstraintSolver;
+struct btOverlapFilterCallback;
+
+namespace petri::engine {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+
+/// The engine system that owns the physics world. It is created and added to the Engine
+/// the first time a body or collider is enabled (or Physics is configured), so scenes
+/// need no set-up. Each physics step it pushes transforms that code moved, steps Bullet,
+/// writes dynamic bodies back to their transforms and then calls the contact and trigger
+/// hooks. Objects created or destroyed from those hooks are fine: destruction is
+/// deferred by the engine, and removals from the world happen at once.
+class PhysicsWorld final : public EngineSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    /// The world of the live engine, created on first use. Asserts that an engine exists.
+    static PhysicsWorld& Get();
+    /// The world if one exists, else null.
+    static PhysicsWorld* Find();
+
+    void FixedStep(float fixedDt) override;
+    void AfterSceneLoad() override;
+
+    // ---- settings ----
+    void SetGravity(const Vec3& gravity);
+    const Vec3& GetGravity() const { return gravity; }
+    /// Whether colliders on layers a and b touch (all pairs do until told otherwise).
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+
+    // ---- queries ----
+    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction,
+                                      float maxDistance, std::uint32_t layerMask,
+                                      bool hitTriggers);
+    std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius,
+                                         std::uint32_t layerMask) const;
+
+    // ---- membership (called by the components) ----
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    /// A collider's trigger flag, material or size settings changed.
+    void ColliderChanged(Collider& collider, bool triggerChanged);
+    /// A body's kinematic switch changed.
+    void BodyChanged(Rigidbody& body);
+    /// Applies the gravity switch of a body that is in the world.
+    void ApplyGravitySwitch(Rigidbody& body);
+    /// Recomputes the mass properties of a body that is in the world.
+    void ApplyMass(Rigidbody& body);
+
+    /// Whether two colliders may touch at all (used by the broadphase).
+    bool ShouldPair(const Collider& a, const Collider& b) const;
+
+    // ---- statistics ----
+    std::size_t ColliderCount() const { return colliders.size(); }
+    std::size_t BodyCount() const { return bodies.size(); }
+    std::size_t TouchingPairCount() const { return tracker.PairCount(); }
+    /// Number of steps taken since the world was made.
+    std::uint64_t StepCount() const { return steps; }
+
+private:
+    void SyncBeforeStep();
+    void PullAfterStep(float dt);
+    void Dispatch();
+    /// Takes every Bullet object of `object` out of the world, reassigns the body's shape
+    /// collider and puts them back.
+    void Rebind(GameObject& object);
+    void AttachBody(Rigidbody& rb, Collider* shapeCollider);
+    void BuildShape(Collider& c, const Vec3& scale);
+    void ResizeOrRebuild(Collider& c, const Vec3& scale);
+    void PushPose(Collider& c);
+    void RefreshAabbs();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btBroadphaseInterface> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+    std::unique_ptr<btEmptyShape> emptyShape;
+
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+    ContactTracker tracker;
+    std::vector<ContactEvent> events;
+    std::array<std::uint32_t, 32> layerMasks{};
+    bool allLayersCollide = true;
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+    // How far any dynamic body may be from its broadphase box after the last step.
+    float broadphaseSlack = 0.0f;
+    bool aabbsStale = false;
+    std::uint64_t steps = 0;
+};
+
+}  // namespace petri::engine
