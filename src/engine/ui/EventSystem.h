@@ -62,6 +62,7 @@ private:
     // Last click, for click counting.
     Handle<GameObject> lastClickObject;
     double lastClickTime = -1.0;
+    int lastClickCount = 0;
 };
 
 }  // namespace petri::engine

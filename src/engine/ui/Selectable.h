@@ -44,8 +44,8 @@ public:
     static constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1};
     static constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
-    /// Re-applies the tint (the UI system calls it each frame so a group switching
-    /// interactable off shows at once).
+    /// Re-applies the tint; call it after a change the widget cannot see (a canvas group
+    /// above it switching interactable).
     void RefreshLook();
 
 private:

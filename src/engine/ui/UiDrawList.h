@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace petri::engine {
 
-class Canvas;
 
 /// One widget to draw. Coordinates are target pixels (the screen, or the canvas's render
 /// texture), origin bottom-left, y up. Colours already include tints and group opacity.
@@ -41,8 +42,8 @@ struct UiDrawItem {
     float fillAmount = 1.0f;
     std::string sprite;
 
-    // RawImage
-    const RenderTexture* texture = nullptr;
+    // RawImage (reads null once the texture is destroyed)
+    Handle<RenderTexture> texture;
     UiRect uvRect{0, 0, 1, 1};
 
     // Text
@@ -57,16 +58,19 @@ struct UiDrawItem {
 
 /// The draw items of one canvas.
 struct UiCanvasDraw {
-    const Canvas* canvas = nullptr;
-    /// Null for the screen.
-    const RenderTexture* target = nullptr;
+    Handle<Canvas> canvas;
+    /// True for the screen; false for a render-texture canvas.
+    bool screen = true;
+    /// The texture a render-texture canvas draws into (null once destroyed).
+    Handle<RenderTexture> target;
     int sortingOrder = 0;
     std::vector<UiDrawItem> items;
 };
 
 /// Built once per frame after tweens: every shown graphic of every enabled canvas, canvases
 /// in sorting order, and within a canvas parents before children and siblings in order.
-/// Pointers inside are valid until the next build.
+/// It holds only values and handles, so it stays safe to read after the frame's
+/// destruction (the renderer draws after it).
 class UiDrawList {
 public:
     /// Rebuilds from the live scene.

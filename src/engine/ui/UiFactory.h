@@ -65,18 +65,18 @@ public:
                        const UiPlace& place, int fontSize = 40,
                        TextAnchor alignment = TextAnchor::MiddleCenter);
     /// A button: Image + Button; child 0 "Text" is the label filling the button.
-    static Button* Button(Transform& parent, const std::string& name, const std::string& label,
+    static engine::Button* Button(Transform& parent, const std::string& name, const std::string& label,
                           const UiPlace& place, Color color = Color::White());
     /// A toggle: background Image + Toggle; child 0 "Checkmark" (shown while on),
     /// child 1 "Label".
-    static Toggle* Toggle(Transform& parent, const std::string& name, const std::string& label,
+    static engine::Toggle* Toggle(Transform& parent, const std::string& name, const std::string& label,
                           const UiPlace& place, bool isOn = false);
     /// A slider 0..1: child 0 "Background", child 1 "Fill Area" (child "Fill"), child 2
     /// "Handle Slide Area" (child "Handle"). Further children (a value label) go after.
-    static Slider* Slider(Transform& parent, const std::string& name, const UiPlace& place,
+    static engine::Slider* Slider(Transform& parent, const std::string& name, const UiPlace& place,
                           float value = 0.0f);
     /// An input field: background Image + InputField; child 0 "Placeholder", child 1 "Text".
-    static InputField* InputField(Transform& parent, const std::string& name,
+    static engine::InputField* InputField(Transform& parent, const std::string& name,
                                   const UiPlace& place, const std::string& placeholder = "");
     /// A vertical scroll view: ScrollRect + RectMask2D + Image (the touch area); child 0
     /// "Content", anchored to the top, full width, `contentHeight` high.

@@ -1,0 +1,30 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+
+namespace petri::engine {
+
+void CanvasGroup::SetAlpha(float value) {
+    alpha = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+}
+
+CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject& object) {
+    Effect e;
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+        bool stop = false;
+        for (CanvasGroup* g : t->GetGameObject().GetComponents<CanvasGroup>()) {
+            if (!g->IsEnabled()) continue;
+            e.alpha *= g->alpha;
+            e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;
+            e.interactable = e.interactable && g->interactable;
+            stop = stop || g->ignoreParentGroups;
+        }
+        if (stop) break;
+    }
+    return e;
+}
+
+}  // namespace petri::engine

@@ -1,0 +1,13 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace petri::engine {
+
+void Image::SetFillAmount(float amount) {
+    fillAmount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+    type = Type::Filled;
+}
+
+}  // namespace petri::engine

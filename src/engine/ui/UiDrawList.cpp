@@ -1,0 +1,73 @@
+#include "engine/ui/UiDrawList.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/UiWalker.h"
+
+namespace petri::engine {
+
+void UiDrawList::Build() {
+    canvases.clear();
+    for (Canvas* canvas : Canvas::ActiveCanvases()) {
+        canvas->Refresh();
+        UiCanvasDraw draw;
+        draw.canvas = canvas;
+        draw.screen = canvas->GetRenderMode() == Canvas::RenderMode::ScreenOverlay;
+        if (!draw.screen) draw.target = canvas->TargetTexture();
+        draw.sortingOrder = canvas->SortingOrder();
+        const float scale = canvas->ScaleFactor();
+        WalkCanvas(*canvas, [&](Graphic& g, const UiWalkState& s) {
+            if (s.alpha <= 0.0f) return;
+            const RectTransform* rect = g.GetRectTransform();
+            UiDrawItem item;
+            item.corners = rect->ScreenCorners();
+            item.rect = rect->ScreenRect();
+            item.clip = s.clip;
+            item.clipped = s.clipped;
+            Color c = g.GetColor();
+            Color t = g.Tint();
+            item.color = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a * s.alpha};
+            item.scale = scale;
+            if (auto* image = dynamic_cast<Image*>(&g)) {
+                item.kind = UiDrawItem::Kind::Image;
+                item.shape = image->GetShape();
+                item.cornerRadius = image->CornerRadius();
+                item.imageType = image->GetType();
+                item.fillMethod = image->GetFillMethod();
+                item.fillAmount = image->FillAmount();
+                item.sprite = image->SpriteName();
+            } else if (auto* raw = dynamic_cast<RawImage*>(&g)) {
+                item.kind = UiDrawItem::Kind::RawImage;
+                item.texture = raw->Texture();
+                item.uvRect = raw->UvRect();
+            } else if (auto* text = dynamic_cast<Text*>(&g)) {
+                item.kind = UiDrawItem::Kind::Text;
+                item.text = text->GetText();
+                item.font = text->Font();
+                item.fontSize = text->FontSize();
+                item.alignment = text->Alignment();
+                item.wrap = text->Wrap();
+                if (InputField* field = InputField::Focused();
+                    field && field->TextComponent() == text && field->CaretVisible())
+                    item.caret = field->CaretPosition();
+            } else {
+                return;  // an unknown graphic kind has nothing to draw
+            }
+            draw.items.push_back(std::move(item));
+        });
+        canvases.push_back(std::move(draw));
+    }
+}
+
+std::vector<const UiDrawItem*> UiDrawList::ScreenItems() const {
+    std::vector<const UiDrawItem*> out;
+    for (const UiCanvasDraw& c : canvases) {
+        if (!c.screen) continue;
+        for (const UiDrawItem& item : c.items) out.push_back(&item);
+    }
+    return out;
+}
+
+}  // namespace petri::engine
