@@ -204,15 +204,24 @@ TEST(DeviceTest, LanguageFromLocale) {
         const char* locale;
         const char* language;
     } cases[] = {
-        {"zh_CN.UTF-8", "ChineseSimplified"}, {"zh_SG", "ChineseSimplified"},
-        {"zh", "ChineseSimplified"},          {"zh_TW.UTF-8", "ChineseTraditional"},
-        {"zh_HK", "ChineseTraditional"},      {"zh-Hant", "ChineseTraditional"},
-        {"ja_JP.UTF-8", "Japanese"},          {"ko_KR.EUC-KR", "Korean"},
-        {"en_US.UTF-8", "English"},           {"en_GB@euro", "English"},
-        {"EN_us", "English"},                 {"fr_FR.UTF-8", "French"},
-        {"de_DE", "German"},                  {"pt_BR", "Portuguese"},
-        {"C", "Unknown"},                     {"POSIX", "Unknown"},
-        {"", "Unknown"},                      {"xx_YY", "Unknown"},
+        {"zh_CN.UTF-8", "ChineseSimplified"},
+        {"zh_SG", "ChineseSimplified"},
+        {"zh", "ChineseSimplified"},
+        {"zh_TW.UTF-8", "ChineseTraditional"},
+        {"zh_HK", "ChineseTraditional"},
+        {"zh-Hant", "ChineseTraditional"},
+        {"ja_JP.UTF-8", "Japanese"},
+        {"ko_KR.EUC-KR", "Korean"},
+        {"en_US.UTF-8", "English"},
+        {"en_GB@euro", "English"},
+        {"EN_us", "English"},
+        {"fr_FR.UTF-8", "French"},
+        {"de_DE", "German"},
+        {"pt_BR", "Portuguese"},
+        {"C", "Unknown"},
+        {"POSIX", "Unknown"},
+        {"", "Unknown"},
+        {"xx_YY", "Unknown"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);

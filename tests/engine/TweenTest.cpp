@@ -40,8 +40,8 @@ protected:
 };
 
 TEST(EaseTest, EveryCurveStartsAtZeroAndEndsAtOne) {
-    for (Ease e : {Ease::Default, Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::OutExpo,
-                   Ease::InFlash}) {
+    for (Ease e :
+         {Ease::Default, Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::OutExpo, Ease::InFlash}) {
         SCOPED_TRACE(EaseName(e));
         EXPECT_FLOAT_EQ(EaseValue(e, 0.0f), 0.0f);
         EXPECT_FLOAT_EQ(EaseValue(e, 1.0f), 1.0f);
@@ -57,9 +57,8 @@ TEST(EaseTest, MidpointsHaveTheCurvesShape) {
         float t;
         float expected;
     } cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},      {Ease::InQuad, 0.5f, 0.25f},
-        {Ease::OutQuad, 0.5f, 0.75f},      {Ease::Default, 0.5f, 0.75f},
-        {Ease::OutExpo, 0.1f, 0.5f},       {Ease::InFlash, 0.5f, 0.25f},
+        {Ease::Linear, 0.25f, 0.25f},     {Ease::InQuad, 0.5f, 0.25f}, {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::Default, 0.5f, 0.75f},     {Ease::OutExpo, 0.1f, 0.5f}, {Ease::InFlash, 0.5f, 0.25f},
         {Ease::InFlash, 0.25f, 0.03125f},  // mid-blink: half of t squared
     };
     for (const Case& c : cases) {
@@ -205,7 +204,9 @@ TEST_F(TweenTest, DestroyedTargetEndsTheTweenWithoutCompletion) {
     int completions = 0;
     GameObject* child = GameObject::Create("child", &T());
     Tint* tint = child->AddComponent<Tint>();
-    Tweens::LocalMove(child->GetTransform(), Vec3(0, 0, 1), 1.0f).OnComplete([&] { ++completions; });
+    Tweens::LocalMove(child->GetTransform(), Vec3(0, 0, 1), 1.0f).OnComplete([&] {
+        ++completions;
+    });
     Tweens::Fade(*tint, 0.0f, 1.0f).OnComplete([&] { ++completions; });
     Frames(10);
     Destroy(obj);  // the parent: the child goes with it

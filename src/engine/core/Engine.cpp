@@ -31,7 +31,7 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
-    for (auto& s : systems) s->BeforeSceneUnload();
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->BeforeSceneUnload();
     scene->DestroyAll();
     TweenManager::Get().Clear();
     scheduler.Clear();
@@ -58,23 +58,24 @@ void Engine::Step(float dt) {
     Time::deltaTime = dt * Time::timeScale;
     Time::time += Time::deltaTime;
 
-    for (auto& s : systems) s->BeginFrame(Time::deltaTime);
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->BeginFrame(Time::deltaTime);
 
     fixedAccumulator += std::min<double>(Time::deltaTime, kMaxCatchUp);
     const double fixedDt = Time::fixedDeltaTime;
     while (fixedDt > 0 && fixedAccumulator + 1e-9 >= fixedDt) {
         fixedAccumulator -= fixedDt;
         scene->RunFixedUpdate();
-        for (auto& s : systems) s->FixedStep(Time::fixedDeltaTime);
+        for (std::size_t i = 0; i < systems.size(); ++i)
+            systems[i]->FixedStep(Time::fixedDeltaTime);
     }
 
     scene->RunStart();
     scene->RunUpdate();
     scheduler.Run(Time::time, Time::frameCount);
     TweenManager::Get().Advance(Time::deltaTime);
-    for (auto& s : systems) s->LateFrame(Time::deltaTime);
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->LateFrame(Time::deltaTime);
     FinishFrame();
-    for (auto& s : systems) s->Render();
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->Render();
 }
 
 void Engine::Run(int frames, float dt) {
@@ -120,14 +121,14 @@ bool Engine::LoadSceneNow(const std::string& name) {
         Log::Debug("LoadScene: no scene named " + name);
         return false;
     }
-    for (auto& s : systems) s->BeforeSceneUnload();
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->BeforeSceneUnload();
     scene->DestroyAll();
     timedDestroys.clear();
     scene = std::make_unique<Scene>(name);
     scene->BeginBuild();
     it->second(*scene);
     scene->EndBuild();
-    for (auto& s : systems) s->AfterSceneLoad();
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->AfterSceneLoad();
     return true;
 }
 
@@ -187,7 +188,8 @@ void CopyPose(const GameObject& src, GameObject& dst) {
     dst.SetLayer(src.GetLayer());
     for (const auto& hook : Engine::Get().CopyHooks()) hook(src, dst);
     std::size_t n = std::min(s.ChildCount(), d.ChildCount());
-    for (std::size_t i = 0; i < n; ++i) CopyPose(s.GetChild(i)->GetGameObject(), d.GetChild(i)->GetGameObject());
+    for (std::size_t i = 0; i < n; ++i)
+        CopyPose(s.GetChild(i)->GetGameObject(), d.GetChild(i)->GetGameObject());
 }
 }  // namespace
 

@@ -16,7 +16,8 @@
 namespace petri::engine {
 
 /// A service that takes part in the frame (physics, input, audio, rendering). Systems
-/// are owned by the Engine and called in the order they were added.
+/// are owned by the Engine and called in the order they were added. A system may be
+/// added at any time, also from inside another system's hook; it joins from that call on.
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;

@@ -169,10 +169,9 @@ bool TweenManager::IsActive(TweenId id) const {
 }
 
 std::size_t TweenManager::ActiveCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(entries.begin(), entries.end(), [&](const std::unique_ptr<Entry>& e) {
-            return !e->finished && OwnersAlive(*e);
-        }));
+    return static_cast<std::size_t>(std::count_if(
+        entries.begin(), entries.end(),
+        [&](const std::unique_ptr<Entry>& e) { return !e->finished && OwnersAlive(*e); }));
 }
 
 void TweenManager::SetEase(TweenId id, Ease ease) {

@@ -21,8 +21,8 @@ public:
         const Object* owner = nullptr;  // ends the tween when destroyed; may be null
         const void* target = nullptr;   // key for Kill / IsTweening; may be null
         float duration = 0.0f;
-        std::function<void()> startup;         // reads the start value; may be empty
-        std::function<void(float)> apply;      // receives the eased progress
+        std::function<void()> startup;     // reads the start value; may be empty
+        std::function<void(float)> apply;  // receives the eased progress
     };
 
     static TweenManager& Get();

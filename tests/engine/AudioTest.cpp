@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/HeadlessAudioBackend.h"
+#include "engine/audio/SynthClips.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+using namespace petri::engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// A clip of exactly `seconds` of silence.
+std::shared_ptr<const AudioClip> ClipOf(float seconds) {
+    return AudioClip::Create(
+        "test",
+        std::vector<float>(static_cast<std::size_t>(seconds * AudioClip::kSampleRate), 0.0f));
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        Random::Seed(3);
+        audio = &AudioSystem::Ensure(engine);
+        source = GameObject::Create("speaker")->AddComponent<AudioSource>();
+    }
+    HeadlessAudioBackend& Headless() {
+        return static_cast<HeadlessAudioBackend&>(audio->Backend());
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Step(kFrame);
+    }
+    Engine engine;
+    AudioSystem* audio = nullptr;
+    AudioSource* source = nullptr;
+};
+
+TEST_F(AudioTest, NonLoopingClipStopsAtItsEnd) {
+    source->SetClip(ClipOf(0.5f));
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying());
+    Frames(29);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_NEAR(source->GetTime(), 29 * kFrame, 1e-4f);
+    Frames(1);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(Headless().VoiceCount(), 0u) << "the finished voice is released";
+}
+
+TEST_F(AudioTest, PitchChangesTheRateAndAppliesWhilePlaying) {
+    source->SetClip(ClipOf(1.0f));
+    source->SetPitch(2.0f);
+    source->Play();
+    Frames(15);
+    EXPECT_NEAR(source->GetTime(), 0.5f, 1e-3f);
+    source->SetPitch(0.5f);
+    Frames(30);
+    EXPECT_NEAR(source->GetTime(), 0.75f, 1e-3f);
+    Frames(29);
+    EXPECT_TRUE(source->IsPlaying());
+    Frames(2);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioTest, LoopingClipWrapsAndPlaysOn) {
+    source->SetClip(ClipOf(0.5f));
+    source->SetLoop(true);
+    source->Play();
+    Frames(45);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_NEAR(source->GetTime(), 0.25f, 1e-3f);
+    source->SetLoop(false);  // ends at the end of the current pass
+    Frames(16);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioTest, PauseHoldsThePositionAndPlayResumes) {
+    source->SetClip(ClipOf(1.0f));
+    source->Play();
+    Frames(12);
+    source->Pause();
+    EXPECT_FALSE(source->IsPlaying());
+    Frames(120);
+    EXPECT_NEAR(source->GetTime(), 0.2f, 1e-3f);
+    source->Play();  // a paused source resumes rather than restarting
+    EXPECT_TRUE(source->IsPlaying());
+    Frames(6);
+    EXPECT_NEAR(source->GetTime(), 0.3f, 1e-3f);
+    source->Pause();
+    source->UnPause();
+    Frames(6);
+    EXPECT_NEAR(source->GetTime(), 0.4f, 1e-3f);
+    source->Play();  // a playing source restarts
+    EXPECT_NEAR(source->GetTime(), 0.0f, 1e-6f);
+}
+
+TEST_F(AudioTest, StopRewindsAndSetTimeChoosesTheStart) {
+    source->SetClip(ClipOf(1.0f));
+    source->Play();
+    Frames(30);
+    source->Stop();
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(source->GetTime(), 0.0f);
+    source->SetTime(0.9f);
+    source->Play();
+    Frames(5);
+    EXPECT_TRUE(source->IsPlaying());
+    Frames(1);
+    EXPECT_FALSE(source->IsPlaying());
+    source->SetTime(5.0f);
+    EXPECT_EQ(source->GetTime(), 1.0f) << "clamped to the clip";
+}
+
+TEST_F(AudioTest, OneShotsCountAsPlayingAndLeaveTheMainClipAlone) {
+    auto shot = ClipOf(0.1f);
+    source->SetVolume(0.5f);
+    source->PlayOneShot(shot, 0.5f);
+    EXPECT_TRUE(source->IsPlaying()) << "a one-shot makes the source busy";
+    Frames(6);
+    EXPECT_FALSE(source->IsPlaying());
+
+    source->SetClip(ClipOf(1.0f));
+    source->SetLoop(true);
+    source->Play();
+    source->PlayOneShot(shot, 0.5f);
+    source->PlayOneShot(shot);
+    EXPECT_EQ(Headless().VoiceCount(), 3u);
+    Frames(6);
+    EXPECT_EQ(Headless().VoiceCount(), 1u);
+    EXPECT_TRUE(source->IsPlaying());
+    source->Stop();
+    EXPECT_EQ(Headless().VoiceCount(), 0u);
+}
+
+TEST_F(AudioTest, VolumeMuteAndScaleReachTheBackend) {
+    source->SetClip(ClipOf(1.0f));
+    source->SetVolume(0.8f);
+    source->Play();
+    source->PlayOneShot(ClipOf(1.0f), 0.5f);
+    std::vector<float> volumes;
+    auto collect = [&] {
+        volumes.clear();
+        for (VoiceId v = 1; v < 10; ++v)
+            if (Headless().IsVoiceAlive(v)) volumes.push_back(Headless().SettingsOf(v).volume);
+    };
+    collect();
+    EXPECT_EQ(volumes, (std::vector<float>{0.8f, 0.4f}));
+    source->SetMute(true);
+    collect();
+    EXPECT_EQ(volumes, (std::vector<float>{0.0f, 0.0f}));
+    Frames(6);
+    EXPECT_NEAR(source->GetTime(), 0.1f, 1e-3f) << "a muted source keeps time";
+    source->SetMute(false);
+    source->SetVolume(3.0f);
+    EXPECT_EQ(source->GetVolume(), 1.0f);
+    source->SetPitch(-1.0f);
+    EXPECT_GT(source->GetPitch(), 0.0f);
+}
+
+TEST_F(AudioTest, DisablingOrDestroyingTheSourceSilencesIt) {
+    source->SetClip(ClipOf(1.0f));
+    source->Play();
+    source->GetGameObject().SetActive(false);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(Headless().VoiceCount(), 0u);
+    source->Play();
+    EXPECT_FALSE(source->IsPlaying()) << "an inactive source does not play";
+    source->GetGameObject().SetActive(true);
+    source->Play();
+    source->PlayOneShot(ClipOf(1.0f));
+    Destroy(&source->GetGameObject());
+    Frames(1);
+    EXPECT_EQ(Headless().VoiceCount(), 0u);
+}
+
+TEST_F(AudioTest, PlayWithoutAClipIsLoggedAndHarmless) {
+    Log::Clear();
+    source->Play();
+    source->PlayOneShot(nullptr);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_TRUE(Log::Contains("without a clip"));
+}
+
+TEST_F(AudioTest, PlayOnAwakeStartsWithTheObject) {
+    GameObject* go = GameObject::Create("music");
+    go->SetActive(false);
+    auto* music = go->AddComponent<AudioSource>();
+    music->SetClip(SynthClips::Background());
+    music->SetLoop(true);
+    music->SetPlayOnAwake(true);
+    EXPECT_FALSE(music->IsPlaying());
+    go->SetActive(true);
+    EXPECT_TRUE(music->IsPlaying());
+}
+
+TEST(SynthClipsTest, ClipsAreShortAudibleAndInRange) {
+    struct Case {
+        std::shared_ptr<const AudioClip> clip;
+        float minLength;
+        float maxLength;
+    } cases[] = {
+        {SynthClips::Click(), 0.01f, 0.1f},      {SynthClips::Select(), 0.05f, 0.3f},
+        {SynthClips::Burst(), 0.1f, 0.5f},       {SynthClips::StartChime(), 0.5f, 2.0f},
+        {SynthClips::Background(), 4.0f, 20.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip->GetName());
+        EXPECT_GE(c.clip->Length(), c.minLength);
+        EXPECT_LE(c.clip->Length(), c.maxLength);
+        float peak = 0.0f;
+        for (float v : c.clip->Samples()) {
+            ASSERT_TRUE(std::isfinite(v));
+            peak = std::max(peak, std::fabs(v));
+        }
+        EXPECT_GT(peak, 0.1f) << "audible";
+        EXPECT_LE(peak, 0.8f) << "headroom for overlapping sounds";
+        EXPECT_LT(std::fabs(c.clip->Samples().back()), 0.05f) << "no click at the end";
+    }
+    EXPECT_EQ(SynthClips::Click(), SynthClips::Click()) << "made once and shared";
+}
+
+TEST(SynthClipsTest, BackgroundLoopJoinsWithoutAJump) {
+    const auto& s = SynthClips::Background()->Samples();
+    float seam = std::fabs(s.front() - s.back());
+    float typicalStep = 0.0f;
+    for (std::size_t i = 1; i < s.size(); ++i)
+        typicalStep = std::max(typicalStep, std::fabs(s[i] - s[i - 1]));
+    EXPECT_LE(seam, typicalStep);
+}
+
+TEST(SynthClipsTest, MakingClipsLeavesTheGameRandomSequenceAlone) {
+    Random::Seed(11);
+    float expected = Random::Value();
+    Random::Seed(11);
+    SynthClips::Burst();
+    SynthClips::Click();
+    EXPECT_EQ(Random::Value(), expected);
+}
+
+}  // namespace
