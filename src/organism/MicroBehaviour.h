@@ -169,7 +169,9 @@ public:
 
 private:
     UnitItem* ModelItem() const;
-    engine::Vec3 LocalPosition() const;
+    // The unit's position in the dish's frame, also while it is carried inside an
+    // engulfing unit (its local position is then relative to the engulfer).
+    engine::Vec3 DishPosition() const;
     // Switches off a body that is being carried by another unit (engulf, infection).
     static void Capture(engine::GameObject& object);
 
