@@ -183,6 +183,9 @@ void EventSystem::Move(PointerEventData& p) {
             glm::dot(travelled, travelled) >= dragThreshold * dragThreshold) {
             Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(p); });
             p.dragging = true;
+            // Once a press has become a drag it never clicks, even on an object that
+            // takes both.
+            p.eligibleForClick = false;
         }
     }
     if (!p.dragging || !moving) return;

@@ -19,8 +19,8 @@ class InputField;
 ///   press then belongs to it (or to the click handler above the hit when none);
 /// - begin-drag, drag, end-drag: to the first object upwards with a drag handler, once
 ///   the pointer has moved DragThreshold pixels (or at once when the down handler cleared
-///   useDragThreshold). A drag that another object takes ends the press: the pressed
-///   object gets its up event and no click follows;
+///   useDragThreshold). A press that has become a drag never clicks; when another object
+///   takes the drag, the pressed object gets its up event at once;
 /// - up: to the pressed object, and click when the release is over the same click
 ///   handler and no drag took over;
 /// - enter and exit as the pointer moves between objects; lifting a finger exits.
