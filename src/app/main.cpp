@@ -7,12 +7,14 @@
 
 #include "app/AppOptions.h"
 #include "app/HeadlessRunner.h"
+#include "app/UiScript.h"
 #include "engine/core/AppFolders.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
 #if __has_include("scenes/SceneRegistry.h")
+#include "scenes/DesignRun.h"
 #include "scenes/SceneRegistry.h"
 #define PETRI_HAS_SCENES 1
 #endif
@@ -33,6 +35,9 @@ int main(int argc, char** argv) {
         });
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame");
     cli.add_option("--script", options.script, "Drive the UI from a script of clicks, drags and waits");
+    std::string designs;
+    cli.add_option("--designs", designs,
+                   "Start a run in the dish at once with these designs: all, or ID,ID,...");
     CLI11_PARSE(cli, argc, argv);
 
     if (!options.dataDir.empty()) engine::AppFolders::SetPrivateDataFolder(options.dataDir);
@@ -48,6 +53,20 @@ int main(int argc, char** argv) {
 #ifdef PETRI_HAS_SCENES
     RegisterScenes(engine);
 #endif
+#ifdef PETRI_HAS_SCENES
+    // A run straight from the command line: the shared state is filled as the library
+    // fills it, and the dish starts by itself (reporting each second when headless).
+    if (!designs.empty()) {
+        std::string error;
+        if (!PrepareDesignRun(engine, designs, error)) {
+            std::fprintf(stderr, "petri: --designs: %s\n", error.c_str());
+            return 2;
+        }
+        if (options.scene.empty()) options.scene = "Main";
+        EnableDesignRunStart(options.headless);
+    }
+#endif
+    if (!options.script.empty() && !InstallUiScript(engine, options.script)) return 2;
     std::string scene = ResolveStartScene(engine, options.scene);
     if (scene.empty()) {
         std::fprintf(stderr, "petri: no scene named \"%s\"\n", options.scene.c_str());
@@ -56,5 +75,9 @@ int main(int argc, char** argv) {
 
     // The window: opened by the desktop backend when it is built and a display exists.
     if (!options.headless) std::fprintf(stderr, "petri: no window backend in this build; running headless\n");
-    return RunHeadless(engine, scene, options);
+    const int status = RunHeadless(engine, scene, options);
+#ifdef PETRI_HAS_SCENES
+    FinishDesignRun();
+#endif
+    return status;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,7 @@ public:
     const engine::Template* effectDie = nullptr;
     engine::Handle<engine::GameObject> effectRoot;
     engine::Handle<engine::AudioSource> effectAudio;
-    const engine::AudioClip* effectClip = nullptr;
+    std::shared_ptr<const engine::AudioClip> effectClip;
     /// Pitch factors of the burst sound: a major scale's worth of pleasant intervals.
     std::array<float, 6> pitch{1.0f, 1.2599f, 2.0f, 1.4983f, 1.6666f, 1.875f};
 
@@ -197,6 +198,13 @@ private:
     void SetToolContainersVisible(bool visible);
     void SetLanguage(LanguageType language, const char* name);
     void FadeImage(engine::Button* button, float alpha);
+    void NoteDesign(const std::string& id);
+
+    // Design ids of TypeCount in the order their entries were added (the statistics text
+    // lists them that way).
+    std::vector<std::string> typeCountOrder;
+    // The sleep setting in force when the scene opened; the Library button restores it.
+    int systemSleepTimeout = 0;
 };
 
 }  // namespace petri

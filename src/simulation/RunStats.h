@@ -5,6 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
 
 namespace petri {
 
@@ -38,6 +41,19 @@ struct RunStats {
     std::int64_t sporesFused = 0;
     std::int64_t infections = 0;
     std::array<std::int64_t, static_cast<std::size_t>(DeathCause::Count)> deaths{};
+
+    /// Where offspring appeared on the last few frames (frame number, local position):
+    /// a parent that leaves play beside a birth has reproduced rather than died.
+    struct Birth {
+        std::uint64_t frame;
+        engine::Vec3 place;
+    };
+    std::vector<Birth> recentBirths;
+
+    void NoteBirth(std::uint64_t frame, const engine::Vec3& place) {
+        std::erase_if(recentBirths, [frame](const Birth& b) { return b.frame + 2 < frame; });
+        recentBirths.push_back({frame, place});
+    }
 
     void RecordDeath(DeathCause cause) { ++deaths[static_cast<std::size_t>(cause)]; }
     std::int64_t Deaths(DeathCause cause) const {

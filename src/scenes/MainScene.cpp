@@ -1,0 +1,205 @@
+// Builds the simulation scene: the dish with its walls and trigger volumes, the camera and
+// light, the tool targets, the controllers, then the interface (MainScenePanels.cpp).
+
+#include "scenes/MainScene.h"
+
+#include <cmath>
+
+#include "domain/DataCenter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "scenes/MainScenePanels.h"
+#include "scenes/MainSceneSounds.h"
+#include "scenes/RunReporter.h"
+#include "simulation/GameManager.h"
+#include "simulation/MicroEnv.h"
+#include "simulation/MicroPool.h"
+
+namespace petri {
+
+using engine::GameObject;
+using engine::Vec3;
+using V = MainSceneValues;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+GameObject* Visual(engine::Transform& parent, const char* name,
+                   std::shared_ptr<const engine::Mesh> mesh, engine::Color color,
+                   const Vec3& pos = Vec3(0.0f), const Vec3& scale = Vec3(1.0f)) {
+    GameObject* go = GameObject::Create(name, &parent);
+    go->GetTransform().SetLocalPosition(pos);
+    go->GetTransform().SetLocalScale(scale);
+    go->AddComponent<engine::MeshRenderer>(std::move(mesh),
+                                           engine::Material::Create(color, color.a < 1.0f));
+    return go;
+}
+
+GameObject* WallBox(engine::Transform& parent, const Vec3& pos, const Vec3& euler,
+                    const Vec3& size) {
+    GameObject* wall = GameObject::Create("Wall", &parent);
+    wall->SetLayer(V::dishLayer);
+    wall->GetTransform().SetLocalPosition(pos);
+    wall->GetTransform().SetLocalEulerAngles(euler);
+    auto* box = wall->AddComponent<engine::BoxCollider>();
+    box->SetSize(size);
+    box->SetFriction(0.0f);
+    box->SetBounciness(0.9f);
+    return wall;
+}
+
+// The dish's solid boundary: a ring of boxes, a floor (far from the camera) and a lid.
+// None of them is a child of `ground`, because Stop clears everything under it.
+void BuildWalls(engine::Transform& playGround) {
+    GameObject* walls = GameObject::Create("Walls", &playGround);
+    const float ringRadius = V::wallRadius + V::wallThickness * 0.5f;
+    const float segment = 2.0f * kPi * ringRadius / V::wallSegments * 1.15f;
+    const float depth = 2.0f * (V::wallHalfDepth + V::wallThickness);
+    for (int i = 0; i < V::wallSegments; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / V::wallSegments;
+        WallBox(walls->GetTransform(), Vec3(std::cos(a), std::sin(a), 0.0f) * ringRadius,
+                Vec3(0.0f, 0.0f, a * 180.0f / kPi), Vec3(V::wallThickness, segment, depth));
+    }
+    const float plate = 2.0f * (V::wallRadius + V::wallThickness * 2.0f);
+    const float z = V::wallHalfDepth + V::wallThickness * 0.5f;
+    WallBox(walls->GetTransform(), Vec3(0, 0, z), Vec3(0.0f), Vec3(plate, plate, V::wallThickness));
+    WallBox(walls->GetTransform(), Vec3(0, 0, -z), Vec3(0.0f),
+            Vec3(plate, plate, V::wallThickness));
+
+    // What the player sees: a pale floor disc and a glassy rim.
+    Visual(walls->GetTransform(), "DishFloor", engine::MeshFactory::Cylinder(V::wallRadius, 0.2f, 64),
+           V::dishFloorColor, Vec3(0, 0, -V::wallHalfDepth - 0.1f), Vec3(1.0f))
+        ->GetTransform()
+        .SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+    Visual(walls->GetTransform(), "DishRim", engine::MeshFactory::Torus(V::wallRadius + 0.15f, 0.18f),
+           V::dishRimColor, Vec3(0.0f, 0.0f, 0.0f), Vec3(1.0f))
+        ->GetTransform()
+        .SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+
+    GameObject* safe = GameObject::Create("SafeArea", &playGround);
+    safe->SetLayer(V::triggerLayer);
+    auto* box = safe->AddComponent<engine::BoxCollider>();
+    box->SetSize(Vec3(2.0f * (V::wallRadius + V::wallThickness + V::safeMargin),
+                      2.0f * (V::wallRadius + V::wallThickness + V::safeMargin),
+                      2.0f * (V::wallHalfDepth + V::wallThickness + V::safeMargin)));
+    box->SetTrigger(true);
+}
+
+struct Targets {
+    GameObject* light = nullptr;
+    GameObject* heat = nullptr;
+    GameObject* chemistry = nullptr;
+    GameObject* clean = nullptr;
+};
+
+Targets BuildTargets(engine::Transform& playGround) {
+    Targets t;
+    // Light: child 0 is the lit zone (scaled to the light's range by the controller),
+    // which is also the trigger that throws Dark units back; child 1 is the solid lamp.
+    t.light = GameObject::Create("targetLight", &playGround);
+    GameObject* zone = Visual(t.light->GetTransform(), "DarkSphere",
+                              engine::MeshFactory::Sphere(1.0f, 24), V::lightZoneColor);
+    zone->SetLayer(V::triggerLayer);
+    auto* zoneTrigger = zone->AddComponent<engine::SphereCollider>();
+    zoneTrigger->SetRadius(1.0f);
+    zoneTrigger->SetTrigger(true);
+    GameObject* lamp = Visual(t.light->GetTransform(), "LightSphere",
+                              engine::MeshFactory::Sphere(V::lightBodyRadius, 20), V::lightColor);
+    lamp->SetLayer(V::dishLayer);
+    lamp->AddComponent<engine::SphereCollider>()->SetRadius(V::lightBodyRadius);
+    auto* lampBody = lamp->AddComponent<engine::Rigidbody>();
+    lampBody->SetIsKinematic(true);
+    lampBody->SetUseGravity(false);
+
+    t.heat = GameObject::Create("targetHeat", &playGround);
+    Visual(t.heat->GetTransform(), "HeatGlow", engine::MeshFactory::Sphere(1.0f, 20),
+           V::heatColor);
+    t.chemistry = GameObject::Create("targetChemistry", &playGround);
+    Visual(t.chemistry->GetTransform(), "ChemistryCloud", engine::MeshFactory::Icosahedron(1.0f, 1),
+           V::chemistryColor);
+
+    t.clean = GameObject::Create("targetClean", &playGround);
+    GameObject* cleanZone = Visual(t.clean->GetTransform(), "Clean",
+                                   engine::MeshFactory::Sphere(V::cleanRadius, 24), V::cleanColor);
+    cleanZone->SetLayer(V::triggerLayer);
+    auto* cleanTrigger = cleanZone->AddComponent<engine::SphereCollider>();
+    cleanTrigger->SetRadius(V::cleanRadius);
+    cleanTrigger->SetTrigger(true);
+
+    for (GameObject* go : {t.light, t.heat, t.chemistry, t.clean}) go->SetActive(false);
+    return t;
+}
+
+}  // namespace
+
+void BuildMainScene(engine::Scene& /*scene*/) {
+    engine::Engine& engine = engine::Engine::Get();
+    const MainTemplates templates = RegisterMainTemplates(engine);
+
+    // Camera and light: the dish is seen from above, its floor lit slightly from the side.
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->GetTransform().SetLocalPosition(V::cameraPosition);
+    cameraObject->GetTransform().SetLocalEulerAngles(V::cameraEuler);
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->fieldOfView = V::cameraFieldOfView;
+    camera->backgroundColor = V::backgroundColor;
+    GameObject* sunObject = GameObject::Create("Sun");
+    sunObject->GetTransform().SetLocalEulerAngles(V::sunEuler);
+    auto* sun = sunObject->AddComponent<engine::Light>();
+    engine::RenderSettings::SetAmbientLight(V::ambientLight);
+
+    GameObject* playGround = GameObject::Create("PlayGround");
+    GameObject* ground = GameObject::Create("ground", &playGround->GetTransform());
+    GameObject* effectRoot = GameObject::Create("Effects", &playGround->GetTransform());
+    BuildWalls(playGround->GetTransform());
+    const Targets targets = BuildTargets(playGround->GetTransform());
+
+    GameObject* controllers = GameObject::Create("Controllers");
+    auto* pool = controllers->AddComponent<MicroPool>();
+    (void)pool;
+    auto* env = controllers->AddComponent<MicroEnv>();
+    env->targetLight = &targets.light->GetTransform();
+    env->targetHeat = &targets.heat->GetTransform();
+    env->targetChemistry = &targets.chemistry->GetTransform();
+    env->targetClean = &targets.clean->GetTransform();
+    env->LightRange = V::lightRange;
+    env->WaterRange = V::waterRange;
+    env->ChemistryRange = V::chemistryRange;
+    env->maxOxygenPoint = V::maxOxygenPoint;
+    env->maxHeatPoint = V::maxHeatPoint;
+
+    auto* gm = controllers->AddComponent<GameManager>();
+    gm->maxUnitCount = V::maxUnitCount;
+    gm->mutationRate = V::sceneMutationRate;
+    gm->PlayGround = playGround;
+    gm->ground = ground;
+    gm->unitMain = templates.unit;
+    gm->unitSpore = templates.spore;
+    gm->effectAttack = templates.attackBurst;
+    gm->effectDie = templates.dieBurst;
+    gm->effectEngulf = templates.engulfBurst;
+    gm->effectRoot = effectRoot;
+    gm->light_sun = sun;
+    gm->AmbientLight = V::ambientLight;
+    gm->targetLight = &targets.light->GetTransform();
+    gm->targetHeat = &targets.heat->GetTransform();
+    gm->targetChemistry = &targets.chemistry->GetTransform();
+    gm->targetClean = &targets.clean->GetTransform();
+    gm->layer = 1u << V::dishLayer;
+
+    AttachMainSounds(*gm, *controllers);
+    if (RunReporter::autoStart || RunReporter::printReport) controllers->AddComponent<RunReporter>();
+    BuildMainPanels(*gm, *env);
+}
+
+}  // namespace petri

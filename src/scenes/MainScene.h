@@ -1,0 +1,110 @@
+#pragma once
+// The simulation scene "Main": the dish, its walls and trigger volumes, the tool targets,
+// the unit, spore and burst templates, the sounds, the controllers and the interface.
+//
+// Every value the scene chooses is in MainSceneValues below, so the dish can be tuned in
+// one place.
+
+#include <array>
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace petri::engine {
+class Engine;
+class Scene;
+class Template;
+class Transform;
+}  // namespace petri::engine
+
+namespace petri {
+
+struct MainSceneValues {
+    // ---- run ----
+    /// Population cap of a run; half of it is spawned at the start.
+    static constexpr std::int32_t maxUnitCount = 150;
+    /// Copied into the shared state; the unit template's own rate drives mutation.
+    static constexpr float sceneMutationRate = 1.0f;
+    /// Chance in percent of each of an offspring's 13 mutation draws.
+    static constexpr float unitMutationRate = 8.0f;
+
+    // ---- dish (local units of `ground`; the camera looks down -Z at the floor, the way
+    // the device's gravity pulls when it lies flat) ----
+    /// Inner radius of the circular wall: it holds the sphere of radius 7 in which a run's
+    /// first units appear (plus the largest body) and every target within 8 of the centre.
+    static constexpr float wallRadius = 8.6f;
+    /// Half the depth between the floor (z = -wallHalfDepth) and the lid (+wallHalfDepth).
+    static constexpr float wallHalfDepth = 7.6f;
+    static constexpr float wallThickness = 1.0f;
+    static constexpr int wallSegments = 48;
+    /// The trigger "SafeArea" is a box this much larger than the walls on every side.
+    static constexpr float safeMargin = 1.5f;
+    static constexpr engine::Vec3 cameraPosition{0.0f, 0.0f, 31.0f};
+    /// Turned to look down -Z.
+    static constexpr engine::Vec3 cameraEuler{0.0f, 180.0f, 0.0f};
+    static constexpr float cameraFieldOfView = 42.0f;
+    static constexpr engine::Color backgroundColor{0.05f, 0.07f, 0.10f, 1.0f};
+    static constexpr engine::Color dishFloorColor{0.80f, 0.86f, 0.88f, 1.0f};
+    static constexpr engine::Color dishRimColor{0.85f, 0.95f, 1.0f, 0.35f};
+    static constexpr engine::Vec3 sunEuler{22.0f, 196.0f, 0.0f};
+    static constexpr engine::Color ambientLight{0.55f, 0.58f, 0.62f, 1.0f};
+
+    // ---- environment ----
+    static constexpr float lightRange = 2.0f;
+    static constexpr float waterRange = 2.0f;
+    static constexpr float chemistryRange = 2.0f;
+    static constexpr float maxOxygenPoint = 200.0f;
+    static constexpr float maxHeatPoint = 200.0f;
+    /// Radius of the cleaning zone's trigger.
+    static constexpr float cleanRadius = 1.6f;
+    /// Radius of the light's solid body that units bump into.
+    static constexpr float lightBodyRadius = 0.45f;
+    static constexpr engine::Color lightColor{1.0f, 0.93f, 0.45f, 1.0f};
+    static constexpr engine::Color lightZoneColor{1.0f, 0.95f, 0.6f, 0.18f};
+    static constexpr engine::Color heatColor{1.0f, 0.42f, 0.2f, 0.45f};
+    static constexpr engine::Color chemistryColor{0.35f, 0.9f, 0.45f, 0.4f};
+    static constexpr engine::Color cleanColor{0.55f, 0.85f, 1.0f, 0.3f};
+
+    // ---- units and spores ----
+    /// Physics layer of units (the smell search and the picking ray look there), and of
+    /// spores, dish surfaces and trigger volumes.
+    static constexpr int unitLayer = 1;
+    static constexpr int sporeLayer = 2;
+    static constexpr int dishLayer = 3;
+    static constexpr int triggerLayer = 4;
+    static constexpr float unitRadius = 0.5f;
+    static constexpr float unitMass = 1.0f;
+    /// Spores grow to a scale of 0.1 to 0.3; a wide collider lets drifting spores find
+    /// each other in the deep dish.
+    static constexpr float sporeRadius = 1.5f;
+    static constexpr float sporeMass = 0.2f;
+    static constexpr engine::Color sporeColor{0.98f, 0.93f, 0.78f, 1.0f};
+    /// Starting spore timer of a unit: 0 releases the first pair at maturity.
+    static constexpr float unitSporeTime = 0.0f;
+
+    // ---- bursts (effectIndex: 0 attack, 1 death and spores, 2 engulf) ----
+    static constexpr engine::Color attackBurstColor{1.0f, 0.35f, 0.25f, 0.75f};
+    static constexpr engine::Color dieBurstColor{0.92f, 0.92f, 0.95f, 0.6f};
+    static constexpr engine::Color engulfBurstColor{0.3f, 0.95f, 0.9f, 0.7f};
+
+    // ---- sound ----
+    static constexpr float musicVolume = 0.0f;  // the run controller raises it with the population
+    static constexpr float startVolume = 0.8f;
+    static constexpr float burstVolume = 0.5f;
+};
+
+/// Registers the unit, spore and burst templates (once per engine; later calls return
+/// the same templates).
+struct MainTemplates {
+    const engine::Template* unit = nullptr;
+    const engine::Template* spore = nullptr;
+    const engine::Template* attackBurst = nullptr;
+    const engine::Template* dieBurst = nullptr;
+    const engine::Template* engulfBurst = nullptr;
+};
+MainTemplates RegisterMainTemplates(engine::Engine& engine);
+
+/// Builds the scene "Main" into the current scene.
+void BuildMainScene(engine::Scene& scene);
+
+}  // namespace petri

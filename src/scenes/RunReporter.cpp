@@ -1,0 +1,160 @@
+#include "scenes/RunReporter.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "domain/DataCenter.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "organism/MicroBehaviour.h"
+#include "scenes/MainScene.h"
+#include "simulation/GameManager.h"
+
+namespace petri {
+
+namespace {
+
+std::uint64_t KeyOf(const engine::Object& o) {
+    return (static_cast<std::uint64_t>(o.Slot()) << 32) | o.Generation();
+}
+
+// Health lost in one frame beyond this many frames of weakening counts as a hit.
+constexpr float kHitFrames = 3.0f;
+// A parent this close to a birth of the same frame has reproduced.
+constexpr float kBirthReach = 2.5f;
+
+}  // namespace
+
+void RunReporter::Start() {
+    if (autoStart && GameManager::Instance) GameManager::Instance->Event_Click_Start();
+}
+
+void RunReporter::Update() {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return;
+    if (DataCenter::gameStart && !runSeen) {
+        runSeen = true;
+        runClock = 0.0f;
+        lastPrinted = 0;
+        tracked.clear();
+    }
+    if (!runSeen) return;
+    Observe();
+    // The spawner's tallies, beside the deaths worked out here.
+    const auto deaths = stats.deaths;
+    const auto infections = stats.infections;
+    stats = gm->stats;
+    stats.deaths = deaths;
+    stats.infections = infections;
+    stats.recentBirths.clear();
+
+    if (DataCenter::gameStart && !DataCenter::gamePause) runClock += engine::Time::DeltaTime();
+    // Whole seconds, with a little slack for the float sum of frame times.
+    const int second = static_cast<int>(std::floor(runClock + 1e-4f));
+    if (printReport) {
+        while (lastPrinted < second) PrintLine(++lastPrinted);
+    } else {
+        lastPrinted = second;
+    }
+    lastSummary = Summary();
+}
+
+void RunReporter::Observe() {
+    GameManager* gm = GameManager::Instance;
+    if (!gm->ground) return;
+    const std::uint64_t frame = engine::Time::FrameCount();
+    const float dt = engine::Time::DeltaTime();
+    for (MicroBehaviour* mb : gm->ground->GetComponentsInChildren<MicroBehaviour>()) {
+        Tracked& t = tracked[KeyOf(*mb)];
+        const UnitProperty& up = mb->unitProperty;
+        if (t.seenFrame == 0) {
+            t.lastHealth = up.healthPoint;
+            t.wasHost = up.isHost;
+        }
+        t.seenFrame = frame;
+        if (t.classified) continue;
+        if (up.isHost && !t.wasHost) ++stats.infections;
+        t.wasHost = up.isHost;
+        if (up.dead || up.endLife) {
+            if (!up.initialized && !up.dead) continue;
+            t.classified = true;
+            stats.RecordDeath(Classify(*mb, t));
+            continue;
+        }
+        if (!up.initialized) continue;
+        const float drop = t.lastHealth - up.healthPoint;
+        t.hitHard = drop > up.weakness * dt * kHitFrames + 0.5f;
+        t.poisoned = up.infected || !mb->toxicValueList.empty();
+        t.lastHealth = up.healthPoint;
+    }
+    // Forget units that are gone.
+    std::erase_if(tracked, [frame](const auto& kv) { return kv.second.seenFrame + 1 < frame; });
+}
+
+DeathCause RunReporter::Classify(MicroBehaviour& mb, const Tracked& t) const {
+    const UnitProperty& up = mb.unitProperty;
+    GameManager* gm = GameManager::Instance;
+    engine::Transform& tr = mb.GetTransform();
+    if (gm && gm->ground && tr.Parent() != &gm->ground->GetTransform())
+        return DeathCause::Engulfed;
+    if (up.healthPoint > 0.0f && gm) {
+        for (const auto& birth : gm->stats.recentBirths)
+            if (glm::length(birth.place - tr.LocalPosition()) <= kBirthReach)
+                return DeathCause::Reproduced;
+    }
+    if (up.type == UnitType::Virus && up.healthPoint > 0.0f)
+        if (auto* body = mb.GetGameObject().GetComponent<engine::Rigidbody>())
+            if (body->GetIsKinematic()) return DeathCause::Infected;
+    if (up.healthPoint <= 0.0f) {
+        if (t.poisoned) return DeathCause::Poison;
+        if (t.hitHard) return DeathCause::Attack;
+        return DeathCause::Weakness;
+    }
+    const engine::Vec3 p = tr.LocalPosition();
+    if (std::hypot(p.x, p.y) > MainSceneValues::wallRadius ||
+        std::fabs(p.z) > MainSceneValues::wallHalfDepth)
+        return DeathCause::LeftDish;
+    if (DataCenter::CleanOn) return DeathCause::Cleaned;
+    return DeathCause::Other;
+}
+
+void RunReporter::PrintLine(int second) const {
+    std::string line = "t=" + std::to_string(second) +
+                       " population=" + std::to_string(DataCenter::population) +
+                       " spores=" + std::to_string(DataCenter::sporeCount);
+    if (GameManager* gm = GameManager::Instance) {
+        for (const UnitProperty& up : gm->selectedUP) {
+            const std::string id = up.id.value_or("");
+            auto c = DataCenter::TypeCount.find(id);
+            auto m = DataCenter::TypeMutationCount.find(id);
+            line += " " + up.name.value_or(id) + "=" +
+                    std::to_string(c == DataCenter::TypeCount.end() ? 0 : c->second) + "/" +
+                    std::to_string(m == DataCenter::TypeMutationCount.end() ? 0 : m->second);
+        }
+    }
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+std::string RunReporter::Summary() const {
+    std::string s = "summary: seconds=" + std::to_string(lastPrinted) +
+                    " initial=" + std::to_string(stats.initialUnits) +
+                    " births=" + std::to_string(stats.births) +
+                    " deaths=" + std::to_string(stats.TotalDeaths()) + "\n";
+    s += "deaths:";
+    for (std::size_t i = 0; i < stats.deaths.size(); ++i)
+        s += " " + std::string(DeathCauseName(static_cast<DeathCause>(i))) + "=" +
+             std::to_string(stats.deaths[i]);
+    s += "\ninfections=" + std::to_string(stats.infections) +
+         " spores_released=" + std::to_string(stats.sporesReleased) +
+         " spores_fused=" + std::to_string(stats.sporesFused) +
+         " mutations=" + std::to_string(DataCenter::mutationSuccessCount) +
+         " mutation_draws=" + std::to_string(DataCenter::mutationCount) +
+         " population=" + std::to_string(DataCenter::population) +
+         " spores=" + std::to_string(DataCenter::sporeCount) +
+         (DataCenter::gameEnd ? " ended=yes" : " ended=no");
+    return s;
+}
+
+}  // namespace petri

@@ -1,0 +1,57 @@
+#pragma once
+// Starts a run from the command line and reports it: one line per simulated second with
+// the population, the spores and each chosen design's live and mutation counts, and a
+// closing summary of births, deaths by cause, infections, fusions and mutations.
+//
+// It also works out why each unit left play, from what the unit looked like on its last
+// frames, so the summary can tell weakening from attacks, poison, engulfing and the rest.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Component.h"
+#include "simulation/RunStats.h"
+
+namespace petri {
+
+class MicroBehaviour;
+
+class RunReporter : public engine::Component {
+public:
+    /// Set before the scene loads (DesignRun).
+    static inline bool autoStart = false;
+    static inline bool printReport = false;
+
+    void Start() override;
+    void Update() override;
+
+    /// The tallies of the run so far (deaths inferred here, the rest from the spawner).
+    const RunStats& Stats() const { return stats; }
+    /// The summary text of the run (several lines, no trailing newline).
+    std::string Summary() const;
+    /// The last reporter's summary, kept after its scene is gone.
+    static const std::string& LastSummary() { return lastSummary; }
+
+private:
+    struct Tracked {
+        float lastHealth = 0.0f;
+        bool poisoned = false;
+        bool hitHard = false;
+        bool wasHost = false;
+        bool classified = false;
+        std::uint64_t seenFrame = 0;
+    };
+    void Observe();
+    DeathCause Classify(MicroBehaviour& mb, const Tracked& t) const;
+    void PrintLine(int second) const;
+
+    std::unordered_map<std::uint64_t, Tracked> tracked;
+    RunStats stats;
+    float runClock = 0.0f;
+    int lastPrinted = 0;
+    bool runSeen = false;
+    static inline std::string lastSummary;
+};
+
+}  // namespace petri

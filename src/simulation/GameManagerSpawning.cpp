@@ -1,0 +1,242 @@
+// The spawning half of the run controller: every unit, spore and burst in the dish is
+// made here, and the population counters follow what is made.
+
+#include <cmath>
+
+#include "domain/DataCenter.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "organism/MicroBehaviour.h"
+#include "organism/MicroUnit.h"
+#include "organism/UnitSpore.h"
+#include "simulation/GameManager.h"
+#include "simulation/MicroPool.h"
+
+namespace petri {
+
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+
+// Radius of the sphere around the dish's origin in which a run's first units appear.
+constexpr float kInitialSpread = 7.0f;
+
+std::string DesignKey(const UnitProperty& up) { return up.id.value_or(std::string()); }
+
+}  // namespace
+
+GameObject* GameManager::AttachModel(GameObject& unit, UnitType type, std::int32_t unitIndex) {
+    auto it = DataCenter::unitModelInGame.find(type);
+    if (it == DataCenter::unitModelInGame.end() || it->second.empty()) {
+        engine::Log::Debug("GameManager: no body models for unit type " + EnumName(type));
+        return nullptr;
+    }
+    const auto& list = it->second;
+    // A record merged from two spore parents can carry an index from another type's list;
+    // it then shows the type's first model rather than none.
+    std::size_t index = 0;
+    if (unitIndex >= 0 && static_cast<std::size_t>(unitIndex) < list.size())
+        index = static_cast<std::size_t>(unitIndex);
+    if (!list[index]) return nullptr;
+    GameObject* model = engine::Instantiate(*list[index], &unit.GetTransform());
+    if (!model) return nullptr;
+    model->GetTransform().SetLocalPosition(Vec3(0.0f));
+    model->GetTransform().SetLocalScale(Vec3(1.0f));
+    if (auto* mb = unit.GetComponent<MicroBehaviour>()) mb->SetUnitModel(model);
+    return model;
+}
+
+GameObject* GameManager::AssembleUnit(const UnitProperty& up) {
+    if (!unitMain || !ground) {
+        engine::Log::Debug("GameManager: the unit template or the dish is missing");
+        return nullptr;
+    }
+    GameObject* unit = engine::Instantiate(*unitMain, &ground->GetTransform());
+    if (!unit) return nullptr;
+    AttachModel(*unit, up.type, up.unitIndex);
+    if (auto* mb = unit->GetComponent<MicroBehaviour>()) mb->SetUnitProperty(up);
+    return unit;
+}
+
+void GameManager::FinishUnit(GameObject& unit) {
+    SortUnitType(unit);
+    if (auto* mb = unit.GetComponent<MicroBehaviour>()) mb->InitialUnit();
+    DataCenter::population += 1;
+}
+
+void GameManager::CreateInitialUnits() {
+    std::vector<std::string> keys = DataCenter::SelectedUnitProperty.Keys();
+    if (keys.empty()) return;
+    const int perDesign =
+        static_cast<int>(DataCenter::maxUnitCount * 0.5f / static_cast<float>(keys.size()));
+    for (const std::string& key : keys) {
+        for (int i = 0; i < perDesign; ++i) {
+            const UnitProperty* design = DataCenter::SelectedUnitProperty.Find(key);
+            if (!design) break;
+            UnitProperty up = *design;
+            GameObject* unit = AssembleUnit(up);
+            if (!unit) return;
+            const int a = engine::Random::Range(-10, 10);
+            const int b = engine::Random::Range(-5, 5);
+            const float c = engine::Random::Range(-0.01f, 0.01f);
+            const float d = engine::Random::Range(-1.0f, 1.0f);
+            unit->GetTransform().SetLocalPosition(engine::Random::InsideUnitSphere() *
+                                                  kInitialSpread);
+            up.size += c;
+            up.initialHealthPoint += static_cast<float>(a);
+            up.initialEnergy += static_cast<float>(b);
+            up.maturityAge += d;
+            if (auto* mb = unit->GetComponent<MicroBehaviour>()) mb->SetUnitProperty(up);
+            FinishUnit(*unit);
+            ++stats.initialUnits;
+        }
+    }
+}
+
+void GameManager::CreateUnit(Reproduction st, UnitProperty currentUP, const Vec3& pos) {
+    stats.NoteBirth(engine::Time::FrameCount(), pos);
+    int attempts = 0;
+    bool spores = false;
+    switch (st) {
+        case Reproduction::BinaryFission: attempts = 2; break;
+        case Reproduction::Recombination: attempts = 1; break;
+        case Reproduction::Stanieria:
+        case Reproduction::ViralReplication: attempts = engine::Random::Range(2, 5); break;
+        case Reproduction::Meiosis: spores = true; break;
+        default: return;  // a mode read from a damaged file: nothing to make
+    }
+    if (spores) {
+        MakeSpore(currentUP, true, pos);
+        MakeSpore(currentUP, false, pos);
+        return;
+    }
+    for (int i = 0; i < attempts; ++i) {
+        if (DataCenter::population + 1 > DataCenter::maxUnitCount) continue;
+        if (!unitMain || !ground) return;
+        GameObject* unit = engine::Instantiate(*unitMain, &ground->GetTransform());
+        if (!unit) return;
+        auto* mb = unit->GetComponent<MicroBehaviour>();
+        if (mb) mb->SetUnitProperty(mb->StartMutationProperty(currentUP));
+        AttachModel(*unit, currentUP.type, currentUP.unitIndex);
+        unit->GetTransform().SetLocalPosition(pos);
+        unit->GetTransform().SetLocalRotation(engine::Quat(1, 0, 0, 0));
+        FinishUnit(*unit);
+        ++stats.births;
+    }
+}
+
+void GameManager::MakeSpore(const UnitProperty& up, bool sex, const Vec3& pos) {
+    if (!unitSpore || !ground) {
+        engine::Log::Debug("GameManager: the spore template or the dish is missing");
+        return;
+    }
+    GameObject* spore = engine::Instantiate(*unitSpore, &ground->GetTransform(), pos,
+                                            engine::Quat(1, 0, 0, 0));
+    if (!spore) return;
+    UnitProperty record = up;
+    record.sex = sex;
+    record.initialized = false;
+    if (auto* us = spore->GetComponent<UnitSpore>()) {
+        us->SetUnitProperty(record);
+        us->InitialUnit();
+    }
+    ++stats.sporesReleased;
+}
+
+void GameManager::CreateUnitBySpore(const std::vector<UnitProperty>& upList, const Vec3& pos) {
+    ++stats.sporesFused;
+    if (DataCenter::population + 1 > DataCenter::maxUnitCount) return;
+    if (!unitMain || !ground || upList.empty()) return;
+    GameObject* unit = engine::Instantiate(*unitMain, &ground->GetTransform());
+    if (!unit) return;
+    auto* mb = unit->GetComponent<MicroBehaviour>();
+    UnitProperty combined = mb ? mb->CombinationProperty(upList) : upList.front();
+    AttachModel(*unit, combined.type, combined.unitIndex);
+    if (mb) mb->SetUnitProperty(mb->StartMutationProperty(combined));
+    unit->GetTransform().SetLocalPosition(pos);
+    unit->GetTransform().SetLocalRotation(engine::Quat(1, 0, 0, 0));
+    FinishUnit(*unit);
+    ++stats.births;
+    CreateSporeEffect(*unit);
+}
+
+void GameManager::SortUnitType(GameObject& go) {
+    auto* mb = go.GetComponent<MicroBehaviour>();
+    if (!mb) return;
+    const std::string key = DesignKey(mb->unitProperty);
+    auto it = DataCenter::TypeCount.find(key);
+    if (it == DataCenter::TypeCount.end()) {
+        DataCenter::TypeCount[key] = 1;
+        NoteDesign(key);
+    } else if (it->second < DataCenter::maxUnitCount) {
+        it->second += 1;
+    }
+}
+
+void GameManager::NoteDesign(const std::string& id) {
+    for (const auto& known : typeCountOrder)
+        if (known == id) return;
+    typeCountOrder.push_back(id);
+}
+
+// ---- bursts ----
+
+void GameManager::PlayBurst(GameObject& burst, const Vec3& scale, const Vec3& pos) {
+    if (effectRoot) burst.GetTransform().SetParent(&effectRoot->GetTransform(), false);
+    burst.GetTransform().SetLocalScale(scale);
+    burst.GetTransform().SetLocalPosition(pos);
+    burst.SetActive(true);
+    if (effectAudio) {
+        effectAudio->SetPitch(pitch[static_cast<std::size_t>(
+            engine::Random::Range(0, static_cast<int>(pitch.size())))]);
+        if (effectClip) effectAudio->PlayOneShot(effectClip);
+    }
+}
+
+void GameManager::CreateEngulEffect(MicroUnit* cell1, MicroUnit* cell2) {
+    if (!cell1 || !cell2 || !MicroPool::Instance) return;
+    GameObject* burst = MicroPool::Instance->GetEffectEngulf(effectEngulf);
+    if (!burst) return;
+    const auto& t1 = cell1->GetTransform();
+    const auto& t2 = cell2->GetTransform();
+    PlayBurst(*burst, t1.LocalScale() + t2.LocalScale(),
+              (t1.LocalPosition() + t2.LocalPosition()) * 0.5f);
+}
+
+void GameManager::CreateAttackEffect(MicroUnit* cell1, MicroUnit* cell2) {
+    if (!cell1 || !cell2 || !MicroPool::Instance) return;
+    GameObject* burst = MicroPool::Instance->GetEffectAttack(effectAttack);
+    if (!burst) return;
+    const auto& t1 = cell1->GetTransform();
+    const auto& t2 = cell2->GetTransform();
+    PlayBurst(*burst, t1.LocalScale() + t2.LocalScale(),
+              (t1.LocalPosition() + t2.LocalPosition()) * 0.5f);
+}
+
+void GameManager::CreateDieEffect(MicroUnit* cell1) {
+    if (!cell1 || !MicroPool::Instance) return;
+    // Deaths come in waves; one puff per burst sound keeps the dish and the ears calm.
+    if (effectAudio && effectAudio->IsPlaying()) return;
+    GameObject* burst = MicroPool::Instance->GetEffectDie(effectDie);
+    if (!burst) return;
+    const auto& t = cell1->GetTransform();
+    PlayBurst(*burst, t.LocalScale() * 3.0f, t.LocalPosition());
+}
+
+void GameManager::CreateSporeEffect(GameObject& go) {
+    if (!MicroPool::Instance) return;
+    if (effectAudio && effectAudio->IsPlaying()) return;
+    auto* mb = go.GetComponent<MicroBehaviour>();
+    if (!mb) return;
+    GameObject* burst = MicroPool::Instance->GetEffectDie(effectDie);
+    if (!burst) return;
+    // The new unit is still growing in, so its record's size stands for its scale.
+    PlayBurst(*burst, Vec3(mb->unitProperty.size * 3.0f), go.GetTransform().LocalPosition());
+}
+
+}  // namespace petri

@@ -1,0 +1,155 @@
+// The tool half of the run controller: the three placeable tools (light, cleaning, heat),
+// the sunlight and oxygen switches with their hints, the gravity factor, and the finger
+// on the dish.
+
+#include <charconv>
+#include <cstdlib>
+
+#include "domain/DataCenter.h"
+#include "engine/core/Device.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Tweens.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "simulation/GameManager.h"
+
+namespace petri {
+
+using engine::GameObject;
+
+namespace {
+
+constexpr float kToolFade = 0.2f;
+constexpr float kOffAlpha = 0.2f;
+constexpr float kHintIn = 0.5f;
+constexpr float kHintOut = 0.2f;
+constexpr float kHintShown = 3.0f;
+
+std::string HintText(const std::string& key, const char* fallback) {
+    auto it = DataCenter::language.find(key);
+    if (it == DataCenter::language.end() || it->second.empty()) return fallback;
+    return it->second;
+}
+
+void FadeObjectImage(GameObject* go, float alpha) {
+    if (!go) return;
+    if (auto* image = go->GetComponent<engine::Image>()) engine::Tweens::Fade(*image, alpha, kToolFade);
+}
+
+}  // namespace
+
+namespace {
+
+struct PlaceableTool {
+    bool* flag;
+    engine::Handle<engine::Button> button;
+    engine::Handle<engine::Transform> target;
+    std::string hintKey;
+    const char* fallback;
+};
+
+}  // namespace
+
+static void SelectPlaceable(GameManager& gm, const PlaceableTool& tool) {
+    if (*tool.flag) {
+        *tool.flag = false;
+        FadeObjectImage(gm.currentTool.Get(), kOffAlpha);
+    } else {
+        DataCenter::LightOn = DataCenter::CleanOn = DataCenter::HeatOn = false;
+        *tool.flag = true;
+        FadeObjectImage(gm.currentTool.Get(), kOffAlpha);
+        gm.currentTool = tool.button ? &tool.button->GetGameObject() : nullptr;
+        FadeObjectImage(gm.currentTool.Get(), 1.0f);
+        gm.currentTarget = tool.target ? &tool.target->GetGameObject() : nullptr;
+        gm.ShowToolHint(HintText(tool.hintKey, tool.fallback));
+    }
+    engine::Haptics::Impact(engine::HapticImpact::Medium);
+}
+
+void GameManager::Event_Click_ToolLight() {
+    SelectPlaceable(*this, {&DataCenter::LightOn, BTN_Light, targetLight, lgkey_light,
+                            "Touch for light"});
+}
+
+void GameManager::Event_Click_ToolClean() {
+    SelectPlaceable(*this, {&DataCenter::CleanOn, BTN_Clean, targetClean, lgkey_clean,
+                            "Touch for Clean"});
+}
+
+void GameManager::Event_Click_ToolHeat() {
+    SelectPlaceable(*this,
+                    {&DataCenter::HeatOn, BTN_Heat, targetHeat, lgkey_heat, "Touch for Heat"});
+}
+
+void GameManager::Event_Click_ToolSun() {
+    GameObject* button = BTN_Sun ? &BTN_Sun->GetGameObject() : nullptr;
+    if (DataCenter::SunOn) {
+        DataCenter::SunOn = false;
+        FadeObjectImage(button, kOffAlpha);
+        if (light_sun) light_sun->intensity = 0.1f;
+        engine::RenderSettings::SetAmbientLight({0.5f, 0.5f, 0.5f, 1.0f});
+        ShowToolHint(HintText(lgkey_sun_off, "The sun is setting"));
+    } else {
+        DataCenter::SunOn = true;
+        FadeObjectImage(button, 1.0f);
+        if (light_sun) light_sun->intensity = 1.0f;
+        engine::RenderSettings::SetAmbientLight(AmbientLight);
+        ShowToolHint(HintText(lgkey_sun_on, "the sun rising"));
+    }
+    engine::Haptics::Impact(engine::HapticImpact::Medium);
+}
+
+void GameManager::Event_Click_ToolOxygen() {
+    GameObject* button = BTN_Oxygen ? &BTN_Oxygen->GetGameObject() : nullptr;
+    if (DataCenter::OxygenOn) {
+        DataCenter::OxygenOn = false;
+        FadeObjectImage(button, kOffAlpha);
+        ShowToolHint(HintText(lgkey_oxygen_off, "lost oxygen"));
+    } else {
+        DataCenter::OxygenOn = true;
+        FadeObjectImage(button, 1.0f);
+        ShowToolHint(HintText(lgkey_oxygen_on, "get oxygen"));
+    }
+    engine::Haptics::Impact(engine::HapticImpact::Medium);
+}
+
+void GameManager::ShowToolHint(const std::string& str) {
+    CancelInvoke("HideToolHint");
+    if (!toolHint) return;
+    engine::Tweens::Kill(static_cast<const engine::IColorTarget&>(*toolHint.Get()));
+    toolHint->SetColor(toolHint->GetColor().WithAlpha(0.0f));
+    toolHint->SetText(str);
+    engine::Tweens::Fade(*toolHint.Get(), 1.0f, kHintIn);
+    Invoke("HideToolHint", kHintShown, [this] { HideToolHint(); });
+}
+
+void GameManager::HideToolHint() {
+    if (toolHint) engine::Tweens::Fade(*toolHint.Get(), 0.0f, kHintOut);
+}
+
+void GameManager::ToolTargetControlTouch() {
+    // Placing targets with a finger arrives with the tool and pointer handling.
+}
+
+void GameManager::SelectUnit() {
+    // Picking a unit for the info panel arrives with the info panel.
+}
+
+void GameManager::Event_Click_SetGravity() {
+    if (!gravityInput) return;
+    const std::string text = gravityInput->GetText();
+    float value = 0.0f;
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    while (begin < end && *begin == ' ') ++begin;
+    while (end > begin && end[-1] == ' ') --end;
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end || begin == end) return;  // not a number: keep the old
+    GravityScale = value;
+}
+
+}  // namespace petri
