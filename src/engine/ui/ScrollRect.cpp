@@ -88,7 +88,8 @@ void ScrollRect::SetVerticalNormalizedPosition(float t) {
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     dragging = true;
     velocity = Vec2(0.0f);
-    pointerStart = eventData.position;
+    // Measured from the press, so the content stays under the finger from the first pixel.
+    pointerStart = eventData.pressPosition;
     if (RectTransform* c = content.Get()) {
         contentStart = c->AnchoredPosition();
         prevContentPosition = contentStart;
