@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 namespace petri {
 
@@ -12,7 +13,8 @@ int RunHeadless(engine::Engine& engine, const std::string& scene, const AppOptio
     if (!engine.LoadSceneNow(scene)) return 2;
     int frames = options.frames < 0 ? kDefaultFrames : options.frames;
     engine.Run(frames, kFrameTime);
-    std::printf("petri: ran %d headless frames of scene %s\n", frames, scene.c_str());
+    std::printf("petri: ran %llu headless frames of scene %s\n",
+                static_cast<unsigned long long>(engine::Time::FrameCount()), scene.c_str());
     return 0;
 }
 

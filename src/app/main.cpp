@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/ui/UiSystem.h"
 
 #if __has_include("scenes/SceneRegistry.h")
 #include "scenes/DesignRun.h"
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine;
+    // Input and UI run in every build, window or not.
+    engine::UiSystem::Install(engine);
     RegisterBuiltInScenes(engine);
 #ifdef PETRI_HAS_SCENES
     RegisterScenes(engine);

@@ -1,0 +1,135 @@
+#include "app/UiScript.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/ui/RectTransform.h"
+
+namespace petri {
+
+using engine::Vec2;
+
+std::optional<std::vector<UiScriptCommand>> ParseUiScript(const std::string& text,
+                                                          std::string& error) {
+    std::vector<UiScriptCommand> out;
+    std::istringstream lines(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(lines, raw)) {
+        ++lineNo;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        std::istringstream in(raw);
+        std::string word;
+        if (!(in >> word) || word[0] == '#') continue;
+        UiScriptCommand c;
+        c.line = lineNo;
+        bool ok = true;
+        if (word == "wait") {
+            c.kind = UiScriptCommand::Kind::Wait;
+            ok = static_cast<bool>(in >> c.frames) && c.frames >= 0;
+        } else if (word == "tap") {
+            c.kind = UiScriptCommand::Kind::Tap;
+            ok = static_cast<bool>(in >> c.from.x >> c.from.y);
+        } else if (word == "click") {
+            c.kind = UiScriptCommand::Kind::Click;
+            std::getline(in >> std::ws, c.text);
+            ok = !c.text.empty();
+        } else if (word == "drag") {
+            c.kind = UiScriptCommand::Kind::Drag;
+            ok = static_cast<bool>(in >> c.from.x >> c.from.y >> c.to.x >> c.to.y);
+            if (ok && !(in >> c.frames)) c.frames = 10;
+            ok = ok && c.frames > 0;
+        } else if (word == "type") {
+            c.kind = UiScriptCommand::Kind::Type;
+            std::getline(in >> std::ws, c.text);
+        } else if (word == "quit") {
+            c.kind = UiScriptCommand::Kind::Quit;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            error = "script line " + std::to_string(lineNo) + ": cannot read \"" + raw + "\"";
+            return std::nullopt;
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+UiScriptPlayer::UiScriptPlayer(std::vector<UiScriptCommand> commands)
+    : commands(std::move(commands)) {}
+
+namespace {
+std::optional<Vec2> CentreOf(const std::string& name) {
+    for (engine::GameObject* go : engine::Engine::Get().CurrentScene().Objects()) {
+        if (go->GetName() != name || !go->IsActiveInHierarchy() || go->IsBeingDestroyed()) continue;
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(&go->GetTransform())) {
+            return rect->ScreenRect().Center();
+        }
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+void UiScriptPlayer::LateFrame(float) {
+    if (waitFrames > 0) {
+        --waitFrames;
+        return;
+    }
+    engine::InputSystem& system = engine::InputSystem::Ensure(engine::Engine::Get());
+    auto* input = dynamic_cast<engine::ScriptedInput*>(&system.Source());
+    if (!input) input = engine::InputSystem::UseScripted();
+    while (next < commands.size() && waitFrames <= 0) {
+        const UiScriptCommand& c = commands[next++];
+        switch (c.kind) {
+            case UiScriptCommand::Kind::Wait:
+                waitFrames = c.frames;
+                break;
+            case UiScriptCommand::Kind::Tap:
+                waitFrames = input->Tap(c.from);
+                break;
+            case UiScriptCommand::Kind::Click:
+                if (auto p = CentreOf(c.text)) {
+                    waitFrames = input->Tap(*p);
+                } else {
+                    engine::Log::Debug("script line " + std::to_string(c.line) +
+                                       ": no active UI object named " + c.text);
+                }
+                break;
+            case UiScriptCommand::Kind::Drag:
+                waitFrames = input->Drag(c.from, c.to, c.frames);
+                break;
+            case UiScriptCommand::Kind::Type:
+                waitFrames = input->Type(c.text);
+                break;
+            case UiScriptCommand::Kind::Quit:
+                engine::Engine::Get().Quit();
+                return;
+        }
+    }
+}
+
+bool InstallUiScript(engine::Engine& engine, const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "petri: cannot read the script %s\n", path.c_str());
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string error;
+    auto commands = ParseUiScript(text.str(), error);
+    if (!commands) {
+        std::fprintf(stderr, "petri: %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    engine::InputSystem::Ensure(engine);
+    engine.AddSystem(std::make_unique<UiScriptPlayer>(std::move(*commands)));
+    return true;
+}
+
+}  // namespace petri

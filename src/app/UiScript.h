@@ -1,0 +1,55 @@
+#pragma once
+// Plays a script of clicks, drags, typing and waits into the UI, for end-to-end runs.
+//
+// One command a line; '#' starts a comment. Points are screen pixels with the origin at
+// the bottom-left corner (the engine's input convention).
+//   wait N                 do nothing for N frames
+//   tap X Y                press and release at a point
+//   click NAME             tap the centre of the active UI object called NAME
+//   drag X1 Y1 X2 Y2 [N]   press, move in N steps (default 10), release
+//   type TEXT              type the rest of the line into the focused field
+//   quit                   end the run after this frame
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+namespace petri {
+
+struct UiScriptCommand {
+    enum class Kind { Wait, Tap, Click, Drag, Type, Quit };
+    Kind kind = Kind::Wait;
+    int frames = 0;                // Wait; steps for Drag
+    engine::Vec2 from{0.0f};       // Tap, Drag
+    engine::Vec2 to{0.0f};         // Drag
+    std::string text;              // Click (object name), Type
+    int line = 0;
+};
+
+/// Parses script text. On a bad line returns nullopt and sets `error` to a message that
+/// names the line.
+std::optional<std::vector<UiScriptCommand>> ParseUiScript(const std::string& text,
+                                                          std::string& error);
+
+/// Feeds the commands into a scripted input source, one step per frame, resolving object
+/// names when their step comes (so a click can wait for a panel that opens later).
+class UiScriptPlayer : public engine::EngineSystem {
+public:
+    explicit UiScriptPlayer(std::vector<UiScriptCommand> commands);
+    void LateFrame(float dt) override;
+    bool Finished() const { return next >= commands.size() && waitFrames <= 0; }
+
+private:
+    std::vector<UiScriptCommand> commands;
+    std::size_t next = 0;
+    int waitFrames = 0;
+};
+
+/// Reads the script file and adds a player for it to the engine. Prints the problem and
+/// returns false when the file cannot be read or a line is bad.
+bool InstallUiScript(engine::Engine& engine, const std::string& path);
+
+}  // namespace petri
