@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace petri::engine {
@@ -33,6 +34,8 @@ void Component::RefreshState() {
         awoken = true;
         Awake();
         if (destroyed) return;
+        // Awake may have deactivated its object or disabled itself.
+        active = owner->IsActiveInHierarchy();
     }
     bool want = active && enabled && awoken && !destroyRequested;
     if (want && !enabledState) {
@@ -68,6 +71,11 @@ bool Component::IsInvoking(const std::string& name) const {
 }
 
 RoutineId Component::StartCoroutine(Routine routine) {
+    if (destroyed || !owner->IsActiveInHierarchy()) {
+        // Deactivation stops routines, so one started now would never be stopped by it.
+        Log::Debug("StartCoroutine refused: " + owner->GetName() + " is inactive or destroyed");
+        return 0;
+    }
     return Engine::Get().GetScheduler().AddRoutine(*this, std::move(routine));
 }
 

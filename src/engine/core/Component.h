@@ -65,7 +65,9 @@ public:
 
     // ---- Resumable routines ----
     /// Runs `routine` at once up to its first wait, then resumes it each frame it is due.
-    /// The routine is stopped when this component is destroyed or its object deactivated.
+    /// The routine is stopped when this component is destroyed or its object deactivated
+    /// (disabling only the component does not stop it). On an inactive object the routine
+    /// is refused (logged) and 0 returned.
     RoutineId StartCoroutine(Routine routine);
     void StopCoroutine(RoutineId id);
     void StopAllCoroutines();

@@ -53,7 +53,12 @@ Engine& Engine::Get() {
 bool Engine::Exists() { return current != nullptr; }
 
 void Engine::Step(float dt) {
-    if (dt < 0) dt = 0;
+    if (inFrame) {
+        Log::Debug("Engine::Step called from inside a frame; ignored");
+        return;
+    }
+    if (!(dt >= 0)) dt = 0;  // also NaN
+    inFrame = true;
     ++Time::frameCount;
     Time::deltaTime = dt * Time::timeScale;
     Time::time += Time::deltaTime;
@@ -75,6 +80,7 @@ void Engine::Step(float dt) {
     TweenManager::Get().Advance(Time::deltaTime);
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->LateFrame(Time::deltaTime);
     FinishFrame();
+    inFrame = false;
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->Render();
 }
 
@@ -97,6 +103,7 @@ void Engine::FinishFrame() {
     if (pendingScene) {
         std::string name = *pendingScene;
         pendingScene.reset();
+        inFrame = false;  // the frame's objects are done: the scene may be replaced now
         LoadSceneNow(name);
     }
 }
@@ -120,6 +127,11 @@ bool Engine::LoadSceneNow(const std::string& name) {
     if (it == sceneBuilders.end()) {
         Log::Debug("LoadScene: no scene named " + name);
         return false;
+    }
+    if (inFrame) {
+        Log::Debug("LoadSceneNow called during a frame; " + name + " loads after the frame");
+        pendingScene = name;
+        return true;
     }
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->BeforeSceneUnload();
     scene->DestroyAll();

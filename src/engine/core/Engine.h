@@ -65,6 +65,8 @@ public:
     /// Loads the scene after the current frame (old objects destroyed, new ones built).
     void LoadScene(const std::string& name);
     /// Replaces the current scene now (start-up and tests). Returns false if unknown.
+    /// Called from inside a frame (a hook), it cannot tear down the scene whose objects
+    /// are running, so it logs and defers like LoadScene (returning true).
     bool LoadSceneNow(const std::string& name);
     Scene& CurrentScene() { return *scene; }
 
@@ -114,6 +116,7 @@ private:
     std::vector<TimedDestroy> timedDestroys;
     double fixedAccumulator = 0;
     bool quitRequested = false;
+    bool inFrame = false;
 };
 
 // ---- free functions used by game code ----

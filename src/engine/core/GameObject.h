@@ -79,7 +79,8 @@ public:
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
-    /// First root object of the current scene with that name, or null.
+    /// First active object of the current scene with that name (in creation order, at any
+    /// depth, not being destroyed), or null.
     static GameObject* Find(std::string_view name);
 
     /// Re-runs the activity rules for this object and all below it (engine internal).

@@ -64,8 +64,13 @@ float Random::Value() {
 float Random::Range(float a, float b) {
     float lo = a < b ? a : b;
     float hi = a < b ? b : a;
-    float v = lo + (hi - lo) * Value();
-    return v > hi ? hi : v;  // guard against rounding past the top
+    float u = Value();
+    // Weighted form: exact at both ends, and no overflow for bounds of opposite sign near
+    // the float limits (hi - lo would be infinite there).
+    float v = lo * (1.0f - u) + hi * u;
+    if (u >= 1.0f) return hi;
+    if (v < lo) return lo;
+    return v > hi ? hi : v;
 }
 
 int Random::Range(int a, int b) {

@@ -16,7 +16,8 @@ namespace petri::engine {
 using RoutineId = std::uint64_t;
 
 /// Suspends the routine until `seconds` of game time have passed (resumed in the
-/// scheduled-calls phase of the first frame at or after that time).
+/// scheduled-calls phase of the first frame at or after that time, and never in the frame
+/// that started the wait).
 struct WaitForSeconds {
     float seconds = 0.0f;
 };
@@ -30,7 +31,7 @@ class Routine {
 public:
     struct promise_type {
         double resumeAt = 0.0;       // game time at which to resume
-        std::uint64_t resumeFrame = 0;  // or the frame number, for NextFrame
+        std::uint64_t resumeFrame = 0;  // first frame in which it may resume
         bool waitFrame = false;
 
         Routine get_return_object() {

@@ -138,7 +138,9 @@ void Scene::DestroyNow(GameObject& root) {
         GameObject* go = h.Get();
         if (!go) continue;
         go->destroyRequested = true;
-        for (auto& c : go->components) {
+        // By index: a hook may add components to its own object.
+        for (std::size_t i = 0; i < go->components.size(); ++i) {
+            Component* c = go->components[i].get();
             c->destroyRequested = true;
             if (c->enabledState) {
                 c->enabledState = false;
@@ -149,13 +151,25 @@ void Scene::DestroyNow(GameObject& root) {
     for (auto& h : handles) {
         GameObject* go = h.Get();
         if (!go) continue;
-        for (auto& c : go->components) {
+        for (std::size_t i = 0; i < go->components.size(); ++i) {
+            Component* c = go->components[i].get();
             if (c->destroyed) continue;
             c->destroyed = true;
             if (c->awoken) c->OnDestroy();
             c->CancelInvoke();
             c->StopAllCoroutines();
         }
+    }
+    // Children that the hooks above created under a dying object die with it too, or they
+    // would be left pointing at a freed parent.
+    for (auto& h : handles) {
+        GameObject* go = h.Get();
+        if (!go) continue;
+        std::vector<Handle<GameObject>> late;
+        for (Transform* child : go->GetTransform().Children())
+            if (!child->destroyed) late.emplace_back(&child->GetGameObject());
+        for (auto& l : late)
+            if (GameObject* g = l.Get()) DestroyNow(*g);
     }
     Transform& rootT = root.GetTransform();
     rootT.DetachFromParent();
@@ -197,9 +211,10 @@ void Scene::FlushDestroy() {
             if (c->fixedSlot >= 0) fixedUpdaters[static_cast<std::size_t>(c->fixedSlot)] = nullptr;
             listsDirty = true;
             auto& list = go.components;
-            list.erase(std::remove_if(list.begin(), list.end(),
-                                      [&](const std::unique_ptr<Component>& p) { return p.get() == c; }),
-                       list.end());
+            list.erase(
+                std::remove_if(list.begin(), list.end(),
+                               [&](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                list.end());
         }
         std::vector<Handle<GameObject>> objs;
         objs.swap(destroyObjects);

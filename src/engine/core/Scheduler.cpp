@@ -26,6 +26,9 @@ void Routine::promise_type::unhandled_exception() {
 std::suspend_always Routine::promise_type::await_transform(WaitForSeconds wait) {
     waitFrame = false;
     resumeAt = Time::CurrentTime() + static_cast<double>(wait.seconds);
+    // Even a wait of 0 (or less) gives up the rest of this frame, so a loop of waits can
+    // never spin inside one frame.
+    resumeFrame = Time::FrameCount() + 1;
     return {};
 }
 
@@ -39,7 +42,8 @@ Scheduler::~Scheduler() { Clear(); }
 
 void Scheduler::AddCall(Component& owner, const std::string& name, double due, float rate,
                         std::function<void()> call) {
-    calls.push_back(Call{Handle<Component>(&owner), &owner, name, due, rate, std::move(call), false});
+    calls.push_back(
+        Call{Handle<Component>(&owner), &owner, name, due, rate, std::move(call), false});
 }
 
 void Scheduler::CancelCalls(const Component& owner, const std::string* name) {
@@ -103,7 +107,8 @@ void Scheduler::StopRoutines(const Component& owner) {
 }
 
 bool Scheduler::IsDue(const Routine::promise_type& p, double now, std::uint64_t frame) {
-    return p.waitFrame ? frame >= p.resumeFrame : now + kTimeTolerance >= p.resumeAt;
+    if (frame < p.resumeFrame) return false;
+    return p.waitFrame || now + kTimeTolerance >= p.resumeAt;
 }
 
 void Scheduler::Run(double now, std::uint64_t frame) {
@@ -126,8 +131,9 @@ void Scheduler::Run(double now, std::uint64_t frame) {
         }
         fn();
     }
-    calls.erase(std::remove_if(calls.begin(), calls.end(), [](const Call& c) { return c.cancelled; }),
-                calls.end());
+    calls.erase(
+        std::remove_if(calls.begin(), calls.end(), [](const Call& c) { return c.cancelled; }),
+        calls.end());
 
     // Routines: resume each one that is due, once per frame at most.
     std::vector<RoutineId> due;
