@@ -19,6 +19,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Animator.h"
+#include "engine/render/MeshRenderer.h"
 #include "organism/BodyModels.h"
 #include "organism/MicroBehaviour.h"
 #include "organism/MicroUnit.h"
