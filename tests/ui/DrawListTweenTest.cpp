@@ -111,7 +111,8 @@ TEST_F(Drawing, FocusedFieldShowsItsCaretAtTheEnd) {
 }
 
 TEST_F(Drawing, HeadlessTextEstimateWrapsAtTheRectangle) {
-    Text* label = UiFactory::Label(*root, "hint", "Touch for light", UiPlace::At(0, 0, 1000, 100), 40);
+    Text* label =
+        UiFactory::Label(*root, "hint", "Touch for light", UiPlace::At(0, 0, 1000, 100), 40);
     Vec2 one = label->PreferredSize();
     EXPECT_FLOAT_EQ(one.x, 15 * 20);
     EXPECT_FLOAT_EQ(one.y, 48);

@@ -96,13 +96,13 @@ TEST_P(Gestures, PressThatTurnsIntoADragDoesNotClick) {
     EXPECT_EQ(scroll->Content()->AnchoredPosition().y != 0.0f, c.scrolled);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Gestures,
-    ::testing::Values(GestureCase{"jitter_below_threshold", {6, 3}, 1, false},
-                      GestureCase{"scroll_drag", {0, 300}, 0, true},
-                      GestureCase{"drag_back_to_start", {0, 0.5f}, 1, false},
-                      GestureCase{"sideways_off_the_button", {500, 0}, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Gestures,
+                         ::testing::Values(GestureCase{"jitter_below_threshold", {6, 3}, 1, false},
+                                           GestureCase{"scroll_drag", {0, 300}, 0, true},
+                                           GestureCase{"drag_back_to_start", {0, 0.5f}, 1, false},
+                                           GestureCase{
+                                               "sideways_off_the_button", {500, 0}, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PointerEvents, ReleaseOverAnotherButtonClicksNeither) {
     // The other button has no drag handler above it: moving there is no drag, but the
@@ -133,7 +133,8 @@ TEST_F(PointerEvents, NotInteractableButtonsIgnoreTaps) {
 }
 
 TEST_F(PointerEvents, OnlyTheTopmostOfOverlappingButtonsClicks) {
-    Button* cover = UiFactory::Button(canvas->GetTransform(), "cover", "", UiPlace::At(0, 700, 300, 100));
+    Button* cover =
+        UiFactory::Button(canvas->GetTransform(), "cover", "", UiPlace::At(0, 700, 300, 100));
     int coverClicks = 0;
     cover->onClick.AddListener([&] { ++coverClicks; });
     input->Tap(CenterOf(other));
@@ -144,17 +145,17 @@ TEST_F(PointerEvents, OnlyTheTopmostOfOverlappingButtonsClicks) {
 
 TEST_F(PointerEvents, EventsBubbleToTheFirstHandlerAndReachAllItsComponents) {
     Log_t log;
-    Image* panel = UiFactory::Panel(canvas->GetTransform(), "panel", UiPlace::At(0, -700, 400, 200));
+    Image* panel =
+        UiFactory::Panel(canvas->GetTransform(), "panel", UiPlace::At(0, -700, 400, 200));
     panel->GetGameObject().AddComponent<Recorder>(&log);
     panel->GetGameObject().AddComponent<Recorder>(&log);
     Image* inner = UiFactory::Panel(panel->GetTransform(), "inner", UiPlace::At(0, 0, 100, 100));
     Vec2 p = CenterOf(inner);
     input->Drag(p, p + Vec2(0, 50), 2);
     Play();
-    EXPECT_EQ(log, (Log_t{"panel:down", "panel:down", "panel:begin", "panel:begin",
-                          "panel:drag", "panel:drag", "panel:drag", "panel:drag",
-                          "panel:up", "panel:up", "panel:end", "panel:end",
-                          "panel:exit", "panel:exit"}));
+    EXPECT_EQ(log, (Log_t{"panel:down", "panel:down", "panel:begin", "panel:begin", "panel:drag",
+                          "panel:drag", "panel:drag", "panel:drag", "panel:up", "panel:up",
+                          "panel:end", "panel:end", "panel:exit", "panel:exit"}));
 }
 
 TEST_F(PointerEvents, MovingOffAnObjectSendsExitOnce) {
@@ -163,8 +164,8 @@ TEST_F(PointerEvents, MovingOffAnObjectSendsExitOnce) {
     pad->GetGameObject().AddComponent<Recorder>(&log);
     Vec2 p = CenterOf(pad);
     int next = input->Press(p);
-    next = input->Move(p + Vec2(0, 5), next);   // still over it (below the drag threshold)
-    next = input->Move(p + Vec2(200, 5), next); // off it
+    next = input->Move(p + Vec2(0, 5), next);    // still over it (below the drag threshold)
+    next = input->Move(p + Vec2(200, 5), next);  // off it
     next = input->Move(p + Vec2(300, 5), next);
     input->Release(p + Vec2(300, 5), next);
     Play();

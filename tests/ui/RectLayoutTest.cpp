@@ -14,8 +14,8 @@ struct ScreenCase {
     int width;
     int height;
     float match;
-    float scale;         // expected pixels per canvas unit
-    float canvasWidth;   // expected canvas size in canvas units
+    float scale;        // expected pixels per canvas unit
+    float canvasWidth;  // expected canvas size in canvas units
     float canvasHeight;
 };
 
@@ -101,8 +101,8 @@ TEST_F(UiTest, OffsetsMoveOneCornerAndKeepTheOther) {
 
 TEST_F(UiTest, SetSizeKeepsAnchorsAndPivot) {
     Canvas* canvas = MakeCanvas();
-    RectTransform* content = UiFactory::Rect(canvas->GetTransform(), "content",
-                                             UiPlace::TopLeft(0, 0, 1000, 2000));
+    RectTransform* content =
+        UiFactory::Rect(canvas->GetTransform(), "content", UiPlace::TopLeft(0, 0, 1000, 2000));
     RectTransform* row = UiFactory::Rect(*content, "row", UiPlace::TopRow(0, 120));
     EXPECT_FLOAT_EQ(row->Size().x, 1000);
     row->SetSize({0.8f * content->Size().x, row->Size().y});
@@ -120,8 +120,8 @@ TEST_F(UiTest, SetSizeKeepsAnchorsAndPivot) {
 
 TEST_F(UiTest, ScaleAndRotationApplyAroundThePivot) {
     Canvas* canvas = MakeCanvas();
-    RectTransform* panel = UiFactory::Rect(canvas->GetTransform(), "panel",
-                                           UiPlace::At(0, 0, 400, 200));
+    RectTransform* panel =
+        UiFactory::Rect(canvas->GetTransform(), "panel", UiPlace::At(0, 0, 400, 200));
     panel->SetLocalScale({0.5f, 0.5f, 1});
     ExpectRect(panel->CanvasRect(), 540 - 100, 960 - 50, 200, 100, "scaled");
     panel->SetLocalScale({1, 1, 1});

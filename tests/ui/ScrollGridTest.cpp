@@ -178,8 +178,7 @@ TEST_F(Grid, FitHeightGrowsTheGridForScrolling) {
     grid->SetFitHeight(true);
     for (int i = 0; i < 7; ++i) AddItem("item" + std::to_string(i));
     grid->LayoutNow();
-    EXPECT_FLOAT_EQ(static_cast<RectTransform&>(grid->GetTransform()).Size().y,
-                    3 * 400 + 2 * 30);
+    EXPECT_FLOAT_EQ(static_cast<RectTransform&>(grid->GetTransform()).Size().y, 3 * 400 + 2 * 30);
 }
 
 TEST_F(Grid, PivotOfAChildDoesNotMoveItOutOfItsCell) {

@@ -35,9 +35,7 @@ protected:
     /// Runs frames until every scripted event has been read, plus one.
     void Play() { Frames(input->PendingFrames() + 1); }
 
-    Canvas* MakeCanvas(float match = 0.0f) {
-        return UiFactory::ScreenCanvas("Canvas", match);
-    }
+    Canvas* MakeCanvas(float match = 0.0f) { return UiFactory::ScreenCanvas("Canvas", match); }
     static RectTransform& RectOf(Component* c) {
         return static_cast<RectTransform&>(c->GetTransform());
     }

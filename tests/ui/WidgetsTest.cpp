@@ -201,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"decimal", InputField::ContentType::DecimalNumber, 0, "-1.2.3a-", "-1.23"},
         FilterCase{"integer", InputField::ContentType::IntegerNumber, 0, "12.5x-3", "1253"},
         FilterCase{"limit_counts_characters", InputField::ContentType::Standard, 3,
-                   "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xA0", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
+                   "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xA0",
+                   "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
         FilterCase{"backspace_removes_whole_character", InputField::ContentType::Standard, 0,
                    "a\xE6\x97\xA5\b\b\bz", "z"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -106,9 +106,7 @@ void InputField::OnDisable() {
 
 int InputField::CaretPosition() const { return utf8::Length(text); }
 
-bool InputField::CaretVisible() const {
-    return focused && std::fmod(caretTime, 1.0f) < 0.5f;
-}
+bool InputField::CaretVisible() const { return focused && std::fmod(caretTime, 1.0f) < 0.5f; }
 
 void InputField::OnPointerClick(PointerEventData& eventData) {
     if (!IsInteractable()) return;

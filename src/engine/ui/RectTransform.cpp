@@ -28,9 +28,7 @@ const RectTransform* RootRect(const RectTransform* r) {
 
 }  // namespace
 
-void RectTransform::SetAnchoredPosition(Vec2 p) {
-    SetLocalPosition({p.x, p.y, LocalPosition().z});
-}
+void RectTransform::SetAnchoredPosition(Vec2 p) { SetLocalPosition({p.x, p.y, LocalPosition().z}); }
 
 Vec2 RectTransform::OffsetMin() const { return AnchoredPosition() - sizeDelta * pivot; }
 
@@ -50,9 +48,7 @@ void RectTransform::SetOffsetMax(Vec2 v) {
     SetAnchoredPosition(AnchoredPosition() + change * pivot);
 }
 
-RectTransform* RectTransform::ParentRect() const {
-    return dynamic_cast<RectTransform*>(Parent());
-}
+RectTransform* RectTransform::ParentRect() const { return dynamic_cast<RectTransform*>(Parent()); }
 
 Vec2 RectTransform::Size() const {
     RectTransform* parentRect = ParentRect();

@@ -16,7 +16,6 @@
 
 namespace petri::engine {
 
-
 /// One widget to draw. Coordinates are target pixels (the screen, or the canvas's render
 /// texture), origin bottom-left, y up. Colours already include tints and group opacity.
 struct UiDrawItem {

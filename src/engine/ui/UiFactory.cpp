@@ -96,8 +96,8 @@ Image* UiFactory::Panel(Transform& parent, const std::string& name, const UiPlac
     return image;
 }
 
-Image* UiFactory::Bar(Transform& parent, const std::string& name, const UiPlace& place,
-                      Color color, float fill) {
+Image* UiFactory::Bar(Transform& parent, const std::string& name, const UiPlace& place, Color color,
+                      float fill) {
     Image* bar = Panel(parent, name, place, color);
     bar->SetType(Image::Type::Filled);
     bar->SetFillMethod(Image::FillMethod::Horizontal);
@@ -116,8 +116,8 @@ Text* UiFactory::Label(Transform& parent, const std::string& name, const std::st
     return label;
 }
 
-engine::Button* UiFactory::Button(Transform& parent, const std::string& name, const std::string& label,
-                          const UiPlace& place, Color color) {
+engine::Button* UiFactory::Button(Transform& parent, const std::string& name,
+                                  const std::string& label, const UiPlace& place, Color color) {
     GameObject* object = Make(parent, name, place);
     object->AddComponent<Image>()->SetColor(color);
     auto* button = object->AddComponent<engine::Button>();
@@ -125,16 +125,16 @@ engine::Button* UiFactory::Button(Transform& parent, const std::string& name, co
     return button;
 }
 
-engine::Toggle* UiFactory::Toggle(Transform& parent, const std::string& name, const std::string& label,
-                          const UiPlace& place, bool isOn) {
+engine::Toggle* UiFactory::Toggle(Transform& parent, const std::string& name,
+                                  const std::string& label, const UiPlace& place, bool isOn) {
     GameObject* object = Make(parent, name, place);
     object->AddComponent<Image>();
     auto* toggle = object->AddComponent<engine::Toggle>();
     Image* check = Panel(object->GetTransform(), "Checkmark", UiPlace::Fill(8, 8, 8, 8),
                          Color(0.2f, 0.6f, 0.3f, 1.0f));
     check->SetRaycastTarget(false);
-    Text* text = UiFactory::Label(object->GetTransform(), "Label", label, UiPlace::Fill(),
-                                  40, TextAnchor::MiddleLeft);
+    Text* text = UiFactory::Label(object->GetTransform(), "Label", label, UiPlace::Fill(), 40,
+                                  TextAnchor::MiddleLeft);
     // The label sits to the right of the box.
     auto& rect = static_cast<RectTransform&>(text->GetTransform());
     rect.SetAnchors({1.0f, 0.0f}, {1.0f, 1.0f});
@@ -147,7 +147,7 @@ engine::Toggle* UiFactory::Toggle(Transform& parent, const std::string& name, co
 }
 
 engine::Slider* UiFactory::Slider(Transform& parent, const std::string& name, const UiPlace& place,
-                          float value) {
+                                  float value) {
     GameObject* object = Make(parent, name, place);
     Panel(object->GetTransform(), "Background", UiPlace::Fill(), Color(0.3f, 0.3f, 0.3f, 1.0f));
     RectTransform* fillArea = Rect(object->GetTransform(), "Fill Area", UiPlace::Fill());
@@ -168,7 +168,7 @@ engine::Slider* UiFactory::Slider(Transform& parent, const std::string& name, co
 }
 
 engine::InputField* UiFactory::InputField(Transform& parent, const std::string& name,
-                                  const UiPlace& place, const std::string& placeholder) {
+                                          const UiPlace& place, const std::string& placeholder) {
     GameObject* object = Make(parent, name, place);
     object->AddComponent<Image>();
     Text* hint = Label(object->GetTransform(), "Placeholder", placeholder,
@@ -183,13 +183,14 @@ engine::InputField* UiFactory::InputField(Transform& parent, const std::string& 
     return field;
 }
 
-ScrollRect* UiFactory::ScrollView(Transform& parent, const std::string& name,
-                                  const UiPlace& place, float contentHeight) {
+ScrollRect* UiFactory::ScrollView(Transform& parent, const std::string& name, const UiPlace& place,
+                                  float contentHeight) {
     GameObject* object = Make(parent, name, place);
     // A clear image makes the whole view a touch area, also between rows.
     object->AddComponent<Image>()->SetColor(Color::Clear());
     object->AddComponent<RectMask2D>();
-    RectTransform* content = Rect(object->GetTransform(), "Content", UiPlace::TopRow(0, contentHeight));
+    RectTransform* content =
+        Rect(object->GetTransform(), "Content", UiPlace::TopRow(0, contentHeight));
     auto* scroll = object->AddComponent<ScrollRect>();
     scroll->SetContent(content);
     return scroll;

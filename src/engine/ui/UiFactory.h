@@ -58,26 +58,29 @@ public:
     static Image* Panel(Transform& parent, const std::string& name, const UiPlace& place,
                         Color color = Color::White());
     /// A horizontal bar filled from the left to `fill` (0..1).
-    static Image* Bar(Transform& parent, const std::string& name, const UiPlace& place,
-                      Color color, float fill);
+    static Image* Bar(Transform& parent, const std::string& name, const UiPlace& place, Color color,
+                      float fill);
     /// A label. Labels do not take hits by default, so they never hide what is below.
     static Text* Label(Transform& parent, const std::string& name, const std::string& text,
                        const UiPlace& place, int fontSize = 40,
                        TextAnchor alignment = TextAnchor::MiddleCenter);
     /// A button: Image + Button; child 0 "Text" is the label filling the button.
-    static engine::Button* Button(Transform& parent, const std::string& name, const std::string& label,
-                          const UiPlace& place, Color color = Color::White());
+    static engine::Button* Button(Transform& parent, const std::string& name,
+                                  const std::string& label, const UiPlace& place,
+                                  Color color = Color::White());
     /// A toggle: background Image + Toggle; child 0 "Checkmark" (shown while on),
     /// child 1 "Label".
-    static engine::Toggle* Toggle(Transform& parent, const std::string& name, const std::string& label,
-                          const UiPlace& place, bool isOn = false);
+    static engine::Toggle* Toggle(Transform& parent, const std::string& name,
+                                  const std::string& label, const UiPlace& place,
+                                  bool isOn = false);
     /// A slider 0..1: child 0 "Background", child 1 "Fill Area" (child "Fill"), child 2
     /// "Handle Slide Area" (child "Handle"). Further children (a value label) go after.
     static engine::Slider* Slider(Transform& parent, const std::string& name, const UiPlace& place,
-                          float value = 0.0f);
+                                  float value = 0.0f);
     /// An input field: background Image + InputField; child 0 "Placeholder", child 1 "Text".
     static engine::InputField* InputField(Transform& parent, const std::string& name,
-                                  const UiPlace& place, const std::string& placeholder = "");
+                                          const UiPlace& place,
+                                          const std::string& placeholder = "");
     /// A vertical scroll view: ScrollRect + RectMask2D + Image (the touch area); child 0
     /// "Content", anchored to the top, full width, `contentHeight` high.
     static ScrollRect* ScrollView(Transform& parent, const std::string& name, const UiPlace& place,

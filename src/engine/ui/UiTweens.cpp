@@ -14,11 +14,10 @@ template <class Get, class Set>
 Tween Between(RectTransform& rect, Vec2 to, float duration, Get get, Set set) {
     auto start = std::make_shared<std::optional<Vec2>>();
     RectTransform* target = &rect;  // the tween ends with its owner, so this stays valid
-    return Tweens::Custom(&rect, Tweens::KeyOf(rect), duration,
-                          [=](float t) {
-                              if (!*start) *start = get(*target);
-                              set(*target, **start + (to - **start) * t);
-                          });
+    return Tweens::Custom(&rect, Tweens::KeyOf(rect), duration, [=](float t) {
+        if (!*start) *start = get(*target);
+        set(*target, **start + (to - **start) * t);
+    });
 }
 
 }  // namespace
@@ -31,8 +30,11 @@ Tween UiTweens::AnchoredMove(RectTransform& rect, Vec2 to, float duration) {
 
 Tween UiTweens::AnchoredMoveX(RectTransform& rect, float to, float duration) {
     return Between(
-        rect, {to, 0.0f}, duration, [](RectTransform& r) { return Vec2(r.AnchoredPosition().x, 0); },
-        [](RectTransform& r, Vec2 v) { r.SetAnchoredPosition({v.x, r.AnchoredPosition().y}); });
+        rect, {to, 0.0f}, duration,
+        [](RectTransform& r) { return Vec2(r.AnchoredPosition().x, 0); },
+        [](RectTransform& r, Vec2 v) {
+            r.SetAnchoredPosition({v.x, r.AnchoredPosition().y});
+        });
 }
 
 Tween UiTweens::SizeTo(RectTransform& rect, Vec2 to, float duration) {
