@@ -14,6 +14,11 @@
 #include "engine/core/Random.h"
 #include "engine/ui/UiSystem.h"
 
+#ifdef PETRI_HAS_DESKTOP
+#include "engine/backend/DesktopApp.h"
+#include "engine/backend/DesktopScenes.h"
+#endif
+
 #if __has_include("scenes/SceneRegistry.h")
 #include "scenes/DesignRun.h"
 #include "scenes/SceneRegistry.h"
@@ -53,6 +58,9 @@ int main(int argc, char** argv) {
     // Input and UI run in every build, window or not.
     engine::UiSystem::Install(engine);
     RegisterBuiltInScenes(engine);
+#ifdef PETRI_HAS_DESKTOP
+    engine::backend::RegisterDesktopScenes(engine);
+#endif
 #ifdef PETRI_HAS_SCENES
     RegisterScenes(engine);
 #endif
@@ -77,8 +85,27 @@ int main(int argc, char** argv) {
     }
 
     // The window: opened by the desktop backend when it is built and a display exists.
+    int status = -1;
+#ifdef PETRI_HAS_DESKTOP
+    if (!options.headless) {
+        if (engine::backend::DesktopDisplayAvailable()) {
+            engine::backend::DesktopOptions desktop;
+            if (auto size = ParseSize(options.size)) {
+                desktop.width = size->width;
+                desktop.height = size->height;
+            }
+            desktop.frames = options.frames;
+            desktop.screenshot = options.screenshot;
+            desktop.scene = scene;
+            status = engine::backend::RunDesktop(engine, desktop);
+        } else {
+            std::fprintf(stderr, "petri: no display found; running headless instead\n");
+        }
+    }
+#else
     if (!options.headless) std::fprintf(stderr, "petri: no window backend in this build; running headless\n");
-    const int status = RunHeadless(engine, scene, options);
+#endif
+    if (status < 0) status = RunHeadless(engine, scene, options);
 #ifdef PETRI_HAS_SCENES
     FinishDesignRun();
 #endif

@@ -1,0 +1,128 @@
+#include "engine/backend/DesktopApp.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/backend/FontLibrary.h"
+#include "engine/backend/GlRenderer.h"
+#include "engine/backend/OpenAlAudio.h"
+#include "engine/backend/Screenshot.h"
+#include "engine/backend/SdlPlatform.h"
+#include "engine/core/AppFolders.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/TextMeasurer.h"
+
+namespace petri::engine::backend {
+
+namespace {
+
+// Frame times beyond this (a dragged window, a debugger stop) count as this much, so the
+// game does not jump.
+constexpr float kMaxFrameTime = 0.25f;
+
+// Removes the renderer from the engine's Render step when the window goes away.
+class RenderHook : public EngineSystem {
+public:
+    explicit RenderHook(GlRenderer* renderer) : renderer(renderer) {}
+    void Render() override {
+        if (renderer) renderer->Render();
+    }
+    GlRenderer* renderer;
+};
+
+}  // namespace
+
+bool DesktopDisplayAvailable() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    SDL_Quit();
+    return true;
+}
+
+int RunDesktop(Engine& engine, const DesktopOptions& options) {
+    if (!options.dataDir.empty()) AppFolders::SetPrivateDataFolder(options.dataDir);
+    if (!options.assetsDir.empty()) AppFolders::SetInstallDataFolder(options.assetsDir);
+
+    SdlPlatform platform;
+    if (!platform.Open(options.title, std::max(options.width, 64), std::max(options.height, 64),
+                       options.vsync)) {
+        std::fprintf(stderr, "petri: cannot open a window\n");
+        return 1;
+    }
+    FontLibrary fonts;
+    if (fonts.Init()) TextMeasurer::Install(&fonts);
+    auto renderer = std::make_unique<GlRenderer>(fonts);
+    if (!renderer->Init()) {
+        std::fprintf(stderr, "petri: the GPU refused the shaders\n");
+        TextMeasurer::Install(nullptr);
+        return 1;
+    }
+    renderer->SetScreenSize(platform.DrawableWidth(), platform.DrawableHeight());
+    RenderHook* hook = engine.AddSystem(std::make_unique<RenderHook>(renderer.get()));
+
+    auto audio = std::make_unique<OpenAlAudio>();
+    if (audio->Open()) AudioSystem::Ensure(engine).SetBackend(std::move(audio));
+    InputSystem& input = InputSystem::Ensure(engine);
+
+    if (!options.scene.empty() && !engine.LoadSceneNow(options.scene)) {
+        std::fprintf(stderr, "petri: no scene named \"%s\"\n", options.scene.c_str());
+        hook->renderer = nullptr;
+        TextMeasurer::Install(nullptr);
+        return 2;
+    }
+
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 timingStart = 0;
+    int frame = 0;
+    int exitCode = 0;
+    float dt = 1.0f / 60.0f;
+    while (true) {
+        if (!platform.PumpEvents(input.Source(), dt)) break;
+        renderer->SetScreenSize(platform.DrawableWidth(), platform.DrawableHeight());
+        engine.Step(dt);
+        ++frame;
+        const bool lastFrame = (options.frames >= 0 && frame >= options.frames) ||
+                               engine.IsQuitRequested();
+        if (lastFrame && !options.screenshot.empty()) {
+            int w = 0;
+            int h = 0;
+            auto pixels = renderer->ReadScreen(w, h);
+            if (!Screenshot::WritePng(options.screenshot, pixels, w, h)) exitCode = 1;
+        }
+        platform.Swap();
+        if (frame == 1) timingStart = SDL_GetPerformanceCounter();
+        if (lastFrame) break;
+
+        // Honour the game's frame-rate cap (vsync may already hold us back).
+        if (Time::TargetFrameRate() > 0) {
+            double budget = 1.0 / Time::TargetFrameRate();
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
+            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        dt = std::min(static_cast<float>(static_cast<double>(now - last) / frequency), kMaxFrameTime);
+        last = now;
+    }
+    if (frame > 1 && timingStart) {
+        double seconds = static_cast<double>(SDL_GetPerformanceCounter() - timingStart) / frequency;
+        char line[160];
+        std::snprintf(line, sizeof line, "Desktop: %d frames in %.2f s (%.1f frames per second, %zu draw calls per frame)",
+                      frame - 1, seconds, seconds > 0 ? (frame - 1) / seconds : 0.0,
+                      renderer->LastDrawCalls());
+        Log::Debug(line);
+    }
+    // The scene's objects may outlive this call; the renderer and fonts do not.
+    hook->renderer = nullptr;
+    TextMeasurer::Install(nullptr);
+    return exitCode;
+}
+
+}  // namespace petri::engine::backend

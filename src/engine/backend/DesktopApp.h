@@ -1,0 +1,42 @@
+#pragma once
+// The desktop entry point: a window, the GPU renderer, sound, input and the frame loop.
+
+#include <string>
+
+namespace petri::engine {
+class Engine;
+}
+
+namespace petri::engine::backend {
+
+struct DesktopOptions {
+    /// Window size in window units (portrait 9:16 by default).
+    int width = 540;
+    int height = 960;
+    /// Frames to run before returning; -1 runs until the player closes the window or the
+    /// game calls Engine::Quit.
+    int frames = -1;
+    /// When set, a PNG of the last frame is written here.
+    std::string screenshot;
+    /// Scene to load once the real backends are in place (empty: keep the loaded one).
+    std::string scene;
+    /// Private and installation data folders (empty: already set up by the caller).
+    std::string dataDir;
+    std::string assetsDir;
+    /// Wait for the display's refresh between frames.
+    bool vsync = true;
+    std::string title = "Petri";
+};
+
+/// True when a window can be opened (SDL finds a video device: X11 or Wayland).
+bool DesktopDisplayAvailable();
+
+/// Opens the window and installs the real backends on `engine`: the OpenGL renderer (as
+/// the Render step), OpenAL sound (headless sound stays when there is no device), window
+/// input into the InputSystem, the font-based text measurer and rumble. Then runs frames
+/// with the measured frame time until quit or `options.frames`, writes the screenshot,
+/// logs the frame rate and returns the process exit code (0 ok, 1 failure to start or
+/// to write the screenshot).
+int RunDesktop(Engine& engine, const DesktopOptions& options);
+
+}  // namespace petri::engine::backend

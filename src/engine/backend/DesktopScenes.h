@@ -1,0 +1,17 @@
+#pragma once
+// Small scenes that exercise the desktop backend: the end-to-end picture check and a
+// load test of many lit spheres.
+
+namespace petri::engine {
+class Engine;
+}
+
+namespace petri::engine::backend {
+
+/// Registers "E2E" (a lit body model, a render-texture view, a model inside the UI and a
+/// panel with Chinese, Japanese, Korean and English labels; it logs where each of them
+/// is on screen as "e2e: ..." lines) and "Spheres" (1,000 lit spheres, each with its own
+/// material).
+void RegisterDesktopScenes(Engine& engine);
+
+}  // namespace petri::engine::backend

@@ -1,0 +1,75 @@
+#pragma once
+// Font faces per language through SDL2_ttf, text layout and the real text measurer.
+
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/TextMeasurer.h"
+
+namespace petri::engine::backend {
+
+/// The faces the game can use. English and other Latin text uses Noto Sans (or DejaVu
+/// Sans); the four CJK faces are the matching Noto Sans CJK faces.
+enum class FontFace { Latin, ChineseSimplified, ChineseTraditional, Japanese, Korean, Count };
+
+/// Wrapped text in pixels, one entry per line.
+struct TextLayout {
+    TTF_Font* font = nullptr;
+    std::vector<std::string> lines;
+    std::vector<int> lineWidths;
+    int lineSkip = 0;
+    int width = 0;
+    int height = 0;
+};
+
+/// Opens faces on demand (one TTF_Font per face and pixel size) and lays out text. A
+/// font id is mapped to a face by the language it names ("ChineseSimplified", "SC",
+/// "Japanese", "JP", "Korean", "KR", "ChineseTraditional", "TC", anything else Latin); text
+/// with characters the chosen face lacks falls back to a CJK face by script.
+class FontLibrary : public ITextMeasurer {
+public:
+    FontLibrary();
+    ~FontLibrary() override;
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    /// Starts SDL2_ttf and finds the font files; false (logged) when no face is found.
+    bool Init();
+
+    static FontFace FaceForId(const std::string& fontId);
+    /// The face to draw `text` with when `fontId` asks for `preferred`.
+    FontFace FaceForText(FontFace preferred, std::string_view text, int pixelSize);
+    /// The open font for a face and pixel size (null when the face has no file).
+    TTF_Font* Open(FontFace face, int pixelSize);
+
+    /// Lays out `text` at `pixelSize`, wrapping at `maxWidth` pixels (<= 0: only at '\n').
+    TextLayout Layout(std::string_view text, const std::string& fontId, int pixelSize,
+                      float maxWidth);
+
+    /// ITextMeasurer: sizes in canvas units (the font opened at `fontSize` pixels).
+    Vec2 Measure(std::string_view text, const std::string& fontId, int fontSize,
+                 float maxWidth) const override;
+
+    /// Closes every open font (they reopen on demand).
+    void CloseAll();
+
+private:
+    struct FaceFile {
+        std::string path;
+        long index = 0;
+    };
+    FaceFile files[static_cast<int>(FontFace::Count)];
+    std::map<std::pair<int, int>, TTF_Font*> open;
+    bool started = false;
+};
+
+/// Decodes UTF-8 into code points; invalid bytes become U+FFFD.
+std::vector<char32_t> DecodeUtf8(std::string_view text);
+/// The first `count` code points of `cps` as UTF-8.
+std::string EncodeUtf8(const std::vector<char32_t>& cps, std::size_t count);
+
+}  // namespace petri::engine::backend

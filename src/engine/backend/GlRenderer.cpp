@@ -1,0 +1,381 @@
+#include "engine/backend/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderResources.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+namespace petri::engine::backend {
+
+namespace {
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform int uLit;
+uniform float uEmission;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec3 uLightDirection[4];
+uniform vec3 uLightColor[4];
+uniform int uHasTexture;
+uniform sampler2D uTexture;
+void main() {
+    vec4 base = uColor;
+    if (uHasTexture == 1) base *= texture(uTexture, vUv);
+    if (uLit == 0) {
+        fragColor = base;
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    vec3 light = uAmbient;
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uLightCount) break;
+        light += uLightColor[i] * max(dot(n, -uLightDirection[i]), 0.0);
+    }
+    fragColor = vec4(base.rgb * light + base.rgb * uEmission, base.a);
+}
+)";
+
+const char* kPostVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// A lens: the middle of the picture bulges out, the edges compress.
+const char* kPostFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+uniform int uEffect;
+uniform float uStrength;
+uniform vec4 uColor;
+void main() {
+    vec2 uv = vUv;
+    if (uEffect == 1) {
+        vec2 d = uv - 0.5;
+        float r2 = dot(d, d);
+        uv = 0.5 + d * (1.0 - uStrength * r2) / (1.0 - uStrength * 0.5);
+    }
+    if (uv.x < 0.0 || uv.y < 0.0 || uv.x > 1.0 || uv.y > 1.0) {
+        fragColor = vec4(0.0, 0.0, 0.0, 1.0);
+        return;
+    }
+    fragColor = texture(uTexture, uv) * uColor;
+}
+)";
+
+const Canvas* CanvasAbove(const MeshRenderer& r) {
+    return r.GetGameObject().GetComponentInParent<Canvas>();
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(FontLibrary& fonts) : fonts(fonts), ui(fonts, resources) {}
+
+GlRenderer::~GlRenderer() {
+    if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+}
+
+bool GlRenderer::Init() {
+    if (!lit.Build("lit", kLitVertex, kLitFragment)) return false;
+    if (!post.Build("post", kPostVertex, kPostFragment)) return false;
+    if (!ui.Init()) return false;
+    glGenVertexArrays(1, &emptyVao);
+    return true;
+}
+
+void GlRenderer::SetScreenSize(int width, int height) {
+    screenWidth = std::max(width, 1);
+    screenHeight = std::max(height, 1);
+}
+
+void GlRenderer::Render() {
+    ++frame;
+    drawCalls = 0;
+    if (RenderResources::TakeTrimRequest()) TrimUnused();
+    if (frame % 600 == 0) resources.Trim(frame, 600);
+
+    std::vector<Camera*> cameras(Camera::All().begin(), Camera::All().end());
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+    // 1. Cameras that draw into textures.
+    for (Camera* c : cameras) {
+        if (!c->targetTexture) continue;
+        GpuTarget& t = resources.Get(*c->targetTexture, frame);
+        DrawCamera(*c, {t.fbo, t.width, t.height});
+        c->targetTexture->lastDrawnFrame = Time::FrameCount();
+    }
+
+    const UiSystem* uiSystem = UiSystem::Get();
+    const std::vector<UiCanvasDraw>* canvases =
+        uiSystem ? &uiSystem->DrawList().Canvases() : nullptr;
+
+    // 2. Canvases that draw into textures.
+    if (canvases) {
+        for (const UiCanvasDraw& cd : *canvases) {
+            if (!cd.target || !cd.canvas) continue;
+            GpuTarget& t = resources.Get(*cd.target, frame);
+            Target target{t.fbo, t.width, t.height};
+            glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+            glViewport(0, 0, target.width, target.height);
+            ui.Draw(cd.items, target.width, target.height, frame);
+            DrawCanvasModels(*cd.canvas, target, cd.canvas->ScaleFactor());
+        }
+    }
+
+    // 3. Screen cameras. With none, the screen is cleared to black.
+    bool anyScreenCamera = false;
+    for (Camera* c : cameras) {
+        if (c->targetTexture) continue;
+        anyScreenCamera = true;
+        DrawCamera(*c, ScreenTarget());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenWidth, screenHeight);
+    if (!anyScreenCamera) {
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    // 4. Screen canvases.
+    if (canvases) {
+        for (const UiCanvasDraw& cd : *canvases) {
+            if (cd.target || !cd.canvas) continue;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, screenWidth, screenHeight);
+            ui.Draw(cd.items, screenWidth, screenHeight, frame);
+            DrawCanvasModels(*cd.canvas, ScreenTarget(), cd.canvas->ScaleFactor());
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
+    // A camera with a post effect draws into a scratch target first, then through the
+    // effect's material into its own target.
+    Target draw = target;
+    GpuTarget* scratch = nullptr;
+    if (camera.postEffect) {
+        scratch = &resources.Scratch(static_cast<int>(camera.Slot()), target.width, target.height, frame);
+        draw = {scratch->fbo, scratch->width, scratch->height};
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, draw.fbo);
+    glViewport(0, 0, draw.width, draw.height);
+    glDepthMask(GL_TRUE);
+    const Color& bg = camera.backgroundColor;
+    if (camera.clearFlags == Camera::ClearFlags::SolidColor || scratch) {
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clearFlags == Camera::ClearFlags::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    const float aspect = static_cast<float>(draw.width) / static_cast<float>(std::max(draw.height, 1));
+    drawList.Collect(camera, aspect, [](const MeshRenderer& r) { return CanvasAbove(r) == nullptr; });
+    const Mat4 view = camera.ViewMatrix();
+    lit.Use();
+    SetLights(view);
+    DrawScene(drawList, camera.ProjectionMatrix(aspect) * view);
+    if (scratch) PostEffect(*camera.postEffect, scratch->color, target);
+}
+
+void GlRenderer::SetLights(const Mat4& /*view*/) {
+    const Color ambient = RenderSettings::EffectiveAmbient();
+    lit.Set("uAmbient", Vec3(ambient.r, ambient.g, ambient.b));
+    auto lights = DrawList::ActiveLights(4);
+    lit.Set("uLightCount", static_cast<int>(lights.size()));
+    for (std::size_t i = 0; i < lights.size(); ++i) {
+        const Light& l = *lights[i];
+        std::string dir = "uLightDirection[" + std::to_string(i) + "]";
+        std::string col = "uLightColor[" + std::to_string(i) + "]";
+        lit.Set(dir.c_str(), l.Direction());
+        lit.Set(col.c_str(), Vec3(l.color.r, l.color.g, l.color.b) * l.intensity);
+    }
+}
+
+void GlRenderer::DrawScene(const DrawList& list, const Mat4& viewProjection) {
+    lit.Set("uViewProjection", viewProjection);
+    lit.Set("uTexture", 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The view flips z to keep the camera's +X on the right, which mirrors winding.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (const DrawItem& item : list.Opaque()) DrawOne(item);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem& item : list.Blended()) DrawOne(item);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawOne(const DrawItem& item) {
+    const Mat4& model = item.model;
+    const GpuMesh& gm = resources.Get(*item.mesh, frame);
+    const Material& m = *item.material;
+    Color c = m.GetColor();
+    if (!DrawList::IsDrawnBlended(m)) c.a = 1.0f;
+    lit.Set("uModel", model);
+    lit.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
+    lit.Set("uColor", c);
+    lit.Set("uLit", m.GetShader() == Material::Shader::Unlit ? 0 : 1);
+    lit.Set("uEmission", m.GetFloat("_Emission", 0.0f));
+    GLuint tex = m.mainTexture ? resources.ColorOf(*m.mainTexture) : 0;
+    lit.Set("uHasTexture", tex ? 1 : 0);
+    if (tex) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, tex);
+    }
+    glBindVertexArray(gm.vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(item.range.firstIndex) *
+                                                 sizeof(std::uint32_t)));
+    ++drawCalls;
+}
+
+void GlRenderer::DrawCanvasModels(const Canvas& canvas, const Target& target, float scale) {
+    // Canvas units map to target pixels by the scale factor; the view looks along +Z
+    // like a camera, so models face the player the same way in the UI and in the dish.
+    canvasRenderers.clear();
+    for (const MeshRenderer* r : MeshRenderer::All())
+        if (CanvasAbove(*r) == &canvas) canvasRenderers.push_back(r);
+    if (canvasRenderers.empty()) return;
+    const float w = static_cast<float>(target.width) / scale;
+    const float h = static_cast<float>(target.height) / scale;
+    const float depthRange = std::max(w, h) * 4.0f;
+    const Mat4 view = glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f));
+    const Mat4 viewProjection = glm::ortho(0.0f, w, 0.0f, h, -depthRange, depthRange) * view;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(0, 0, target.width, target.height);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    lit.Use();
+    SetLights(view);
+    lit.Set("uViewProjection", viewProjection);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    std::vector<std::pair<DrawItem, bool>> items;
+    for (const MeshRenderer* r : canvasRenderers) {
+        const Mesh* mesh = r->GetMesh();
+        if (!mesh || mesh->indices.empty()) continue;
+        // Place the model by its nearest UI ancestor's rectangle: that ancestor's pivot
+        // in canvas units, then the model's pose relative to the ancestor.
+        const Transform& t = r->GetTransform();
+        const RectTransform* anchor = nullptr;
+        for (const Transform* p = &t; p; p = p->Parent())
+            if ((anchor = dynamic_cast<const RectTransform*>(p))) break;
+        Mat4 model = t.LocalToWorld();
+        if (anchor) {
+            UiRect rect = anchor->CanvasRect();
+            Vec2 pivot = rect.Min() + rect.Size() * anchor->Pivot();
+            Mat4 anchorInCanvas = glm::translate(Mat4(1.0f), Vec3(pivot, anchor->Position().z)) *
+                                  glm::mat4_cast(anchor->Rotation()) *
+                                  glm::scale(Mat4(1.0f), anchor->LossyScale());
+            model = anchorInCanvas * anchor->WorldToLocal() * model;
+        }
+        const auto& materials = r->Materials();
+        for (std::size_t i = 0; i < materials.size(); ++i) {
+            DrawItem item{r, mesh, materials[i].get(), mesh->GetSubMesh(i), model, 0.0f};
+            items.emplace_back(item, DrawList::IsDrawnBlended(*materials[i]));
+        }
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (auto& [item, blended] : items)
+        if (!blended) DrawOne(item);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (auto& [item, blended] : items)
+        if (blended) DrawOne(item);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::PostEffect(const Material& material, GLuint source, const Target& target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(0, 0, target.width, target.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    post.Use();
+    post.Set("uTexture", 0);
+    post.Set("uEffect", material.GetShader() == Material::Shader::FishEye ? 1 : 0);
+    post.Set("uStrength", material.GetFloat("_Strength", 0.35f));
+    post.Set("uColor", material.GetColor());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::TrimUnused() {
+    // Keeps what the last frame drew, so the next frame does not rebuild its text.
+    resources.Trim(frame, 1);
+    ui.Trim(frame, 1);
+}
+
+std::vector<std::uint8_t> GlRenderer::ReadScreen(int& width, int& height) const {
+    width = screenWidth;
+    height = screenHeight;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom-up; images are stored top-down.
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(pixels.begin() + static_cast<long>(y * row),
+                         pixels.begin() + static_cast<long>((y + 1) * row),
+                         pixels.begin() + static_cast<long>((height - 1 - y) * row));
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    return pixels;
+}
+
+}  // namespace petri::engine::backend

@@ -1,0 +1,75 @@
+#pragma once
+// The OpenGL renderer: cameras, mesh renderers, lights, render textures, post effects and
+// the UI, drawn in the frame's render step.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/backend/FontLibrary.h"
+#include "engine/backend/GlProgram.h"
+#include "engine/backend/GpuResources.h"
+#include "engine/backend/UiRenderer.h"
+#include "engine/core/Engine.h"
+#include "engine/render/DrawList.h"
+
+namespace petri::engine {
+class Camera;
+class Canvas;
+class MeshRenderer;
+}  // namespace petri::engine
+
+namespace petri::engine::backend {
+
+/// Draws each frame, in this order: cameras with a target texture (by depth), canvases
+/// that draw into textures, screen cameras (by depth), then screen canvases by sorting
+/// order. 3D objects placed under a canvas are drawn with that canvas, in canvas units,
+/// after its widgets. Needs a current GL 3.3 core context from construction on.
+class GlRenderer : public EngineSystem {
+public:
+    explicit GlRenderer(FontLibrary& fonts);
+    ~GlRenderer() override;
+
+    /// Compiles the shaders; false (logged) when the driver refuses them.
+    bool Init();
+    /// Size of the window's drawable area in pixels (call when it changes).
+    void SetScreenSize(int width, int height);
+
+    void Render() override;
+
+    /// Frees GPU copies and text textures that were not used recently.
+    void TrimUnused();
+    /// Reads the screen's last drawn picture as RGBA rows, top row first.
+    std::vector<std::uint8_t> ReadScreen(int& width, int& height) const;
+    /// Draw calls issued in the last frame (3D items).
+    std::size_t LastDrawCalls() const { return drawCalls; }
+
+private:
+    struct Target {
+        GLuint fbo = 0;
+        int width = 0;
+        int height = 0;
+    };
+    void DrawCamera(Camera& camera, const Target& target);
+    void DrawScene(const DrawList& list, const Mat4& viewProjection);
+    void DrawOne(const DrawItem& item);
+    void SetLights(const Mat4& view);
+    void DrawCanvasModels(const Canvas& canvas, const Target& target, float scale);
+    void PostEffect(const Material& material, GLuint source, const Target& target);
+    Target ScreenTarget() const { return {0, screenWidth, screenHeight}; }
+
+    FontLibrary& fonts;
+    GpuResources resources;
+    UiRenderer ui;
+    GlProgram lit;
+    GlProgram post;
+    GLuint emptyVao = 0;
+    DrawList drawList;
+    std::vector<const MeshRenderer*> canvasRenderers;
+    int screenWidth = 1;
+    int screenHeight = 1;
+    std::size_t drawCalls = 0;
+    std::uint64_t frame = 0;
+};
+
+}  // namespace petri::engine::backend

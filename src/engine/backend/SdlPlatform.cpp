@@ -1,0 +1,263 @@
+#include "engine/backend/SdlPlatform.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Device.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSource.h"
+
+namespace petri::engine::backend {
+
+namespace {
+
+// Degrees per second the arrow keys tilt the simulated device, and the largest tilt.
+constexpr float kTiltRate = 45.0f;
+constexpr float kMaxTilt = 60.0f;
+
+SDL_Haptic* haptic = nullptr;
+SDL_GameController* controller = nullptr;
+
+void RumbleImpact(HapticImpact strength) {
+    float power = strength == HapticImpact::Light ? 0.3f : strength == HapticImpact::Medium ? 0.6f : 1.0f;
+    Uint32 ms = strength == HapticImpact::Light ? 40 : strength == HapticImpact::Medium ? 70 : 110;
+    if (controller) {
+        auto level = static_cast<Uint16>(power * 0xFFFF);
+        SDL_GameControllerRumble(controller, level, level, ms);
+    } else if (haptic) {
+        SDL_HapticRumblePlay(haptic, power, ms);
+    }
+}
+
+}  // namespace
+
+SdlPlatform::~SdlPlatform() {
+    Haptics::SetRumbleHandler(nullptr);
+    if (haptic) SDL_HapticClose(haptic);
+    if (controller) SDL_GameControllerClose(controller);
+    haptic = nullptr;
+    controller = nullptr;
+    if (accelerometer) SDL_SensorClose(accelerometer);
+    if (gyroscope) SDL_SensorClose(gyroscope);
+    if (textInputOn) SDL_StopTextInput();
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (started) SDL_Quit();
+}
+
+bool SdlPlatform::Open(const std::string& title, int width, int height, bool vsync) {
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Touch and mouse stay separate: the engine makes the mouse stand for touch 0 itself.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        Log::Debug(std::string("Desktop: SDL cannot start: ") + SDL_GetError());
+        return false;
+    }
+    started = true;
+    // Optional devices: missing ones only mean no rumble or a simulated gyroscope.
+    SDL_InitSubSystem(SDL_INIT_SENSOR);
+    SDL_InitSubSystem(SDL_INIT_HAPTIC);
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                              height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        Log::Debug(std::string("Desktop: cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        Log::Debug(std::string("Desktop: no OpenGL 3.3 core context: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    Log::Debug(std::string("Desktop: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+               " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    UpdateDrawableSize();
+    float hdpi = 0;
+    if (SDL_GetDisplayDPI(0, nullptr, &hdpi, nullptr) == 0 && hdpi > 0) Device::SetDpi(hdpi);
+
+    OpenSensors();
+    for (int i = 0; i < SDL_NumJoysticks() && !controller; ++i)
+        if (SDL_IsGameController(i)) controller = SDL_GameControllerOpen(i);
+    if (!controller && SDL_NumHaptics() > 0) {
+        haptic = SDL_HapticOpen(0);
+        if (haptic && SDL_HapticRumbleInit(haptic) != 0) {
+            SDL_HapticClose(haptic);
+            haptic = nullptr;
+        }
+    }
+    if (controller || haptic) Haptics::SetRumbleHandler(&RumbleImpact);
+    UpdateScreenSaver();
+    return true;
+}
+
+void SdlPlatform::OpenSensors() {
+    for (int i = 0; i < SDL_NumSensors(); ++i) {
+        SDL_SensorType type = SDL_SensorGetDeviceType(i);
+        if (type == SDL_SENSOR_ACCEL && !accelerometer) accelerometer = SDL_SensorOpen(i);
+        if (type == SDL_SENSOR_GYRO && !gyroscope) gyroscope = SDL_SensorOpen(i);
+    }
+    if (HasSensor()) Log::Debug("Desktop: using the device's motion sensors");
+}
+
+void SdlPlatform::UpdateDrawableSize() {
+    SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+    drawableWidth = std::max(drawableWidth, 1);
+    drawableHeight = std::max(drawableHeight, 1);
+    Device::SetScreenSize(drawableWidth, drawableHeight);
+}
+
+Vec2 SdlPlatform::ToPixels(int x, int y) const {
+    // Mouse positions come in window units from the top; the engine counts drawable
+    // pixels from the bottom.
+    int ww = 1;
+    int wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    float sx = static_cast<float>(drawableWidth) / static_cast<float>(std::max(ww, 1));
+    float sy = static_cast<float>(drawableHeight) / static_cast<float>(std::max(wh, 1));
+    return {static_cast<float>(x) * sx, static_cast<float>(drawableHeight) - static_cast<float>(y) * sy};
+}
+
+bool SdlPlatform::PumpEvents(InputSource& input, float dt) {
+    bool keepRunning = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: keepRunning = false; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    UpdateDrawableSize();
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    input.Push(InputEvent::MouseMove(ToPixels(e.motion.x, e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                             : e.button.button == SDL_BUTTON_RIGHT ? 1
+                             : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                     : -1;
+                if (button < 0) break;
+                Vec2 p = ToPixels(e.button.x, e.button.y);
+                input.Push(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown(button, p)
+                                                         : InputEvent::MouseUp(button, p));
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                InputEvent w;
+                w.type = InputEvent::Type::MouseWheel;
+                w.position = Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y));
+                input.Push(w);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                Vec2 p(e.tfinger.x * static_cast<float>(drawableWidth),
+                       (1.0f - e.tfinger.y) * static_cast<float>(drawableHeight));
+                // Finger ids are large and sparse; the low bits keep them apart.
+                int id = static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
+                InputEvent t = e.type == SDL_FINGERDOWN     ? InputEvent::TouchDown(id, p)
+                               : e.type == SDL_FINGERMOTION ? InputEvent::TouchMove(id, p)
+                                                            : InputEvent::TouchUp(id, p);
+                input.Push(t);
+                break;
+            }
+            case SDL_TEXTINPUT: input.Push(InputEvent::TextInput(e.text.text)); break;
+            case SDL_TEXTEDITING: {
+                InputEvent c;
+                c.type = InputEvent::Type::Composition;
+                c.text = e.edit.text;
+                input.Push(c);
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                    InputEvent b;
+                    b.type = InputEvent::Type::Backspace;
+                    input.Push(b);
+                } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+                    InputEvent r;
+                    r.type = InputEvent::Type::Return;
+                    input.Push(r);
+                }
+                break;
+            default: break;
+        }
+    }
+    UpdateSensors(dt);
+    UpdateTextInput();
+    UpdateScreenSaver();
+    return keepRunning;
+}
+
+void SdlPlatform::UpdateSensors(float dt) {
+    if (HasSensor()) {
+        float data[3] = {0, 0, 0};
+        if (accelerometer && SDL_SensorGetData(accelerometer, data, 3) == 0) {
+            // Metres per second squared to multiples of g, pointing where gravity pulls.
+            Device::SetGyroGravity(Vec3(data[0], data[1], data[2]) / -SDL_STANDARD_GRAVITY);
+        }
+        if (gyroscope && SDL_SensorGetData(gyroscope, data, 3) == 0)
+            Device::SetGyroRotationRate(Vec3(data[0], data[1], data[2]));
+        return;
+    }
+    // No sensor: the arrow keys tilt a simulated device lying flat (0 tilt at start).
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    Vec2 before = tilt;
+    if (!Input::TextInputActive()) {
+        if (keys[SDL_SCANCODE_UP]) tilt.x += kTiltRate * dt;
+        if (keys[SDL_SCANCODE_DOWN]) tilt.x -= kTiltRate * dt;
+        if (keys[SDL_SCANCODE_RIGHT]) tilt.y += kTiltRate * dt;
+        if (keys[SDL_SCANCODE_LEFT]) tilt.y -= kTiltRate * dt;
+    }
+    tilt = glm::clamp(tilt, Vec2(-kMaxTilt), Vec2(kMaxTilt));
+    Vec2 r = glm::radians(tilt);
+    // Flat on a table gravity points out of the back of the screen: (0, 0, -1).
+    Vec3 g(std::sin(r.y), std::sin(r.x), -std::cos(r.x) * std::cos(r.y));
+    Device::SetGyroGravity(SafeNormalize(g));
+    Vec2 rate = dt > 0 ? glm::radians(tilt - before) / dt : Vec2(0.0f);
+    Device::SetGyroRotationRate(Vec3(rate.x, rate.y, 0.0f));
+}
+
+void SdlPlatform::UpdateTextInput() {
+    bool want = Input::TextInputActive();
+    if (want == textInputOn) return;
+    textInputOn = want;
+    if (want) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+void SdlPlatform::UpdateScreenSaver() {
+    int timeout = Device::SleepTimeout();
+    int state = timeout < 0 ? -1 : 0;  // -1 never sleep, otherwise the system decides
+    if (state == screenSaverState) return;
+    screenSaverState = state;
+    if (state == -1) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
+void SdlPlatform::Swap() { SDL_GL_SwapWindow(window); }
+
+}  // namespace petri::engine::backend

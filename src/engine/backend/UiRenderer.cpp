@@ -1,0 +1,279 @@
+#include "engine/backend/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/GpuResources.h"
+
+namespace petri::engine::backend {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 2) in vec2 aUv;
+uniform vec2 uTargetSize;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = vec4(aPosition / uTargetSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Modes: 0 solid shape, 1 colour texture (render textures), 2 alpha texture (text).
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform int uMode;
+uniform vec2 uSize;
+uniform int uShape;
+uniform float uRadius;
+uniform int uFill;
+uniform float uFillAmount;
+uniform vec4 uUvRect;
+uniform sampler2D uTexture;
+void main() {
+    if (uMode == 1) {
+        fragColor = texture(uTexture, uUvRect.xy + vUv * uUvRect.zw) * uColor;
+        return;
+    }
+    if (uMode == 2) {
+        float a = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)).a;
+        fragColor = vec4(uColor.rgb, uColor.a * a);
+        return;
+    }
+    if (uFill == 1 && vUv.x > uFillAmount) discard;
+    if (uFill == 2 && vUv.y > uFillAmount) discard;
+    if (uFill == 3) {
+        vec2 d = vUv - 0.5;
+        float angle = atan(d.x, d.y);
+        if (angle < 0.0) angle += 6.2831853;
+        if (angle / 6.2831853 > uFillAmount) discard;
+    }
+    vec2 p = vUv * uSize;
+    vec2 h = uSize * 0.5;
+    float alpha = 1.0;
+    if (uShape == 1) {
+        float r = min(uRadius, min(h.x, h.y));
+        vec2 q = abs(p - h) - (h - r);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        alpha = clamp(0.5 - d, 0.0, 1.0);
+    } else if (uShape == 2) {
+        float d = length(p - h) - min(h.x, h.y);
+        alpha = clamp(0.5 - d, 0.0, 1.0);
+    }
+    fragColor = vec4(uColor.rgb, uColor.a * alpha);
+}
+)";
+
+}  // namespace
+
+UiRenderer::UiRenderer(FontLibrary& fonts, GpuResources& resources)
+    : fonts(fonts), resources(resources) {}
+
+UiRenderer::~UiRenderer() {
+    Trim(~0ull, 0);
+    if (vbo) glDeleteBuffers(1, &vbo);
+    if (vao) glDeleteVertexArrays(1, &vao);
+}
+
+bool UiRenderer::Init() {
+    if (!program.Build("ui", kVertex, kFragment)) return false;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(float) * 16, nullptr, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, nullptr);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4,
+                          reinterpret_cast<const void*>(sizeof(float) * 2));
+    glBindVertexArray(0);
+    return true;
+}
+
+void UiRenderer::Quad(const std::array<Vec2, 4>& c) {
+    // Corners come lower-left, upper-left, upper-right, lower-right; drawn as a strip.
+    const float data[16] = {c[0].x, c[0].y, 0, 0, c[3].x, c[3].y, 1, 0,
+                            c[1].x, c[1].y, 0, 1, c[2].x, c[2].y, 1, 1};
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(data), data);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void UiRenderer::Quad(float x0, float y0, float x1, float y1) {
+    Quad({Vec2(x0, y0), Vec2(x0, y1), Vec2(x1, y1), Vec2(x1, y0)});
+}
+
+void UiRenderer::Draw(const std::vector<UiDrawItem>& items, int width, int height,
+                      std::uint64_t frame) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program.Use();
+    program.Set("uTargetSize", Vec2(static_cast<float>(width), static_cast<float>(height)));
+    program.Set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao);
+    for (const UiDrawItem& item : items) {
+        if (item.color.a <= 0.0f) continue;
+        if (item.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(std::floor(item.clip.x)),
+                      static_cast<GLint>(std::floor(item.clip.y)),
+                      static_cast<GLsizei>(std::max(0.0f, std::ceil(item.clip.width))),
+                      static_cast<GLsizei>(std::max(0.0f, std::ceil(item.clip.height))));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        switch (item.kind) {
+            case UiDrawItem::Kind::Image: DrawImage(item); break;
+            case UiDrawItem::Kind::RawImage: DrawRawImage(item); break;
+            case UiDrawItem::Kind::Text: DrawText(item, frame); break;
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+void UiRenderer::DrawImage(const UiDrawItem& item) {
+    program.Set("uMode", 0);
+    program.Set("uColor", item.color);
+    float w = glm::length(item.corners[3] - item.corners[0]);
+    float h = glm::length(item.corners[1] - item.corners[0]);
+    program.Set("uSize", Vec2(w, h));
+    int shape = item.shape == Image::Shape::RoundedRectangle ? 1
+                : item.shape == Image::Shape::Circle         ? 2
+                                                             : 0;
+    program.Set("uShape", shape);
+    program.Set("uRadius", item.cornerRadius * item.scale);
+    int fill = 0;
+    if (item.imageType == Image::Type::Filled) {
+        fill = item.fillMethod == Image::FillMethod::Horizontal ? 1
+               : item.fillMethod == Image::FillMethod::Vertical ? 2
+                                                                : 3;
+        if (item.fillAmount <= 0.0f) return;
+    }
+    program.Set("uFill", fill);
+    program.Set("uFillAmount", item.fillAmount);
+    Quad(item.corners);
+}
+
+void UiRenderer::DrawRawImage(const UiDrawItem& item) {
+    if (!item.texture) return;
+    GLuint tex = resources.ColorOf(*item.texture);
+    if (!tex) return;  // never drawn into yet
+    program.Set("uMode", 1);
+    program.Set("uColor", item.color);
+    program.Set("uUvRect", Vec4(item.uvRect.x, item.uvRect.y, item.uvRect.width, item.uvRect.height));
+    glBindTexture(GL_TEXTURE_2D, tex);
+    Quad(item.corners);
+}
+
+UiRenderer::CachedText& UiRenderer::TextFor(const UiDrawItem& item, int pixelSize, float maxWidth,
+                                            std::uint64_t frame) {
+    std::string key = item.font + '\x1f' + std::to_string(pixelSize) + '\x1f' +
+                      std::to_string(static_cast<int>(maxWidth)) + '\x1f' + item.text;
+    auto it = texts.find(key);
+    if (it != texts.end()) {
+        it->second.lastUsedFrame = frame;
+        return it->second;
+    }
+    CachedText entry;
+    entry.lastUsedFrame = frame;
+    TextLayout layout = fonts.Layout(item.text, item.font, pixelSize, maxWidth);
+    entry.font = layout.font;
+    entry.lineSkip = layout.lineSkip;
+    entry.lineText = layout.lines;
+    for (const std::string& line : layout.lines) {
+        LineTexture lt;
+        if (layout.font && !line.empty()) {
+            SDL_Surface* s = TTF_RenderUTF8_Blended(layout.font, line.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+            if (rgba) {
+                glGenTextures(1, &lt.texture);
+                glBindTexture(GL_TEXTURE_2D, lt.texture);
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, rgba->pixels);
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                lt.width = rgba->w;
+                lt.height = rgba->h;
+            }
+            if (rgba) SDL_FreeSurface(rgba);
+            if (s) SDL_FreeSurface(s);
+        }
+        entry.lines.push_back(lt);
+    }
+    return texts.emplace(std::move(key), std::move(entry)).first->second;
+}
+
+void UiRenderer::DrawText(const UiDrawItem& item, std::uint64_t frame) {
+    if (item.text.empty() && item.caret < 0) return;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(item.fontSize * item.scale)));
+    const UiRect& r = item.rect;
+    const float maxWidth = item.wrap ? r.width : 0.0f;
+    CachedText& t = TextFor(item, pixelSize, maxWidth, frame);
+    const float total = static_cast<float>(t.lineSkip * static_cast<int>(t.lines.size()));
+    const int column = static_cast<int>(item.alignment) % 3;  // left, centre, right
+    const int row = static_cast<int>(item.alignment) / 3;     // upper, middle, lower
+    float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + total) * 0.5f : r.y + total;
+    program.Set("uMode", 2);
+    program.Set("uColor", item.color);
+    int caretLeft = item.caret;
+    for (std::size_t i = 0; i < t.lines.size(); ++i) {
+        const LineTexture& line = t.lines[i];
+        float lineTop = std::round(top - static_cast<float>(t.lineSkip) * static_cast<float>(i));
+        float w = static_cast<float>(line.width);
+        float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
+        x = std::round(x);
+        if (line.texture) {
+            glBindTexture(GL_TEXTURE_2D, line.texture);
+            Quad(x, lineTop - static_cast<float>(line.height), x + w, lineTop);
+        }
+        // The caret sits after `caret` code points, counted across lines (a wrapped
+        // line's dropped space or newline counts as one).
+        if (caretLeft >= 0 && t.font) {
+            std::vector<char32_t> cps = DecodeUtf8(t.lineText[i]);
+            if (caretLeft <= static_cast<int>(cps.size()) || i + 1 == t.lines.size()) {
+                auto n = std::min(static_cast<std::size_t>(caretLeft), cps.size());
+                std::string head = EncodeUtf8(cps, n);
+                int cw = 0;
+                int ch = 0;
+                if (!head.empty()) TTF_SizeUTF8(t.font, head.c_str(), &cw, &ch);
+                float cx = x + static_cast<float>(cw);
+                program.Set("uMode", 0);
+                program.Set("uShape", 0);
+                program.Set("uFill", 0);
+                program.Set("uSize", Vec2(2.0f, static_cast<float>(t.lineSkip)));
+                Quad(cx, lineTop - static_cast<float>(t.lineSkip), cx + 2.0f, lineTop);
+                program.Set("uMode", 2);
+                caretLeft = -1;
+            } else {
+                caretLeft -= static_cast<int>(cps.size()) + 1;
+            }
+        }
+    }
+}
+
+void UiRenderer::Trim(std::uint64_t frame, std::uint64_t frames) {
+    for (auto it = texts.begin(); it != texts.end();) {
+        if (it->second.lastUsedFrame + frames < frame) {
+            for (LineTexture& l : it->second.lines)
+                if (l.texture) glDeleteTextures(1, &l.texture);
+            it = texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace petri::engine::backend
