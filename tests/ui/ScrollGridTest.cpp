@@ -132,6 +132,27 @@ TEST_F(Scrolling, NormalizedPositionMapsTopToOneAndBottomToZero) {
     EXPECT_NEAR(Offset(), 500, 1e-3f);
 }
 
+TEST_F(Scrolling, MouseWheelScrollsTheListUnderTheMouse) {
+    auto wheel = [](float steps) {
+        InputEvent e;
+        e.type = InputEvent::Type::MouseWheel;
+        e.position = {0, steps};
+        return e;
+    };
+    input->At(0, InputEvent::MouseMove(mid));
+    input->At(0, wheel(-3));  // towards the user: further down the list
+    Frames(1);
+    EXPECT_NEAR(Offset(), 180, 1e-3f);
+    input->At(0, wheel(10));
+    Frames(1);
+    EXPECT_EQ(Offset(), 0) << "clamped at the top";
+    // Outside the list the wheel does nothing.
+    input->At(0, InputEvent::MouseMove({5, 5}));
+    input->At(0, wheel(-3));
+    Frames(1);
+    EXPECT_EQ(Offset(), 0);
+}
+
 // ---- Grid ----
 
 class Grid : public UiTest {

@@ -63,4 +63,11 @@ public:
     virtual void OnEndDrag(PointerEventData& eventData) = 0;
 };
 
+/// The mouse wheel turned while the mouse was over this object (eventData.scrollDelta).
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& eventData) = 0;
+};
+
 }  // namespace petri::engine

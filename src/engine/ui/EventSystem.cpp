@@ -229,7 +229,20 @@ void EventSystem::Release(PointerEventData& p, bool canceled) {
     UpdateHover(p, nullptr);
 }
 
+void EventSystem::ProcessWheel() {
+    Vec2 steps = Input::MouseScrollDelta();
+    if (steps == Vec2(0.0f)) return;
+    PointerEventData p;
+    p.pointerId = -1;
+    p.position = Input::MousePosition();
+    p.scrollDelta = steps;
+    Raycast(p);
+    if (GameObject* target = FindHandler<IScrollHandler>(p.pointerCurrentRaycast.gameObject))
+        Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(p); });
+}
+
 void EventSystem::Process() {
+    ProcessWheel();
     const std::vector<Touch>& touches = Input::Touches();
     // Pointers whose touch vanished without an end (input reset) are cancelled.
     std::vector<int> gone;

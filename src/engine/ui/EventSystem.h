@@ -23,7 +23,8 @@ class InputField;
 ///   takes the drag, the pressed object gets its up event at once;
 /// - up: to the pressed object, and click when the release is over the same click
 ///   handler and no drag took over;
-/// - enter and exit as the pointer moves between objects; lifting a finger exits.
+/// - enter and exit as the pointer moves between objects; lifting a finger exits;
+/// - scroll: mouse wheel steps to the first object with a scroll handler under the mouse.
 /// A press anywhere also ends the edit of a focused input field outside the press.
 class EventSystem {
 public:
@@ -56,6 +57,7 @@ private:
     void Release(PointerEventData& p, bool canceled);
     void UpdateHover(PointerEventData& p, GameObject* newEnter);
     void Raycast(PointerEventData& p) const;
+    void ProcessWheel();
 
     std::map<int, PointerEventData> pointers;
     float dragThreshold = 10.0f;

@@ -44,6 +44,8 @@ struct PointerEventData {
     /// When false (set it in a down handler) dragging begins at the first movement
     /// instead of after the drag threshold.
     bool useDragThreshold = true;
+    /// Wheel steps of this frame (scroll events only; y positive away from the user).
+    Vec2 scrollDelta{0.0f};
     /// Consecutive clicks within a short time on the same object.
     int clickCount = 0;
     /// Set by a handler to say it took the event (informational; delivery stops at the

@@ -113,6 +113,13 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging = false; }
 
+void ScrollRect::OnScroll(PointerEventData& eventData) {
+    RectTransform* c = content.Get();
+    if (!c || !vertical || dragging || !IsActiveAndEnabled()) return;
+    velocity = Vec2(0.0f);
+    MoveContentTo(c->AnchoredPosition().y - eventData.scrollDelta.y * scrollSensitivity);
+}
+
 void ScrollRect::OnDisable() {
     dragging = false;
     velocity = Vec2(0.0f);

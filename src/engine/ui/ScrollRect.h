@@ -19,7 +19,8 @@ namespace petri::engine {
 class ScrollRect : public Component,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
 public:
     /// Called with the content's anchored position after each move.
     UiEvent<Vec2> onValueChanged;
@@ -55,6 +56,11 @@ public:
     void OnBeginDrag(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
     void OnEndDrag(PointerEventData& eventData) override;
+    /// The mouse wheel: one step away from the user shows content higher up.
+    void OnScroll(PointerEventData& eventData) override;
+    /// Canvas units moved per wheel step (default 60).
+    float ScrollSensitivity() const { return scrollSensitivity; }
+    void SetScrollSensitivity(float units) { scrollSensitivity = units; }
 
 private:
     /// Range of the content's anchored y that keeps the view filled: [low, high].
@@ -65,6 +71,7 @@ private:
     bool vertical = true;
     bool inertia = true;
     float decelerationRate = 0.135f;
+    float scrollSensitivity = 60.0f;
     bool dragging = false;
     Vec2 velocity{0.0f};
     Vec2 pointerStart{0.0f};
