@@ -234,3 +234,70 @@ TEST_F(BodyTest, BodyGrowingFromZeroStartsTouchingWhenItHasSize) {
 
 }  // namespace
 }  // namespace petri::engine::test
+
+namespace petri::engine::test {
+namespace {
+
+class BodySetupTest : public PhysicsTest {};
+
+TEST_F(BodySetupTest, BodyAddedBeforeOrAfterItsColliderBehavesTheSame) {
+    GameObject* first = GameObject::Create("BodyFirst");
+    first->AddComponent<Rigidbody>()->SetVelocity(Vec3(1, 0, 0));
+    first->AddComponent<SphereCollider>();
+    GameObject* second = GameObject::Create("ColliderFirst");
+    second->GetTransform().SetLocalPosition(Vec3(0, 5, 0));
+    second->AddComponent<SphereCollider>();
+    second->AddComponent<Rigidbody>()->SetVelocity(Vec3(1, 0, 0));
+    Steps(10);
+    EXPECT_NEAR(first->GetTransform().Position().x, 0.2f, 1e-4f);
+    EXPECT_NEAR(second->GetTransform().Position().x, 0.2f, 1e-4f);
+    EXPECT_EQ(first->GetComponent<Collider>()->GetAttachedRigidbody(), first->GetComponent<Rigidbody>());
+    EXPECT_EQ(second->GetComponent<Rigidbody>()->GetShapeCollider(), second->GetComponent<Collider>());
+}
+
+TEST_F(BodySetupTest, RemovingTheBodyLeavesAStaticCollider) {
+    GameObject* a = GameObject::Create("A");
+    a->AddComponent<SphereCollider>();
+    Rigidbody* rb = a->AddComponent<Rigidbody>();
+    rb->SetVelocity(Vec3(1, 0, 0));
+    Steps(5);
+    Destroy(rb);
+    Frames(1);
+    const Vec3 p = a->GetTransform().Position();
+    Frames(20);
+    EXPECT_EQ(a->GetTransform().Position(), p);
+    EXPECT_EQ(a->GetComponent<Collider>()->GetAttachedRigidbody(), nullptr);
+    EXPECT_THAT(Names(Physics::OverlapSphere(p, 0.1f)), ::testing::ElementsAre("A"));
+}
+
+TEST_F(BodySetupTest, BodyUnderAParentScaledToNothingStaysFinite) {
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = Ball("Child", Vec3(1, 0, 0), 0.25f, true, &parent->GetTransform());
+    Body(child).SetVelocity(Vec3(1, 0, 0));
+    Frames(2);
+    parent->GetTransform().SetLocalScale(Vec3(0.0f));
+    Frames(10);
+    const Vec3 local = child->GetTransform().LocalPosition();
+    EXPECT_TRUE(std::isfinite(local.x + local.y + local.z));
+    parent->GetTransform().SetLocalScale(Vec3(1.0f));
+    Frames(10);
+    const Vec3 world = child->GetTransform().Position();
+    EXPECT_TRUE(std::isfinite(world.x + world.y + world.z));
+    EXPECT_TRUE(Physics::Raycast(Vec3(-10, 0, 0), Vec3(1, 0, 0)).has_value());
+}
+
+TEST_F(BodySetupTest, NonFinitePoseFromCodeIsRefused) {
+    GameObject* a = Ball("A", Vec3(0, 0, 0));
+    Frames(1);
+    a->GetTransform().SetLocalPosition(Vec3(std::nanf(""), 0, 0));
+    Frames(2);
+    EXPECT_TRUE(Log::Contains("non-finite pose"));
+    a->GetTransform().SetLocalPosition(Vec3(3, 0, 0));
+    Frames(2);
+    auto hit = Physics::Raycast(Vec3(-10, 0, 0), Vec3(1, 0, 0));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->point.x, 2.5f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace petri::engine::test

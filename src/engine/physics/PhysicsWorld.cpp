@@ -33,7 +33,18 @@ btTransform WorldPose(const Transform& t) {
     return btTransform(ToBt(q), ToBt(t.Position()));
 }
 
-Vec3 AbsScale(const Transform& t) { return glm::abs(t.LossyScale()); }
+Vec3 AbsScale(const Transform& t) {
+    const Vec3 s = glm::abs(t.LossyScale());
+    // A non-finite scale cannot be collided with; treat it like a zero one.
+    return std::isfinite(s.x + s.y + s.z) ? s : Vec3(0.0f);
+}
+
+// Bullet's broadphase tree breaks on NaN boxes, so nothing non-finite may reach it.
+bool Finite(const btTransform& t) {
+    const btVector3& o = t.getOrigin();
+    const btQuaternion q = t.getRotation();
+    return std::isfinite(o.x() + o.y() + o.z() + q.x() + q.y() + q.z() + q.w());
+}
 
 enum class BodyKind { Static, Kinematic, Dynamic };
 
@@ -439,7 +450,13 @@ void PhysicsWorld::ResizeOrRebuild(Collider& c, const Vec3& scale) {
 
 void PhysicsWorld::PushPose(Collider& c) {
     if (!c.object || c.body) return;  // bodies are placed in the body pass
-    c.object->setWorldTransform(WorldPose(c.GetTransform()));
+    const btTransform pose = WorldPose(c.GetTransform());
+    if (!Finite(pose)) {
+        Log::Debug("Physics: " + c.GetGameObject().GetName() +
+                   " was moved to a non-finite pose; ignored");
+        return;
+    }
+    c.object->setWorldTransform(pose);
     world->updateSingleAabb(c.object);
 }
 
@@ -488,6 +505,10 @@ void PhysicsWorld::SyncBeforeStep() {
             rb.stampSeen = stamp;
             rb.parentSeen = t.Parent();
             const btTransform pose = WorldPose(t);
+            if (!Finite(pose)) {
+                Log::Debug("Physics: " + go.GetName() + " was moved to a non-finite pose; ignored");
+                continue;
+            }
             b.setWorldTransform(pose);
             // A kinematic body keeps its old interpolation pose so Bullet derives the
             // velocity with which it pushes others; a dynamic body is teleported.
@@ -505,10 +526,12 @@ void PhysicsWorld::PullAfterStep(float dt) {
     const Transform* cachedParent = nullptr;
     Mat4 parentInverse(1.0f);
     Quat parentInverseRotation(1, 0, 0, 0);
+    bool parentSingular = false;
     float fastest = 0.0f;
     for (Rigidbody* rb : bodies) {
         if (rb->isKinematic) continue;
         const btRigidBody& b = *rb->body;
+        fastest = std::max(fastest, b.getLinearVelocity().length2());
         const btTransform& w = b.getWorldTransform();
         Vec3 p = ToVec3(w.getOrigin());
         Quat q = glm::normalize(ToQuat(w.getRotation()));
@@ -516,14 +539,18 @@ void PhysicsWorld::PullAfterStep(float dt) {
         if (const Transform* parent = t.Parent()) {
             if (parent != cachedParent) {
                 cachedParent = parent;
-                parentInverse = parent->WorldToLocal();
+                const Mat4 toWorld = parent->LocalToWorld();
+                // A parent scaled to nothing has no local frame to write into: the body
+                // goes on moving and its transform keeps its last pose until it has one.
+                parentSingular = std::abs(glm::determinant(toWorld)) < 1e-12f;
+                if (!parentSingular) parentInverse = glm::inverse(toWorld);
                 parentInverseRotation = glm::inverse(parent->Rotation());
             }
+            if (parentSingular) continue;
             p = Vec3(parentInverse * Vec4(p, 1.0f));
             q = glm::normalize(parentInverseRotation * q);
         }
         t.SetLocalPoseFromPhysics(p, q);
-        fastest = std::max(fastest, b.getLinearVelocity().length2());
     }
     // Bullet boxes each body over its motion before the solver runs; a bounce can move a
     // body by at most its final speed times the step from where the box starts.
