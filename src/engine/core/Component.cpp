@@ -45,8 +45,10 @@ void Component::RefreshState() {
     } else if (!want && enabledState) {
         enabledState = false;
         OnDisable();
-        if (!active) StopAllCoroutines();
     }
+    // Deactivation stops the routines of every component below, disabled ones included
+    // (a disabled component keeps running its routines while its object is active).
+    if (!active && !destroyed) StopAllCoroutines();
 }
 
 void Component::Invoke(const std::string& name, float delay, std::function<void()> call) {
