@@ -135,7 +135,8 @@ public:
     void Start() override { body = GetGameObject().GetComponent<Rigidbody>(); }
     void Update() override {
         const Vec3 v = body->GetVelocity();
-        if (glm::dot(v, v) > kMaxSpeed * kMaxSpeed) body->SetVelocity(glm::normalize(v) * kMaxSpeed);
+        if (glm::dot(v, v) > kMaxSpeed * kMaxSpeed)
+            body->SetVelocity(glm::normalize(v) * kMaxSpeed);
         if ((Time::FrameCount() + static_cast<std::uint64_t>(index)) % kQueryEvery == 0)
             queryHits += static_cast<long>(
                 Physics::OverlapSphere(GetTransform().Position(), kQueryRadius).size());
@@ -178,26 +179,28 @@ private:
 class BareDish {
 public:
     explicit BareDish(const Layout& layout)
-        : dispatcher(&configuration),
-          world(&dispatcher, &broadphase, &solver, &configuration) {
+        : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
         world.setGravity(btVector3(0, 0, 0));
         for (const Slab& s : layout.slabs) {
-            shapes.push_back(std::make_unique<btBoxShape>(
-                btVector3(s.size.x / 2, s.size.y / 2, s.size.z / 2)));
+            shapes.push_back(
+                std::make_unique<btBoxShape>(btVector3(s.size.x / 2, s.size.y / 2, s.size.z / 2)));
             auto o = std::make_unique<btCollisionObject>();
             o->setCollisionShape(shapes.back().get());
             o->setWorldTransform(btTransform(btQuaternion(btVector3(0, 0, 1), s.angle),
                                              btVector3(s.position.x, s.position.y, s.position.z)));
-            world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
-                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            world.addCollisionObject(
+                o.get(), btBroadphaseProxy::StaticFilter,
+                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             statics.push_back(std::move(o));
         }
         for (const Sphere& s : layout.spheres) {
             shapes.push_back(std::make_unique<btSphereShape>(s.radius));
             btVector3 inertia;
             shapes.back()->calculateLocalInertia(1.0f, inertia);
-            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shapes.back().get(), inertia);
-            info.m_startWorldTransform.setOrigin(btVector3(s.position.x, s.position.y, s.position.z));
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shapes.back().get(),
+                                                          inertia);
+            info.m_startWorldTransform.setOrigin(
+                btVector3(s.position.x, s.position.y, s.position.z));
             auto b = std::make_unique<btRigidBody>(info);
             b->setLinearVelocity(btVector3(s.velocity.x, s.velocity.y, s.velocity.z));
             b->setUserIndex(static_cast<int>(bodies.size()));
@@ -252,7 +255,8 @@ public:
         // Speed clamp.
         for (auto& b : bodies) {
             const btVector3 v = b->getLinearVelocity();
-            if (v.length2() > kMaxSpeed * kMaxSpeed) b->setLinearVelocity(v.normalized() * kMaxSpeed);
+            if (v.length2() > kMaxSpeed * kMaxSpeed)
+                b->setLinearVelocity(v.normalized() * kMaxSpeed);
         }
     }
 
@@ -331,13 +335,12 @@ void PrintSummary() {
         const Result engine = RunInChild(n, false);
         const Result bare = RunInChild(n, true);
         const double ratio = bare.ms > 0 ? engine.ms / bare.ms : 0.0;
+        std::printf("bench=physics N=%d engine_ms=%.3f bare_ms=%.3f ratio=%.3f peak_rss_mb=%.1f\n",
+                    n, engine.ms, bare.ms, ratio, engine.peakKb / 1024.0);
         std::printf(
-            "bench=physics N=%d engine_ms=%.3f bare_ms=%.3f ratio=%.3f peak_rss_mb=%.1f\n", n,
-            engine.ms, bare.ms, ratio, engine.peakKb / 1024.0);
-        std::printf("# N=%d bare_peak_rss_mb=%.1f contact_receipts engine=%ld bare=%ld "
-                    "query_hits engine=%ld bare=%ld\n",
-                    n, bare.peakKb / 1024.0, engine.contacts, bare.contacts, engine.hits,
-                    bare.hits);
+            "# N=%d bare_peak_rss_mb=%.1f contact_receipts engine=%ld bare=%ld "
+            "query_hits engine=%ld bare=%ld\n",
+            n, bare.peakKb / 1024.0, engine.contacts, bare.contacts, engine.hits, bare.hits);
         std::fflush(stdout);
     }
 }

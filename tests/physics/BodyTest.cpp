@@ -1,9 +1,9 @@
 // Rigidbody motion: gravity, continuous forces, kinematic bodies, transform sync and
 // colliders that follow their object's scale.
 
-#include "PhysicsTestSupport.h"
-
 #include <cmath>
+
+#include "PhysicsTestSupport.h"
 
 namespace petri::engine::test {
 namespace {
@@ -51,7 +51,7 @@ TEST_F(BodyTest, ForceAddedDuringAFrameActsOnceAtTheNextStep) {
     GameObject* a = Ball("A", Vec3(0, 0, 0));
     Frames(1);
     Body(a).AddForce(Vec3(10, 0, 0));
-    Body(a).AddForce(Vec3(10, 0, 0));  // summed
+    Body(a).AddForce(Vec3(10, 0, 0));              // summed
     EXPECT_EQ(Body(a).GetVelocity(), Vec3(0.0f));  // nothing before the step
     Frames(20);
     EXPECT_NEAR(Body(a).GetVelocity().x, 20.0f * 0.02f, 1e-5f);
@@ -137,8 +137,7 @@ TEST_F(BodyTest, DynamicBodyIsWrittenBackInItsParentsFrame) {
     EXPECT_NEAR(world.x, start.x, 1e-4f);
     EXPECT_NEAR(world.y - start.y, 0.2f, 1e-4f);
     // In the rotated, scaled parent the move is along local +x, halved.
-    EXPECT_NEAR(ball->GetTransform().LocalPosition().x - 1.0f,
-                (world.y - 2.0f) / 2.0f, 1e-4f);
+    EXPECT_NEAR(ball->GetTransform().LocalPosition().x - 1.0f, (world.y - 2.0f) / 2.0f, 1e-4f);
 
     // Moving the parent by code carries the body along.
     dish->GetTransform().SetLocalPosition(Vec3(-10, 0, 0));
@@ -191,14 +190,17 @@ TEST_P(ScaledShapeTest, SizeFollowsTheWorldScaleAndZeroMeansNotThereYet) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ScaledShapeTest,
     ::testing::Values(
-        ShapeCase{"Sphere", [](GameObject* g) { g->AddComponent<SphereCollider>()->SetRadius(0.5f); }, 0.5f},
+        ShapeCase{"Sphere",
+                  [](GameObject* g) { g->AddComponent<SphereCollider>()->SetRadius(0.5f); }, 0.5f},
         ShapeCase{"SphereOnBody",
                   [](GameObject* g) {
                       g->AddComponent<SphereCollider>()->SetRadius(0.5f);
                       g->AddComponent<Rigidbody>()->SetUseGravity(false);
                   },
                   0.5f},
-        ShapeCase{"Box", [](GameObject* g) { g->AddComponent<BoxCollider>()->SetSize(Vec3(1, 2, 2)); }, 0.5f},
+        ShapeCase{"Box",
+                  [](GameObject* g) { g->AddComponent<BoxCollider>()->SetSize(Vec3(1, 2, 2)); },
+                  0.5f},
         ShapeCase{"CapsuleAlongX",
                   [](GameObject* g) {
                       auto* c = g->AddComponent<CapsuleCollider>();
@@ -223,7 +225,7 @@ TEST_F(BodyTest, BodyGrowingFromZeroStartsTouchingWhenItHasSize) {
     Frames(10);
     EXPECT_THAT(journal, IsEmpty());
     EXPECT_EQ(b->GetTransform().Position(), Vec3(0.5f, 0, 0));  // passed through, unmoved
-    for (int i = 1; i <= 12; ++i) {  // a grow-in over 0.2 s
+    for (int i = 1; i <= 12; ++i) {                             // a grow-in over 0.2 s
         b->GetTransform().SetLocalScale(Vec3(std::min(1.0f, i / 12.0f)));
         engine.Step(1.0f / 60);
     }
@@ -251,8 +253,10 @@ TEST_F(BodySetupTest, BodyAddedBeforeOrAfterItsColliderBehavesTheSame) {
     Steps(10);
     EXPECT_NEAR(first->GetTransform().Position().x, 0.2f, 1e-4f);
     EXPECT_NEAR(second->GetTransform().Position().x, 0.2f, 1e-4f);
-    EXPECT_EQ(first->GetComponent<Collider>()->GetAttachedRigidbody(), first->GetComponent<Rigidbody>());
-    EXPECT_EQ(second->GetComponent<Rigidbody>()->GetShapeCollider(), second->GetComponent<Collider>());
+    EXPECT_EQ(first->GetComponent<Collider>()->GetAttachedRigidbody(),
+              first->GetComponent<Rigidbody>());
+    EXPECT_EQ(second->GetComponent<Rigidbody>()->GetShapeCollider(),
+              second->GetComponent<Collider>());
 }
 
 TEST_F(BodySetupTest, RemovingTheBodyLeavesAStaticCollider) {

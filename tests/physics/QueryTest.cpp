@@ -57,8 +57,8 @@ TEST_F(QueryTest, RaycastSkipsTriggersWhenAskedAndRefusesAZeroDirection) {
     Box("Zone", Vec3(1, 0, 0), Vec3(0.5f, 4, 4), true);
     Line();
     EXPECT_EQ(Physics::Raycast(Vec3(0), Vec3(1, 0, 0))->gameObject->GetName(), "Zone");
-    auto hit = Physics::Raycast(Vec3(0), Vec3(1, 0, 0), Physics::kInfinity, Physics::kAllLayers,
-                                false);
+    auto hit =
+        Physics::Raycast(Vec3(0), Vec3(1, 0, 0), Physics::kInfinity, Physics::kAllLayers, false);
     EXPECT_EQ(hit->gameObject->GetName(), "L0");
     EXPECT_FALSE(Physics::Raycast(Vec3(0), Vec3(0)).has_value());
     EXPECT_TRUE(Log::Contains("Physics.Raycast"));
@@ -96,8 +96,7 @@ TEST_F(QueryTest, OverlapSphereFollowsFastBodiesAfterTheStep) {
     for (int i = 0; i < 30; ++i) {
         engine.Step(1.0f / 60);
         const Vec3 p = fast->GetTransform().Position();
-        EXPECT_THAT(Names(Physics::OverlapSphere(p + Vec3(0.15f, 0, 0), 0.1f)),
-                    ElementsAre("Fast"))
+        EXPECT_THAT(Names(Physics::OverlapSphere(p + Vec3(0.15f, 0, 0), 0.1f)), ElementsAre("Fast"))
             << "frame " << i;
     }
 }
@@ -119,7 +118,8 @@ TEST_F(QueryTest, CapsuleAndBoxAreTestedByTheirRealShape) {
     EXPECT_THAT(Names(Physics::OverlapSphere(Vec3(0, 3.5f, 0), 0.1f)), ElementsAre("Box"));
     EXPECT_THAT(Physics::OverlapSphere(Vec3(0.9f, 3.7f, 0), 0.1f), IsEmpty());
     // Raycasts see the same shapes.
-    auto hit = Physics::Raycast(Vec3(0, 0, 0), Vec3(0, 1, 0), Physics::kInfinity, Physics::kAllLayers);
+    auto hit =
+        Physics::Raycast(Vec3(0, 0, 0), Vec3(0, 1, 0), Physics::kInfinity, Physics::kAllLayers);
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->gameObject->GetName(), "Box");
 }

@@ -83,11 +83,14 @@ TEST_P(TriggerRemovalTest, BodyLeavingTheWorldInsideATriggerGivesNoExit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, TriggerRemovalTest,
-    ::testing::Values(
-        Removal{"DisabledCollider", [](GameObject* g) { g->GetComponent<Collider>()->SetEnabled(false); }},
-        Removal{"InactiveObject", [](GameObject* g) { g->SetActive(false); }},
-        Removal{"DestroyedObject", [](GameObject* g) { Destroy(g); }},
-        Removal{"ShrunkToNothing", [](GameObject* g) { g->GetTransform().SetLocalScale(Vec3(0)); }}),
+    ::testing::Values(Removal{"DisabledCollider",
+                              [](GameObject* g) {
+                                  g->GetComponent<Collider>()->SetEnabled(false);
+                              }},
+                      Removal{"InactiveObject", [](GameObject* g) { g->SetActive(false); }},
+                      Removal{"DestroyedObject", [](GameObject* g) { Destroy(g); }},
+                      Removal{"ShrunkToNothing",
+                              [](GameObject* g) { g->GetTransform().SetLocalScale(Vec3(0)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriggerTest, ReEnabledColliderEntersAgain) {

@@ -1,9 +1,9 @@
 #include "engine/physics/BoxCollider.h"
 
+#include <btBulletCollisionCommon.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <btBulletCollisionCommon.h>
 
 #include "engine/core/Log.h"
 
@@ -15,8 +15,7 @@ constexpr float kMargin = 0.04f;
 }  // namespace
 
 void BoxCollider::SetSize(const Vec3& value) {
-    if (!std::isfinite(value.x + value.y + value.z) || value.x < 0 || value.y < 0 ||
-        value.z < 0) {
+    if (!std::isfinite(value.x + value.y + value.z) || value.x < 0 || value.y < 0 || value.z < 0) {
         Log::Debug("BoxCollider.SetSize: size must be finite and >= 0");
         return;
     }

@@ -1,9 +1,9 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include <btBulletCollisionCommon.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <btBulletCollisionCommon.h>
 
 #include "engine/core/Log.h"
 
@@ -65,17 +65,16 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vec3& scale)
     WorldSize(scale, r, half);
     if (!(r > kSmallest)) return nullptr;
     switch (axis) {
-    case 0:
-        return std::make_unique<btCapsuleShapeX>(r, 2 * half);
-    case 2:
-        return std::make_unique<btCapsuleShapeZ>(r, 2 * half);
-    default:
-        return std::make_unique<btCapsuleShape>(r, 2 * half);
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(r, 2 * half);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(r, 2 * half);
+        default:
+            return std::make_unique<btCapsuleShape>(r, 2 * half);
     }
 }
 
-bool CapsuleCollider::TouchesSphere(const Vec3& point, float queryRadius,
-                                    const Vec3& scale) const {
+bool CapsuleCollider::TouchesSphere(const Vec3& point, float queryRadius, const Vec3& scale) const {
     float r = 0;
     float half = 0;
     WorldSize(scale, r, half);

@@ -1,8 +1,8 @@
 #include "engine/physics/Collider.h"
 
-#include <cmath>
-
 #include <btBulletCollisionCommon.h>
+
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -79,21 +79,21 @@ private:
     // ---- world state, owned by PhysicsWorld ----
     bool inWorld = false;
     bool empty = false;
-    bool follower = false;    // static but under a Rigidbody: re-placed every step
+    bool follower = false;  // static but under a Rigidbody: re-placed every step
     bool shapeDirty = true;
     int worldIndex = -1;
     int layerSeen = 0;
-    int touchCount = 0;       // pairs currently tracked with this collider
+    int touchCount = 0;  // pairs currently tracked with this collider
     std::uint32_t leaveCount = 0;
     std::uint64_t stampSeen = 0;
     const Transform* parentSeen = nullptr;
     Vec3 builtScale{0.0f};
-    Rigidbody* body = nullptr;             // set while this is its body's shape
-    Rigidbody* ownerBody = nullptr;        // body on this object or above it
-    btCollisionObject* object = nullptr;   // the object in the Bullet world
+    Rigidbody* body = nullptr;            // set while this is its body's shape
+    Rigidbody* ownerBody = nullptr;       // body on this object or above it
+    btCollisionObject* object = nullptr;  // the object in the Bullet world
     std::unique_ptr<btCollisionObject> ownObject;
-    std::unique_ptr<btCollisionShape> shape;      // what Bullet collides
-    std::unique_ptr<btCollisionShape> innerShape; // the real shape when `shape` offsets it
+    std::unique_ptr<btCollisionShape> shape;       // what Bullet collides
+    std::unique_ptr<btCollisionShape> innerShape;  // the real shape when `shape` offsets it
 };
 
 }  // namespace petri::engine

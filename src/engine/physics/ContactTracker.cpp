@@ -1,8 +1,8 @@
 #include "engine/physics/ContactTracker.h"
 
-#include <algorithm>
-
 #include <btBulletCollisionCommon.h>
+
+#include <algorithm>
 
 #include "engine/physics/Collider.h"
 

@@ -1,11 +1,11 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-
-#include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -397,7 +397,8 @@ void PhysicsWorld::AttachBody(Rigidbody& rb, Collider* shapeCollider) {
         b.setMassProps(0, btVector3(0, 0, 0));
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     }
-    if (shapeCollider && shapeCollider->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (shapeCollider && shapeCollider->isTrigger)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b.setCollisionFlags(flags);
     b.setFriction(shapeCollider ? shapeCollider->friction : 0.5f);
     b.setRestitution(shapeCollider ? shapeCollider->bounciness : 0.0f);
@@ -621,38 +622,38 @@ void PhysicsWorld::Dispatch() {
         auto destroyed = [&] { return ga.IsBeingDestroyed() || gb.IsBeingDestroyed(); };
         if (destroyed()) continue;
         switch (e.kind) {
-        case ContactEvent::Kind::Contact: {
-            const Vec3 va = VelocityOf(*a);
-            const Vec3 vb = VelocityOf(*b);
-            const Collision forA = MakeCollision(*b, e.point, e.normal, va, vb);
-            const Collision forB = MakeCollision(*a, e.point, -e.normal, vb, va);
-            Handle<Collider> hb(b);
-            if (ga.IsActiveInHierarchy())
-                ForEachComponent(ga, [&](Component& c) { c.OnCollisionEnter(forA); });
-            if (destroyed() || !hb.Get()) break;
-            if (gb.IsActiveInHierarchy())
-                ForEachComponent(gb, [&](Component& c) { c.OnCollisionEnter(forB); });
-            break;
-        }
-        case ContactEvent::Kind::TriggerEnter:
-        case ContactEvent::Kind::TriggerExit: {
-            const bool enter = e.kind == ContactEvent::Kind::TriggerEnter;
-            Handle<Collider> ha(a);
-            Handle<Collider> hb(b);
-            auto send = [&](GameObject& go, Collider& other) {
-                if (!go.IsActiveInHierarchy()) return;
-                ForEachComponent(go, [&](Component& c) {
-                    if (enter)
-                        c.OnTriggerEnter(other);
-                    else
-                        c.OnTriggerExit(other);
-                });
-            };
-            send(ga, *b);
-            if (destroyed() || !ha.Get() || !hb.Get()) break;
-            send(gb, *a);
-            break;
-        }
+            case ContactEvent::Kind::Contact: {
+                const Vec3 va = VelocityOf(*a);
+                const Vec3 vb = VelocityOf(*b);
+                const Collision forA = MakeCollision(*b, e.point, e.normal, va, vb);
+                const Collision forB = MakeCollision(*a, e.point, -e.normal, vb, va);
+                Handle<Collider> hb(b);
+                if (ga.IsActiveInHierarchy())
+                    ForEachComponent(ga, [&](Component& c) { c.OnCollisionEnter(forA); });
+                if (destroyed() || !hb.Get()) break;
+                if (gb.IsActiveInHierarchy())
+                    ForEachComponent(gb, [&](Component& c) { c.OnCollisionEnter(forB); });
+                break;
+            }
+            case ContactEvent::Kind::TriggerEnter:
+            case ContactEvent::Kind::TriggerExit: {
+                const bool enter = e.kind == ContactEvent::Kind::TriggerEnter;
+                Handle<Collider> ha(a);
+                Handle<Collider> hb(b);
+                auto send = [&](GameObject& go, Collider& other) {
+                    if (!go.IsActiveInHierarchy()) return;
+                    ForEachComponent(go, [&](Component& c) {
+                        if (enter)
+                            c.OnTriggerEnter(other);
+                        else
+                            c.OnTriggerExit(other);
+                    });
+                };
+                send(ga, *b);
+                if (destroyed() || !ha.Get() || !hb.Get()) break;
+                send(gb, *a);
+                break;
+            }
         }
     }
 }

@@ -53,9 +53,8 @@ public:
     bool GetIgnoreLayerCollision(int a, int b) const;
 
     // ---- queries ----
-    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction,
-                                      float maxDistance, std::uint32_t layerMask,
-                                      bool hitTriggers);
+    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                      std::uint32_t layerMask, bool hitTriggers);
     std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius,
                                          std::uint32_t layerMask) const;
 

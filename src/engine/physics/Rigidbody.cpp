@@ -1,8 +1,8 @@
 #include "engine/physics/Rigidbody.h"
 
-#include <cmath>
-
 #include <btBulletDynamicsCommon.h>
+
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
