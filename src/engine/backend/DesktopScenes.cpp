@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SynthClips.h"
+#include "engine/backend/OpenAlAudio.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -64,7 +68,16 @@ public:
 // picture check needs no copy of the layout.
 class E2EReporter : public Component {
 public:
+    void Start() override {
+        if (sound) sound->PlayOneShot(SynthClips::StartChime(), 0.6f);
+    }
     void Update() override {
+        if (++frames == 10 && sound) {
+            AudioSystem* audio = Engine::Get().GetSystem<AudioSystem>();
+            bool device = audio && dynamic_cast<OpenAlAudio*>(&audio->Backend()) != nullptr;
+            Log::Debug(std::string("e2e: sound ") + (device ? "device" : "headless") + " " +
+                       (sound->IsPlaying() ? "playing" : "silent"));
+        }
         int h = Device::ScreenHeight();
         if (h == lastHeight && Device::ScreenWidth() == lastWidth) return;
         lastHeight = h;
@@ -89,6 +102,8 @@ public:
         Log::Debug(buf);
     }
     std::vector<std::pair<std::string, Handle<RectTransform>>> rects;
+    AudioSource* sound = nullptr;
+    int frames = 0;
     int lastWidth = 0;
     int lastHeight = 0;
 };
@@ -149,7 +164,14 @@ void BuildE2E(Scene&) {
     Image* panel = UiFactory::Panel(root, "Panel", UiPlace::Fill(40, 40, 40, 1040), kPanelColor);
     panel->SetShape(Image::Shape::RoundedRectangle);
     panel->SetCornerRadius(36);
+    // Calm background music and the start chime.
+    AudioSource* music = camObject->AddComponent<AudioSource>();
+    music->SetClip(SynthClips::Background());
+    music->SetLoop(true);
+    music->SetVolume(0.4f);
+    music->SetPlayOnAwake(true);
     auto* reporter = camObject->AddComponent<E2EReporter>();
+    reporter->sound = music;
     reporter->rects.emplace_back("panel", RectOf(panel));
     for (std::size_t i = 0; i < std::size(kLabels); ++i) {
         Text* t = UiFactory::Label(panel->GetTransform(), std::string("Label_") + kLabels[i].name,
