@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UiTestFixture.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
@@ -192,6 +193,30 @@ TEST_F(PointerEvents, ButtonDestroyedByItsOwnClickIsSafe) {
     Play();
     EXPECT_EQ(otherClicks, 1);
     EXPECT_EQ(GameObject::Find("Canvas")->GetTransform().Find("other"), nullptr);
+}
+
+// Destroys an object from its Update when asked, i.e. after the frame's hit test.
+class LateDestroyer : public Component {
+public:
+    void Update() override {
+        if (armed && target) Destroy(target.Get());
+        armed = false;
+    }
+    Handle<GameObject> target;
+    bool armed = false;
+};
+
+TEST_F(PointerEvents, TouchLostWhileItsObjectIsDestroyedIsSafe) {
+    auto* destroyer = canvas->GetGameObject().AddComponent<LateDestroyer>();
+    destroyer->target = &other->GetGameObject();
+    input->Press(CenterOf(other));
+    Frames(1);
+    destroyer->armed = true;
+    Frames(1);       // hit again, then destroyed at the end of the frame
+    Input::Reset();  // the finger vanishes without an end
+    Frames(2);
+    EXPECT_EQ(otherClicks, 0);
+    EXPECT_EQ(EventSystem::Current()->Pointer(0), nullptr);
 }
 
 TEST_F(PointerEvents, PressTintsTheButtonWithoutTouchingItsColour) {

@@ -207,7 +207,8 @@ void EventSystem::Release(PointerEventData& p, bool canceled) {
     if (pressed)
         Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(p); });
     pressed = pressedHandle.Get();
-    GameObject* clickTarget = FindHandler<IPointerClickHandler>(p.pointerCurrentRaycast.gameObject);
+    GameObject* clickTarget =
+        canceled ? nullptr : FindHandler<IPointerClickHandler>(p.pointerCurrentRaycast.gameObject);
     if (pressed && pressed == clickTarget && p.eligibleForClick && !canceled) {
         double now = Time::CurrentTime();
         bool again = lastClickObject.Get() == pressed && now - lastClickTime < kMultiClickTime;
@@ -254,6 +255,8 @@ void EventSystem::Process() {
     for (int id : gone) {
         PointerEventData p = pointers[id];
         pointers.erase(id);
+        // The last hit may have been destroyed since; a cancelled pointer needs none.
+        p.pointerCurrentRaycast = RaycastResult{};
         Release(p, true);
     }
 
