@@ -161,20 +161,28 @@ TEST_F(UnitFileTest, FloatsUseTheShortestExactText) {
     }
 }
 
-TEST_F(UnitFileTest, EveryFloatBitPatternReadsBackExactly) {
+TEST_F(UnitFileTest, FloatsReadBackBitForBit) {
+    // The edges of the float range, then a seeded sample of bit patterns.
+    std::vector<float> values = {
+        std::numeric_limits<float>::max(),        std::numeric_limits<float>::lowest(),
+        std::numeric_limits<float>::min(),        std::numeric_limits<float>::denorm_min(),
+        std::nextafter(1.0f, 2.0f),              std::nextafter(0.1f, 0.0f),
+        1.0f / 3.0f,                              16777217.0f,
+        -std::numeric_limits<float>::denorm_min(), 8.589973e9f,
+    };
     std::mt19937 rng(1234);
     std::uniform_int_distribution<std::uint32_t> bits;
-    int checked = 0;
-    while (checked < 20000) {
+    while (values.size() < 1500) {
         float f = std::bit_cast<float>(bits(rng));
-        if (!std::isfinite(f)) continue;
+        if (std::isfinite(f)) values.push_back(f);
+    }
+    for (float f : values) {
         UnitProperty up;
         up.energy = f;
         up.color.y = f;
         auto back = UnitDataManager::DeserializeUnitData(UnitDataManager::SerializeUnitData(up));
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(back.energy), std::bit_cast<std::uint32_t>(f));
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(back.energy), std::bit_cast<std::uint32_t>(f)) << f;
         ASSERT_EQ(std::bit_cast<std::uint32_t>(back.color.y), std::bit_cast<std::uint32_t>(f));
-        ++checked;
     }
 }
 

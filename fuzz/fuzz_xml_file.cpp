@@ -1,0 +1,69 @@
+// Index and config files with arbitrary contents: every XML operation either succeeds or
+// throws; none may crash, hang or corrupt memory. What AddNode writes must read back.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/core/AppFolders.h"
+#include "engine/core/Log.h"
+#include "library/TextFile.h"
+#include "library/XmlService.h"
+
+namespace {
+
+const std::string& Folder() {
+    static const std::string folder = [] {
+        auto dir = std::filesystem::temp_directory_path() /
+                   ("petri_fuzz_xml_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        petri::engine::AppFolders::SetInstallDataFolder(dir.string());
+        petri::engine::Log::SetEcho(false);
+        petri::engine::Log::SetCapacity(16);
+        return dir.string();
+    }();
+    return folder;
+}
+
+template <class F>
+void Try(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using petri::XmlService;
+    const std::string path = Folder() + "/index.xml";
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    // The first line of the input doubles as a name and a value to look for.
+    const std::string probe = bytes.substr(0, std::min<std::size_t>(bytes.find('\n'), 32));
+
+    petri::TextFile::WriteAllBytesAtomic(path, bytes);
+    Try([&] { XmlService::ReadNodeName(path); });
+    Try([&] { XmlService::ReadNodeAndElement(path); });
+    Try([&] { XmlService::ExistsValue(path, probe); });
+    Try([&] { XmlService::ReadElement(path, probe); });
+    Try([&] { XmlService::ReadElement(path, "unit_1"); });
+    Try([&] { XmlService::UpdateElement(path, "unit_1", probe); });
+    Try([&] { XmlService::DeleteNode(path, probe); });
+    bool added = false;
+    Try([&] {
+        XmlService::AddNode(path, "unit_7", "7");
+        added = true;
+    });
+    if (added) {
+        // A document we saved must load again and still hold the new entry.
+        auto names = XmlService::ReadNodeName(path);
+        if (names.empty() || names.back() != "unit_7") std::abort();
+    }
+    petri::TextFile::Delete(XmlService::LogPath());
+    return 0;
+}
