@@ -339,7 +339,8 @@ TEST_F(LifecycleTest, DestroyDuringUpdateSkipsNothingElse) {
     GameObject* a = MakeRecorded("a");
     GameObject* b = MakeRecorded("b");
     MakeRecorded("c");
-    a->GetComponent<Recorder>()->onUpdate = [b](Recorder&) { Destroy(b); };
+    Handle<GameObject> hb(b);
+    a->GetComponent<Recorder>()->onUpdate = [hb](Recorder&) { Destroy(hb.Get()); };
     engine.Step(kFrame);
     events.clear();
     engine.Step(kFrame);
