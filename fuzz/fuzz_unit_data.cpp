@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (petri::engine::Log::SetEcho(false), petri::engine::Log::SetCapacity(16), true);
     (void)quiet;
     // Read the bytes as a unit file is read: any byte-order mark decides the encoding.
-    std::string text = petri::TextFile::DecodeText(
-        std::string_view(reinterpret_cast<const char*>(data), size));
+    std::string text =
+        petri::TextFile::DecodeText(std::string_view(reinterpret_cast<const char*>(data), size));
     petri::UnitProperty up;
     try {
         up = petri::UnitDataManager::DeserializeUnitData(text);

@@ -20,14 +20,12 @@ std::map<E, std::string> BuildKeyTable() {
 // Defined in this one translation unit so they exist before main() and before any scene;
 // nothing else is initialised statically from them.
 const std::map<UnitType, std::string> DataCenter::LGKeys_unitType = BuildKeyTable<UnitType>();
-const std::map<UnitSignal, std::string> DataCenter::LGKeys_smellType =
-    BuildKeyTable<UnitSignal>();
+const std::map<UnitSignal, std::string> DataCenter::LGKeys_smellType = BuildKeyTable<UnitSignal>();
 const std::map<Interaction, std::string> DataCenter::LGKeys_attackType =
     BuildKeyTable<Interaction>();
 const std::map<UnitMoveType, std::string> DataCenter::LGKeys_moveType =
     BuildKeyTable<UnitMoveType>();
-const std::map<Messaging, std::string> DataCenter::LGKeys_messageType =
-    BuildKeyTable<Messaging>();
+const std::map<Messaging, std::string> DataCenter::LGKeys_messageType = BuildKeyTable<Messaging>();
 const std::map<Nutrient, std::string> DataCenter::LGKeys_energyType = BuildKeyTable<Nutrient>();
 const std::map<Reproduction, std::string> DataCenter::LGKeys_splitType =
     BuildKeyTable<Reproduction>();

@@ -99,7 +99,7 @@ struct EnumInfo;
 template <>
 struct EnumInfo<UnitType> {
     static constexpr std::array<std::string_view, 4> names = {"Bacteria", "Fungus", "Virus",
-                                                               "Cell"};
+                                                              "Cell"};
     static constexpr std::array<std::string_view, 4> keys = {
         "unit_type_bacteria", "unit_type_fungus", "unit_type_virus", "unit_type_cell"};
 };
@@ -107,7 +107,7 @@ struct EnumInfo<UnitType> {
 template <>
 struct EnumInfo<UnitMoveType> {
     static constexpr std::array<std::string_view, 6> names = {"Light", "Chemistry", "Biology",
-                                                               "Dark",  "Heat",      "None"};
+                                                              "Dark",  "Heat",      "None"};
     static constexpr std::array<std::string_view, 6> keys = {
         "unit_movement_light", "unit_movement_chemistry", "unit_movement_biology",
         "unit_movement_dark",  "unit_movement_heat",      "unit_movement_none"};
@@ -115,8 +115,8 @@ struct EnumInfo<UnitMoveType> {
 
 template <>
 struct EnumInfo<UnitSignal> {
-    static constexpr std::array<std::string_view, 7> names = {"Alpha", "Beta", "Gamma", "Delta",
-                                                               "Epsilon", "Zeta", "Eta"};
+    static constexpr std::array<std::string_view, 7> names = {"Alpha",   "Beta", "Gamma", "Delta",
+                                                              "Epsilon", "Zeta", "Eta"};
     // Signals are shown by their lower-case name, never through the language table.
     static constexpr std::array<std::string_view, 7> keys = {"", "", "", "", "", "", ""};
 };
@@ -126,8 +126,8 @@ struct EnumInfo<Interaction> {
     static constexpr std::array<std::string_view, 6> names = {
         "Destruction", "Toxin", "DNADamage", "Opsonin", "Phagocytosis", "None"};
     static constexpr std::array<std::string_view, 6> keys = {
-        "unit_interaction_destruction", "unit_interaction_toxin",
-        "unit_interaction_dnadamage",   "unit_interaction_opsonin",
+        "unit_interaction_destruction",  "unit_interaction_toxin",
+        "unit_interaction_dnadamage",    "unit_interaction_opsonin",
         "unit_interaction_phagocytosis", "unit_interaction_none"};
 };
 
@@ -136,15 +136,14 @@ struct EnumInfo<Messaging> {
     static constexpr std::array<std::string_view, 6> names = {
         "Acceleration", "Alternation", "Deterrent", "Pyroptosis", "Stimulation", "None"};
     static constexpr std::array<std::string_view, 6> keys = {
-        "unit_messaging_acceleration", "unit_messaging_alternation",
-        "unit_messaging_deterrent",    "unit_messaging_pyroptosis",
-        "unit_messaging_stimulation",  "unit_messaging_none"};
+        "unit_messaging_acceleration", "unit_messaging_alternation", "unit_messaging_deterrent",
+        "unit_messaging_pyroptosis",   "unit_messaging_stimulation", "unit_messaging_none"};
 };
 
 template <>
 struct EnumInfo<Nutrient> {
-    static constexpr std::array<std::string_view, 5> names = {
-        "Aerobic", "Anaerobic", "Facultative", "Thermophiles", "Phototroph"};
+    static constexpr std::array<std::string_view, 5> names = {"Aerobic", "Anaerobic", "Facultative",
+                                                              "Thermophiles", "Phototroph"};
     static constexpr std::array<std::string_view, 5> keys = {
         "unit_nutrient_aerobic", "unit_nutrient_anaerobic", "unit_nutrient_facultative",
         "unit_nutrient_thermophiles", "unit_nutrient_phototroph"};

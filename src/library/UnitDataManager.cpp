@@ -107,8 +107,7 @@ std::int32_t ToInt32(const UnitJson& v, std::string_view key) {
     if (v.is_number_float()) {
         // Accept a whole number written with a fraction ("2.0").
         float f = v.get<float>();
-        if (!std::isfinite(f) || f != std::trunc(f) || f < -2147483648.0f ||
-            f >= 2147483648.0f) {
+        if (!std::isfinite(f) || f != std::trunc(f) || f < -2147483648.0f || f >= 2147483648.0f) {
             Bad(key, "must be a whole number in range");
         }
         return static_cast<std::int32_t>(f);

@@ -92,8 +92,7 @@ pugi::xml_node FindElement(const pugi::xml_node& root, const std::string& nodeNa
 }
 
 bool IsNameStart(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
-           c >= 0x80;
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
 }
 
 bool IsXmlName(std::string_view name) {

@@ -12,8 +12,8 @@ int LanguageFile::Parse(std::string_view text, std::string_view fileName, Table&
     for (;;) {
         ++lineNumber;
         std::size_t end = text.find('\n', start);
-        std::string_view line =
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
 
         std::size_t eq = line.find('=');
         if (eq == std::string_view::npos) {

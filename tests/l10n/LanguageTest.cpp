@@ -34,8 +34,8 @@ protected:
         DataCenter::ResetToInitialValues();
         engine::Device::Reset();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / (std::string("petri_l10n_") + info->name() + "_" +
-                                           std::to_string(::getpid()));
+        dir = fs::temp_directory_path() /
+              (std::string("petri_l10n_") + info->name() + "_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "Resources" / "LanguagesData");
         engine::AppFolders::SetPrivateDataFolder(dir.string());
@@ -168,8 +168,8 @@ TEST_F(LanguageTest, LinesAreCutAndTrimmed) {
 
 TEST_F(LanguageTest, BadLinesAreSkippedAndNamed) {
     LanguageFile::Table table;
-    int skipped = LanguageFile::Parse("a=1\nno equals here\nb=2\na=3\n\nc=4\n", "LanguagesData/X",
-                                      table);
+    int skipped =
+        LanguageFile::Parse("a=1\nno equals here\nb=2\na=3\n\nc=4\n", "LanguagesData/X", table);
     EXPECT_EQ(skipped, 4);  // lines 2, 4, 5 and the empty line after the final line feed
     EXPECT_EQ(table, (LanguageFile::Table{{"a", "1"}, {"b", "2"}, {"c", "4"}}));
     EXPECT_TRUE(engine::Log::Contains("LanguagesData/X line 2"));
@@ -254,8 +254,8 @@ TEST_F(LanguageTest, LabelsFollowALanguageChange) {
 
 // The packaged files, read from the source tree so the test checks what is committed.
 fs::path PackagedLanguages() {
-    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets" /
-           "Resources" / "LanguagesData";
+    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "Resources" /
+           "LanguagesData";
 }
 
 template <class E>

@@ -44,8 +44,7 @@ TEST_F(DomainTest, NamesComeFromTheTableAndLowerCaseFollows) {
          "BinaryFission", "binaryfission"},
         {EnumName(LanguageType::ChineseTraditional), EnumNameLower(LanguageType::Korean),
          "ChineseTraditional", "korean"},
-        {EnumName(DeviceType::iphonex), EnumNameLower(DeviceType::iphonex), "iphonex",
-         "iphonex"},
+        {EnumName(DeviceType::iphonex), EnumNameLower(DeviceType::iphonex), "iphonex", "iphonex"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.name, c.expectedName);

@@ -148,9 +148,17 @@ TEST_F(UnitFileTest, FloatsUseTheShortestExactText) {
         const char* text;
     };
     const Case cases[] = {
-        {3.0f, "3.0"},       {0.1f, "0.1"},     {50.0f, "50.0"},   {-0.5f, "-0.5"},
-        {0.0f, "0.0"},       {-0.0f, "-0.0"},   {1e20f, "1e+20"},  {123456.78f, "123456.78"},
-        {16777216.0f, "16777216.0"},            {0.3f, "0.3"},     {1e-7f, "1e-07"},
+        {3.0f, "3.0"},
+        {0.1f, "0.1"},
+        {50.0f, "50.0"},
+        {-0.5f, "-0.5"},
+        {0.0f, "0.0"},
+        {-0.0f, "-0.0"},
+        {1e20f, "1e+20"},
+        {123456.78f, "123456.78"},
+        {16777216.0f, "16777216.0"},
+        {0.3f, "0.3"},
+        {1e-7f, "1e-07"},
     };
     for (const auto& c : cases) {
         UnitProperty up;
@@ -164,11 +172,16 @@ TEST_F(UnitFileTest, FloatsUseTheShortestExactText) {
 TEST_F(UnitFileTest, FloatsReadBackBitForBit) {
     // The edges of the float range, then a seeded sample of bit patterns.
     std::vector<float> values = {
-        std::numeric_limits<float>::max(),        std::numeric_limits<float>::lowest(),
-        std::numeric_limits<float>::min(),        std::numeric_limits<float>::denorm_min(),
-        std::nextafter(1.0f, 2.0f),              std::nextafter(0.1f, 0.0f),
-        1.0f / 3.0f,                              16777217.0f,
-        -std::numeric_limits<float>::denorm_min(), 8.589973e9f,
+        std::numeric_limits<float>::max(),
+        std::numeric_limits<float>::lowest(),
+        std::numeric_limits<float>::min(),
+        std::numeric_limits<float>::denorm_min(),
+        std::nextafter(1.0f, 2.0f),
+        std::nextafter(0.1f, 0.0f),
+        1.0f / 3.0f,
+        16777217.0f,
+        -std::numeric_limits<float>::denorm_min(),
+        8.589973e9f,
     };
     std::mt19937 rng(1234);
     std::uniform_int_distribution<std::uint32_t> bits;
@@ -218,8 +231,7 @@ TEST_F(UnitFileTest, MissingMembersReadAsZeroAndExtraMembersAreIgnored) {
 TEST_F(UnitFileTest, TextThatIsNotARecordFails) {
     const char* malformed[] = {"", "{", R"({"size":})", "{\"a\":1}x", R"({"size":1e39})"};
     for (const char* text : malformed) {
-        EXPECT_THROW(UnitDataManager::DeserializeUnitData(text), nlohmann::json::exception)
-            << text;
+        EXPECT_THROW(UnitDataManager::DeserializeUnitData(text), nlohmann::json::exception) << text;
     }
     const char* wrongShape[] = {
         R"([1,2])",
@@ -314,13 +326,12 @@ TEST_F(UnitFileTest, OnlyDigitIdsBecomeFileNames) {
         engine::Log::Clear();
         EXPECT_FALSE(UnitDataManager::UnitFileName(std::string(id)).has_value()) << id;
         EXPECT_TRUE(engine::Log::Contains("refused design id")) << id;
-        EXPECT_FALSE(UnitDataManager::UnitFilePath(dir.string(), std::string("unit_") + id))
-            << id;
+        EXPECT_FALSE(UnitDataManager::UnitFilePath(dir.string(), std::string("unit_") + id)) << id;
     }
     EXPECT_FALSE(UnitDataManager::UnitFileName(std::nullopt).has_value());
 
-    const char* badNames[] = {"unit_", "unit_1.json", "Unit_1", "unit_../../etc/passwd",
-                              "x/unit_1", "unit_1/..", "unit__1"};
+    const char* badNames[] = {"unit_",    "unit_1.json", "Unit_1", "unit_../../etc/passwd",
+                              "x/unit_1", "unit_1/..",   "unit__1"};
     for (const char* name : badNames) {
         engine::Log::Clear();
         EXPECT_FALSE(UnitDataManager::UnitFilePath(dir.string(), name).has_value()) << name;

@@ -50,8 +50,7 @@ TEST_F(XmlServiceTest, EntriesKeepRegistrationOrderAndRepeats) {
               (std::vector<std::string>{"unit_30", "unit_10", "unit_30"}));
 
     UnitDataManager::RemoveUniteNode(index(), "unit_30");  // only the first goes
-    EXPECT_EQ(XmlService::ReadNodeName(index()),
-              (std::vector<std::string>{"unit_10", "unit_30"}));
+    EXPECT_EQ(XmlService::ReadNodeName(index()), (std::vector<std::string>{"unit_10", "unit_30"}));
     EXPECT_FALSE(UnitDataManager::ExistsID(index(), "30"));
     EXPECT_TRUE(UnitDataManager::ExistsID(index(), "31"));
     EXPECT_TRUE(UnitDataManager::ExistsID(index(), "10"));
@@ -131,8 +130,7 @@ TEST_F(XmlServiceTest, UpdateElementReplacesMarkupOrWritesNothing) {
 
 TEST_F(XmlServiceTest, UpdateAndExistsFailuresAreLoggedThenThrown) {
     engine::Log::Clear();
-    EXPECT_THROW(XmlService::UpdateElement(Path("nothing.xml"), "Volume", "1"),
-                 std::system_error);
+    EXPECT_THROW(XmlService::UpdateElement(Path("nothing.xml"), "Volume", "1"), std::system_error);
     EXPECT_FALSE(engine::Log::Lines().empty());
     EXPECT_NE(LogText().find("写入XML中的Volume属性出现问题,请检查路径或者字段是否正确"),
               std::string::npos);
