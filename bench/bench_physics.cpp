@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -330,17 +331,35 @@ Result RunInChild(int n, bool bare) {
     return r;
 }
 
+// The machine is shared, so each variant runs kRounds times, alternating with the other,
+// and the lowest median counts: load from elsewhere only ever adds time.
+constexpr int kRounds = 3;
+
 void PrintSummary() {
     for (int n : {100, 500, 1000, 2000}) {
-        const Result engine = RunInChild(n, false);
-        const Result bare = RunInChild(n, true);
+        Result engine;
+        Result bare;
+        engine.ms = bare.ms = 1e30;
+        for (int round = 0; round < kRounds; ++round) {
+            for (bool isBare : {false, true}) {
+                const Result r = RunInChild(n, isBare);
+                Result& best = isBare ? bare : engine;
+                if (r.ms > 0 && r.ms < best.ms) {
+                    best.ms = r.ms;
+                    best.contacts = r.contacts;
+                    best.hits = r.hits;
+                }
+                best.peakKb = std::max(best.peakKb, r.peakKb);
+            }
+        }
         const double ratio = bare.ms > 0 ? engine.ms / bare.ms : 0.0;
-        std::printf("bench=physics N=%d engine_ms=%.3f bare_ms=%.3f ratio=%.3f peak_rss_mb=%.1f\n",
-                    n, engine.ms, bare.ms, ratio, engine.peakKb / 1024.0);
         std::printf(
-            "# N=%d bare_peak_rss_mb=%.1f contact_receipts engine=%ld bare=%ld "
-            "query_hits engine=%ld bare=%ld\n",
-            n, bare.peakKb / 1024.0, engine.contacts, bare.contacts, engine.hits, bare.hits);
+            "bench=physics N=%d engine_ms=%.3f bare_ms=%.3f ratio=%.3f peak_rss_mb=%.1f\n", n,
+            engine.ms, bare.ms, ratio, engine.peakKb / 1024.0);
+        std::printf("# N=%d bare_peak_rss_mb=%.1f contact_receipts engine=%ld bare=%ld "
+                    "query_hits engine=%ld bare=%ld\n",
+                    n, bare.peakKb / 1024.0, engine.contacts, bare.contacts, engine.hits,
+                    bare.hits);
         std::fflush(stdout);
     }
 }
@@ -367,8 +386,24 @@ BENCHMARK(BM_BareFrame)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char** argv) {
     bool summaryOnly = false;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--summary-only") == 0) summaryOnly = true;
+        // --profile engine|bare N: one variant in this process, for a profiler.
+        if (std::strcmp(argv[i], "--profile") == 0 && i + 2 < argc) {
+            const bool bare = std::strcmp(argv[i + 1], "bare") == 0;
+            const Layout layout = MakeLayout(std::atoi(argv[i + 2]));
+            double ms = 0;
+            if (bare) {
+                BareDish dish(layout);
+                ms = MedianFrameMs([&] { dish.Frame(); });
+            } else {
+                EngineDish dish(layout);
+                ms = MedianFrameMs([&] { dish.Frame(); });
+            }
+            std::printf("%s median_ms=%.3f\n", bare ? "bare" : "engine", ms);
+            return 0;
+        }
+    }
     PrintSummary();
     if (summaryOnly) return 0;
     benchmark::Initialize(&argc, argv);

@@ -725,18 +725,33 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float rad
     if (layerMask == 0) return out;
     const float reach = radius + broadphaseSlack;
     BoxCollector collector;
+    collector.found.reserve(64);
     broadphase->aabbTest(ToBt(centre - Vec3(reach)), ToBt(centre + Vec3(reach)), collector);
+    const btVector3 c0 = ToBt(centre);
+    std::vector<std::pair<std::uint32_t, Collider*>> hits;
+    hits.reserve(collector.found.size());
     for (btCollisionObject* o : collector.found) {
         auto* c = static_cast<Collider*>(o->getUserPointer());
-        if (!c || !Alive(*c)) continue;
-        if (!((layerMask >> c->GetGameObject().GetLayer()) & 1u)) continue;
-        // The sphere's centre in the collider's own frame, its centre offset removed.
-        const btTransform& pose = o->getWorldTransform();
-        const Vec3 local = ToVec3(pose.invXform(ToBt(centre))) - c->GetCenter() * c->builtScale;
-        if (c->TouchesSphere(local, radius, c->builtScale)) out.push_back(c);
+        if (!c) continue;
+        // The exact test first: it needs only what the candidate already brought into
+        // the cache. Plain spheres (the common case) skip the general shape test.
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            const float r = static_cast<const btSphereShape*>(shape)->getRadius() + radius;
+            if (o->getWorldTransform().getOrigin().distance2(c0) > r * r) continue;
+        } else {
+            // The sphere's centre in the collider's own frame, its centre offset removed.
+            const Vec3 local = ToVec3(o->getWorldTransform().invXform(c0)) -
+                               c->GetCenter() * c->builtScale;
+            if (!c->TouchesSphere(local, radius, c->builtScale)) continue;
+        }
+        if (!Alive(*c) || !((layerMask >> c->GetGameObject().GetLayer()) & 1u)) continue;
+        hits.emplace_back(c->Id(), c);
     }
-    std::sort(out.begin(), out.end(),
-              [](const Collider* x, const Collider* y) { return x->Id() < y->Id(); });
+    std::sort(hits.begin(), hits.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    out.reserve(hits.size());
+    for (const auto& h : hits) out.push_back(h.second);
     return out;
 }
 
