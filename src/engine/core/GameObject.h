@@ -9,12 +9,15 @@
 //  2. Start runs once, in the frame's start phase, before the component's first Update
 //     and only while it is active and enabled.
 //  3. Every frame: FixedUpdate for each physics step, then Update.
-//  4. SetActive(false) runs OnDisable on the active components below it and stops their
-//     routines; SetActive(true) runs OnEnable again. SetEnabled does the same for one
-//     component.
+//  4. SetActive(false) runs OnDisable on the active components below it and stops the
+//     routines of every component below (disabled ones too); SetActive(true) runs OnEnable
+//     again. SetEnabled does the same for one component, but leaves its routines running.
+//     Awake that deactivates its own object gets no OnEnable until it is activated again.
 //  5. Destroy takes effect at the end of the frame (or after a delay): OnDisable (if it
-//     was active and enabled) and OnDestroy run on every component, children first; then
-//     the objects are freed and every handle to them reads as null.
+//     was active and enabled) runs on every component, children first, then OnDestroy (if
+//     it woke) likewise; children created by those hooks die too; then the objects are
+//     freed and every handle to them reads as null. Scheduled calls and routines of the
+//     components end with them; tweens owned by them end without their completion.
 
 #include <memory>
 #include <string>
