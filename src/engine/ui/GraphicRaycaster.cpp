@@ -34,7 +34,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData,
     WalkCanvas(*canvas, [&](Graphic& g, const UiWalkState& s) {
         if (!g.RaycastTarget() || !s.blocksRaycasts || s.alpha <= 0.0f) return;
         if (s.clipped && !s.clip.Contains(point)) return;
-        if (!g.GetRectTransform()->ContainsScreenPoint(point)) return;
+        if (!s.Contains(point)) return;
         hits.push_back({&g.GetGameObject(), &g, canvas->SortingOrder(), s.depth});
     });
     // Drawn last is on top.

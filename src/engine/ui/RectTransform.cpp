@@ -57,7 +57,7 @@ Vec2 RectTransform::Size() const {
         if (const Canvas* canvas = GetGameObject().GetComponent<Canvas>()) canvas->Refresh();
         return sizeDelta;
     }
-    return parentRect->Size() * (anchorMax - anchorMin) + sizeDelta;
+    return SizeIn(parentRect->Size());
 }
 
 void RectTransform::SetSize(Vec2 size) {
@@ -72,13 +72,20 @@ UiRect RectTransform::LocalRect() const {
     return {min.x, min.y, size.x, size.y};
 }
 
+UiRect RectTransform::LocalRectIn(Vec2 parentSize) const {
+    Vec2 size = SizeIn(parentSize);
+    Vec2 min = -pivot * size;
+    return {min.x, min.y, size.x, size.y};
+}
+
 glm::mat3 RectTransform::LocalToParent() const {
-    Vec2 reference(0.0f);
-    if (RectTransform* parentRect = ParentRect()) {
-        UiRect pr = parentRect->LocalRect();
-        Vec2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
-        reference = pr.Min() + pr.Size() * anchor;
-    }
+    RectTransform* parentRect = ParentRect();
+    return LocalToParentIn(parentRect ? parentRect->LocalRect() : UiRect{});
+}
+
+glm::mat3 RectTransform::LocalToParentIn(const UiRect& pr) const {
+    Vec2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
+    Vec2 reference = pr.Min() + pr.Size() * anchor;
     Vec3 xAxis = LocalRotation() * Vec3(1, 0, 0);
     float angle = std::atan2(xAxis.y, xAxis.x);
     float c = std::cos(angle);

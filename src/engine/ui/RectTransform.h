@@ -95,6 +95,11 @@ public:
     glm::mat3 LocalToCanvas() const;
     /// The matrix that places this rectangle in its parent's local space.
     glm::mat3 LocalToParent() const;
+    /// Size and placement for a known parent rectangle (engine internal: walks over a
+    /// whole canvas compute parents once instead of once per child).
+    Vec2 SizeIn(Vec2 parentSize) const { return parentSize * (anchorMax - anchorMin) + sizeDelta; }
+    UiRect LocalRectIn(Vec2 parentSize) const;
+    glm::mat3 LocalToParentIn(const UiRect& parentRect) const;
 
 private:
     Vec2 anchorMin{0.5f, 0.5f};

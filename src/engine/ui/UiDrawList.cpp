@@ -20,10 +20,15 @@ void UiDrawList::Build() {
         const float scale = canvas->ScaleFactor();
         WalkCanvas(*canvas, [&](Graphic& g, const UiWalkState& s) {
             if (s.alpha <= 0.0f) return;
-            const RectTransform* rect = g.GetRectTransform();
             UiDrawItem item;
-            item.corners = rect->ScreenCorners();
-            item.rect = rect->ScreenRect();
+            item.corners = s.Corners();
+            Vec2 lo = item.corners[0];
+            Vec2 hi = item.corners[0];
+            for (const Vec2& p : item.corners) {
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            item.rect = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
             item.clip = s.clip;
             item.clipped = s.clipped;
             Color c = g.GetColor();
