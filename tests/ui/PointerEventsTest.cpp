@@ -231,6 +231,17 @@ TEST_F(PointerEvents, PressTintsTheButtonWithoutTouchingItsColour) {
     EXPECT_EQ(image->Tint(), Selectable::kNormalTint);
 }
 
+TEST_F(PointerEvents, LockedGroupShowsTheDisabledLookByTheNextFrame) {
+    auto* image = other->GetGameObject().GetComponent<Image>();
+    auto* group = other->GetGameObject().AddComponent<CanvasGroup>();
+    group->SetInteractable(false);
+    Frames(1);
+    EXPECT_EQ(image->Tint(), Selectable::kDisabledTint);
+    group->SetInteractable(true);
+    Frames(1);
+    EXPECT_EQ(image->Tint(), Selectable::kNormalTint);
+}
+
 TEST_F(PointerEvents, TwoFingersPressTwoButtons) {
     int n = input->Press(CenterOf(button), 0, 0);
     input->Press(CenterOf(other), 0, 1);

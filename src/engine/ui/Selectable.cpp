@@ -1,17 +1,31 @@
 #include "engine/ui/Selectable.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace petri::engine {
+namespace {
+std::vector<Selectable*>& Registry() {
+    static std::vector<Selectable*> list;
+    return list;
+}
+}  // namespace
 
 void Selectable::Awake() {
     if (targetGraphic.IsEmpty()) targetGraphic = GetGameObject().GetComponent<Graphic>();
 }
 
-void Selectable::OnEnable() { RefreshLook(); }
+void Selectable::OnEnable() {
+    auto& list = Registry();
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+    RefreshLook();
+}
 
 void Selectable::OnDisable() {
+    std::erase(Registry(), this);
     pressed = false;
     hovered = false;
     RefreshLook();
@@ -43,6 +57,10 @@ void Selectable::RefreshLook() {
         g->SetTint(kPressedTint);
     else
         g->SetTint(kNormalTint);
+}
+
+void Selectable::RefreshAll() {
+    for (Selectable* s : Registry()) s->RefreshLook();
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {

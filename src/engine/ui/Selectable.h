@@ -44,9 +44,11 @@ public:
     static constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1};
     static constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
-    /// Re-applies the tint; call it after a change the widget cannot see (a canvas group
-    /// above it switching interactable).
+    /// Re-applies the tint. The UI system does it for every widget each frame, so a
+    /// canvas group switching interactable shows at once.
     void RefreshLook();
+    /// RefreshLook on every enabled widget (the UI system's per-frame pass).
+    static void RefreshAll();
 
 private:
     Handle<Graphic> targetGraphic;

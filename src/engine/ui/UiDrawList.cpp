@@ -1,6 +1,7 @@
 #include "engine/ui/UiDrawList.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
@@ -55,8 +56,10 @@ void UiDrawList::Build() {
                 item.alignment = text->Alignment();
                 item.wrap = text->Wrap();
                 if (InputField* field = InputField::Focused();
-                    field && field->TextComponent() == text && field->CaretVisible())
-                    item.caret = field->CaretPosition();
+                    field && field->TextComponent() == text) {
+                    if (field->CaretVisible()) item.caret = field->CaretPosition();
+                    item.composition = Input::CompositionString();
+                }
             } else {
                 return;  // an unknown graphic kind has nothing to draw
             }

@@ -2,6 +2,7 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Selectable.h"
 
 namespace petri::engine {
 namespace {
@@ -24,6 +25,7 @@ UiSystem* UiSystem::Get() { return live; }
 
 const UiDrawList& UiSystem::RebuildDrawList() {
     GridLayoutGroup::LayoutAll();
+    Selectable::RefreshAll();
     drawList.Build();
     return drawList;
 }
