@@ -70,6 +70,7 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class ContactTracker;
+    friend class PhysicsQueries;
 
     bool isTrigger = false;
     float friction = 0.5f;

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace petri::engine {
 namespace {
@@ -105,6 +108,90 @@ void ContactTracker::Clear() {
         --pair.b->touchCount;
     }
     pairs.clear();
+}
+
+namespace {
+
+// Calls `call` on every component of `go`, stopping if the object starts to be destroyed.
+template <class Fn>
+void ForEachComponent(GameObject& go, Fn&& call) {
+    const auto& comps = go.Components();
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+        if (go.IsBeingDestroyed()) return;
+        Component* c = comps[i].get();
+        if (!c->IsBeingDestroyed()) call(*c);
+    }
+}
+
+Collision MakeCollision(Collider& other, const Vec3& point, const Vec3& normal,
+                        const Vec3& ownVelocity, const Vec3& otherVelocity) {
+    Collision col;
+    col.collider = &other;
+    col.gameObject = &other.GetGameObject();
+    col.rigidbody = other.GetAttachedRigidbody();
+    col.point = point;
+    col.normal = normal;
+    col.relativeVelocity = otherVelocity - ownVelocity;
+    return col;
+}
+
+Vec3 VelocityOf(const Collider& c) {
+    Rigidbody* rb = c.GetAttachedRigidbody();
+    return rb ? rb->GetVelocity() : Vec3(0.0f);
+}
+
+}  // namespace
+
+void ContactTracker::Deliver(const std::vector<ContactEvent>& batch) {
+    for (const ContactEvent& e : batch) {
+        Collider* a = e.a.Get();
+        Collider* b = e.b.Get();
+        if (!a || !b) continue;
+        // A collider that left the world since the step produces nothing more.
+        if (a->leaveCount != e.leaveA || b->leaveCount != e.leaveB) continue;
+        if (!a->inWorld || !b->inWorld) continue;
+        GameObject& ga = a->GetGameObject();
+        GameObject& gb = b->GetGameObject();
+        // The two halves of one event belong together: the second side still hears of
+        // a contact even if the first side's callback switched a collider off, unless an
+        // object is being destroyed.
+        auto destroyed = [&] { return ga.IsBeingDestroyed() || gb.IsBeingDestroyed(); };
+        if (destroyed()) continue;
+        switch (e.kind) {
+            case ContactEvent::Kind::Contact: {
+                const Vec3 va = VelocityOf(*a);
+                const Vec3 vb = VelocityOf(*b);
+                const Collision forA = MakeCollision(*b, e.point, e.normal, va, vb);
+                const Collision forB = MakeCollision(*a, e.point, -e.normal, vb, va);
+                Handle<Collider> hb(b);
+                if (ga.IsActiveInHierarchy())
+                    ForEachComponent(ga, [&](Component& c) { c.OnCollisionEnter(forA); });
+                if (destroyed() || !hb.Get()) break;
+                if (gb.IsActiveInHierarchy())
+                    ForEachComponent(gb, [&](Component& c) { c.OnCollisionEnter(forB); });
+                break;
+            }
+            case ContactEvent::Kind::TriggerEnter:
+            case ContactEvent::Kind::TriggerExit: {
+                const bool enter = e.kind == ContactEvent::Kind::TriggerEnter;
+                Handle<Collider> ha(a);
+                Handle<Collider> hb(b);
+                auto send = [&](GameObject& go, Collider& other) {
+                    if (!go.IsActiveInHierarchy()) return;
+                    ForEachComponent(go, [&](Component& c) {
+                        if (enter)
+                            c.OnTriggerEnter(other);
+                        else
+                            c.OnTriggerExit(other);
+                    });
+                };
+                send(ga, *b);
+                if (destroyed() || !ha.Get() || !hb.Get()) break;
+                send(gb, *a);
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace petri::engine

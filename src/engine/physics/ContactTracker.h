@@ -40,6 +40,11 @@ public:
     /// Drops every pair of `collider` without events (it left the world or shrank to
     /// nothing).
     void Forget(Collider& collider);
+    /// Calls the hooks of both objects of each event, in order. Hooks may change the
+    /// world: an event whose collider left the world since the step is dropped, and
+    /// nothing more is said to or about an object being destroyed. `batch` must not be
+    /// the vector a later Collect appends to.
+    static void Deliver(const std::vector<ContactEvent>& batch);
     /// Drops everything (scene change).
     void Clear();
     /// Number of pairs touching after the last step.

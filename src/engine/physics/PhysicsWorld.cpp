@@ -10,16 +10,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace petri::engine {
 namespace {
 
 PhysicsWorld* current = nullptr;
-
-// Rays of "unlimited" length stop this far away; the dish is a few units across.
-constexpr float kLongestRay = 1.0e5f;
 
 btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 Vec3 ToVec3(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -69,11 +66,6 @@ Rigidbody* BodyAbove(const GameObject& go) {
                 if (rb->IsInWorld()) return rb;
     }
     return nullptr;
-}
-
-bool Alive(const Collider& c) {
-    return c.IsInWorld() && !c.IsEmpty() && !c.IsBeingDestroyed() &&
-           !c.GetGameObject().IsBeingDestroyed();
 }
 
 }  // namespace
@@ -568,191 +560,24 @@ void PhysicsWorld::RefreshAabbs() {
 
 void PhysicsWorld::AfterSceneLoad() { tracker.Clear(); }
 
-// ---------------------------------------------------------------------------------------
-// events
-
-namespace {
-
-// Calls `call` on every component of `go`, stopping if the object starts to be destroyed.
-template <class Fn>
-void ForEachComponent(GameObject& go, Fn&& call) {
-    const auto& comps = go.Components();
-    for (std::size_t i = 0; i < comps.size(); ++i) {
-        if (go.IsBeingDestroyed()) return;
-        Component* c = comps[i].get();
-        if (!c->IsBeingDestroyed()) call(*c);
-    }
-}
-
-Collision MakeCollision(Collider& other, const Vec3& point, const Vec3& normal,
-                        const Vec3& ownVelocity, const Vec3& otherVelocity) {
-    Collision col;
-    col.collider = &other;
-    col.gameObject = &other.GetGameObject();
-    col.rigidbody = other.GetAttachedRigidbody();
-    col.point = point;
-    col.normal = normal;
-    col.relativeVelocity = otherVelocity - ownVelocity;
-    return col;
-}
-
-Vec3 VelocityOf(const Collider& c) {
-    Rigidbody* rb = c.GetAttachedRigidbody();
-    return rb ? rb->GetVelocity() : Vec3(0.0f);
-}
-
-}  // namespace
-
 void PhysicsWorld::Dispatch() {
-    // Callbacks may add events of their own (none) or change the world; work on a copy.
+    // Hooks may change the world (and so the event list); deliver from a copy.
     std::vector<ContactEvent> batch;
     batch.swap(events);
-    for (const ContactEvent& e : batch) {
-        Collider* a = e.a.Get();
-        Collider* b = e.b.Get();
-        if (!a || !b) continue;
-        // A collider that left the world since the step produces nothing more.
-        if (a->leaveCount != e.leaveA || b->leaveCount != e.leaveB) continue;
-        if (!a->inWorld || !b->inWorld) continue;
-        GameObject& ga = a->GetGameObject();
-        GameObject& gb = b->GetGameObject();
-        // The two halves of one event belong together: the second side still hears of
-        // a contact even if the first side's callback switched a collider off, unless an
-        // object is being destroyed.
-        auto destroyed = [&] { return ga.IsBeingDestroyed() || gb.IsBeingDestroyed(); };
-        if (destroyed()) continue;
-        switch (e.kind) {
-            case ContactEvent::Kind::Contact: {
-                const Vec3 va = VelocityOf(*a);
-                const Vec3 vb = VelocityOf(*b);
-                const Collision forA = MakeCollision(*b, e.point, e.normal, va, vb);
-                const Collision forB = MakeCollision(*a, e.point, -e.normal, vb, va);
-                Handle<Collider> hb(b);
-                if (ga.IsActiveInHierarchy())
-                    ForEachComponent(ga, [&](Component& c) { c.OnCollisionEnter(forA); });
-                if (destroyed() || !hb.Get()) break;
-                if (gb.IsActiveInHierarchy())
-                    ForEachComponent(gb, [&](Component& c) { c.OnCollisionEnter(forB); });
-                break;
-            }
-            case ContactEvent::Kind::TriggerEnter:
-            case ContactEvent::Kind::TriggerExit: {
-                const bool enter = e.kind == ContactEvent::Kind::TriggerEnter;
-                Handle<Collider> ha(a);
-                Handle<Collider> hb(b);
-                auto send = [&](GameObject& go, Collider& other) {
-                    if (!go.IsActiveInHierarchy()) return;
-                    ForEachComponent(go, [&](Component& c) {
-                        if (enter)
-                            c.OnTriggerEnter(other);
-                        else
-                            c.OnTriggerExit(other);
-                    });
-                };
-                send(ga, *b);
-                if (destroyed() || !ha.Get() || !hb.Get()) break;
-                send(gb, *a);
-                break;
-            }
-        }
-    }
+    ContactTracker::Deliver(batch);
+    if (events.empty()) events.swap(batch);  // keep the capacity for the next step
 }
-
-// ---------------------------------------------------------------------------------------
-// queries
-
-namespace {
-
-struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
-        : ClosestRayResultCallback(from, to), layerMask(mask), hitTriggers(triggers) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        auto* c = static_cast<const Collider*>(o->getUserPointer());
-        if (!c || !Alive(*c)) return false;
-        if (c->IsTrigger() && !hitTriggers) return false;
-        return (layerMask >> c->GetGameObject().GetLayer()) & 1u;
-    }
-    std::uint32_t layerMask;
-    bool hitTriggers;
-};
-
-struct BoxCollector final : btBroadphaseAabbCallback {
-    bool process(const btBroadphaseProxy* proxy) override {
-        found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-    std::vector<btCollisionObject*> found;
-};
-
-}  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction,
                                                 float maxDistance, std::uint32_t layerMask,
                                                 bool hitTriggers) {
-    const Vec3 dir = SafeNormalize(direction);
-    if (dir == Vec3(0.0f) || !std::isfinite(dir.x + dir.y + dir.z) ||
-        !std::isfinite(origin.x + origin.y + origin.z) || std::isnan(maxDistance)) {
-        Log::Debug("Physics.Raycast: origin and direction must be finite, direction non-zero");
-        return std::nullopt;
-    }
-    if (maxDistance <= 0 || layerMask == 0) return std::nullopt;
-    const float length = std::min(maxDistance, kLongestRay);
     RefreshAabbs();
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + dir * length);
-    RayCallback cb(from, to, layerMask, hitTriggers);
-    world->rayTest(from, to, cb);
-    if (!cb.hasHit()) return std::nullopt;
-    auto* c = static_cast<Collider*>(cb.m_collisionObject->getUserPointer());
-    RaycastHit hit;
-    hit.point = ToVec3(cb.m_hitPointWorld);
-    hit.normal = SafeNormalize(ToVec3(cb.m_hitNormalWorld));
-    hit.distance = cb.m_closestHitFraction * length;
-    hit.collider = c;
-    hit.gameObject = &c->GetGameObject();
-    hit.rigidbody = c->GetAttachedRigidbody();
-    return hit;
+    return PhysicsQueries::Raycast(*world, origin, direction, maxDistance, layerMask, hitTriggers);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float radius,
                                                    std::uint32_t layerMask) const {
-    std::vector<Collider*> out;
-    if (!std::isfinite(centre.x + centre.y + centre.z) || !std::isfinite(radius) || radius < 0) {
-        Log::Debug("Physics.OverlapSphere: centre and radius must be finite, radius >= 0");
-        return out;
-    }
-    if (layerMask == 0) return out;
-    const float reach = radius + broadphaseSlack;
-    BoxCollector collector;
-    collector.found.reserve(64);
-    broadphase->aabbTest(ToBt(centre - Vec3(reach)), ToBt(centre + Vec3(reach)), collector);
-    const btVector3 c0 = ToBt(centre);
-    std::vector<std::pair<std::uint32_t, Collider*>> hits;
-    hits.reserve(collector.found.size());
-    for (btCollisionObject* o : collector.found) {
-        auto* c = static_cast<Collider*>(o->getUserPointer());
-        if (!c) continue;
-        // The exact test first: it needs only what the candidate already brought into
-        // the cache. Plain spheres (the common case) skip the general shape test.
-        const btCollisionShape* shape = o->getCollisionShape();
-        if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-            const float r = static_cast<const btSphereShape*>(shape)->getRadius() + radius;
-            if (o->getWorldTransform().getOrigin().distance2(c0) > r * r) continue;
-        } else {
-            // The sphere's centre in the collider's own frame, its centre offset removed.
-            const Vec3 local = ToVec3(o->getWorldTransform().invXform(c0)) -
-                               c->GetCenter() * c->builtScale;
-            if (!c->TouchesSphere(local, radius, c->builtScale)) continue;
-        }
-        if (!Alive(*c) || !((layerMask >> c->GetGameObject().GetLayer()) & 1u)) continue;
-        hits.emplace_back(c->Id(), c);
-    }
-    std::sort(hits.begin(), hits.end(),
-              [](const auto& x, const auto& y) { return x.first < y.first; });
-    out.reserve(hits.size());
-    for (const auto& h : hits) out.push_back(h.second);
-    return out;
+    return PhysicsQueries::OverlapSphere(*broadphase, broadphaseSlack, centre, radius, layerMask);
 }
 
 }  // namespace petri::engine
