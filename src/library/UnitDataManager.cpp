@@ -164,19 +164,41 @@ void ReadColor(const UnitJson& j, engine::Vec3& color) {
     color = c;
 }
 
+// The file operations only ever touch "<folder>/unit_<digits>.json"; a path built from
+// an unchecked id is stopped here even if its caller forgot to check.
+void RequireUnitFilePath(const std::string& path) {
+    std::string_view name(path);
+    if (auto slash = name.find_last_of('/'); slash != std::string_view::npos) {
+        name.remove_prefix(slash + 1);
+    }
+    if (name.ends_with(".json") &&
+        UnitDataManager::IsUnitFileName(name.substr(0, name.size() - 5))) {
+        return;
+    }
+    std::string message = "unit file: refused path \"" + Printable(path) +
+                          "\" (expected <folder>/unit_<digits>.json)";
+    engine::Log::Debug(message);
+    throw std::invalid_argument(message);
+}
+
 }  // namespace
 
 void UnitDataManager::CreateUnitData(const std::string& dataPath, const UnitProperty& UP) {
+    RequireUnitFilePath(dataPath);
     std::string bytes(TextFile::Utf8Bom);
     bytes += SerializeUnitData(UP);
     TextFile::WriteAllBytesAtomic(dataPath, bytes);
 }
 
 UnitProperty UnitDataManager::LoadUnitData(const std::string& path) {
+    RequireUnitFilePath(path);
     return DeserializeUnitData(TextFile::ReadAllText(path));
 }
 
-void UnitDataManager::DeleteUnitData(const std::string& path) { TextFile::Delete(path); }
+void UnitDataManager::DeleteUnitData(const std::string& path) {
+    RequireUnitFilePath(path);
+    TextFile::Delete(path);
+}
 
 std::string UnitDataManager::SerializeUnitData(const UnitProperty& up) {
     std::string out = "{";

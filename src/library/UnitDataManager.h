@@ -12,7 +12,9 @@
 //
 // File names built from ids are checked first: an id must be decimal digits and an index
 // entry must read "unit_" followed by digits. Anything else is refused with a debug-log
-// line and never becomes a path.
+// line and never becomes a path. As a second guard, CreateUnitData, LoadUnitData and
+// DeleteUnitData only accept paths whose file name is "unit_<digits>.json" and throw
+// std::invalid_argument (after a debug-log line) for any other.
 #include <optional>
 #include <string>
 #include <string_view>

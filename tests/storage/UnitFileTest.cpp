@@ -285,10 +285,10 @@ TEST_F(UnitFileTest, ReadsEveryByteOrderMarkedEncoding) {
         return out;
     };
     const std::pair<const char*, std::string> files[] = {
-        {"plain.json", json},
-        {"bom.json", "\xEF\xBB\xBF" + json},
-        {"le.json", utf16(false)},
-        {"be.json", utf16(true)},
+        {"unit_1.json", json},
+        {"unit_2.json", "\xEF\xBB\xBF" + json},
+        {"unit_3.json", utf16(false)},
+        {"unit_4.json", utf16(true)},
     };
     for (const auto& [name, bytes] : files) {
         Write(name, bytes);
@@ -337,6 +337,20 @@ TEST_F(UnitFileTest, OnlyDigitIdsBecomeFileNames) {
         EXPECT_FALSE(UnitDataManager::UnitFilePath(dir.string(), name).has_value()) << name;
         EXPECT_TRUE(engine::Log::Contains("refused file name")) << name;
     }
+    // The file operations themselves refuse any other file name, before touching the disk.
+    Write("notes.json", KnownText);
+    const std::string refused[] = {Path("notes.json"),  Path("unit_1.json.bak"),
+                                   Path("unit_x.json"), dir.string() + "/unit_1.json/..",
+                                   Path("unit_.json"),  "unit_1.json\n"};
+    for (const std::string& path : refused) {
+        EXPECT_THROW(UnitDataManager::CreateUnitData(path, KnownRecord()), std::invalid_argument)
+            << path;
+        EXPECT_THROW(UnitDataManager::LoadUnitData(path), std::invalid_argument) << path;
+        EXPECT_THROW(UnitDataManager::DeleteUnitData(path), std::invalid_argument) << path;
+    }
+    EXPECT_EQ(Read("notes.json"), KnownText);
+    EXPECT_FALSE(TextFile::Exists(Path("unit_1.json.bak")));
+
     // A refused log line cannot smuggle in a line break.
     engine::Log::Clear();
     UnitDataManager::UnitFilePath(dir.string(), "unit_1\nforged");

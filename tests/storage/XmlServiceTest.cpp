@@ -144,6 +144,13 @@ TEST_F(XmlServiceTest, UpdateAndExistsFailuresAreLoggedThenThrown) {
     EXPECT_EQ(Read("MicroDataFile.xml"), HandWritten);
 }
 
+TEST_F(XmlServiceTest, ALogFileThatCannotBeWrittenReachesTheCaller) {
+    engine::AppFolders::SetInstallDataFolder(Path("no_such_folder"));
+    EXPECT_THROW(XmlService::ReadElement(Path("nothing.xml"), "Volume"), std::system_error);
+    Write("MicroDataFile.xml", HandWritten);
+    EXPECT_EQ(XmlService::ReadElement(index(), "Volume"), "0.5");  // no failure, no log file
+}
+
 TEST_F(XmlServiceTest, UnhandledOperationsPassFailuresOn) {
     const std::string missing = Path("nothing.xml");
     EXPECT_THROW(XmlService::ReadNodeName(missing), std::system_error);
