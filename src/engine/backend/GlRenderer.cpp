@@ -135,11 +135,13 @@ void GlRenderer::Render() {
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
     // 1. Cameras that draw into textures.
+    std::vector<const RenderTexture*> drawnByCamera;
     for (Camera* c : cameras) {
         if (!c->targetTexture) continue;
         GpuTarget& t = resources.Get(*c->targetTexture, frame);
         DrawCamera(*c, {t.fbo, t.width, t.height});
         c->targetTexture->lastDrawnFrame = Time::FrameCount();
+        drawnByCamera.push_back(c->targetTexture.get());
     }
 
     const UiSystem* uiSystem = UiSystem::Get();
@@ -149,13 +151,21 @@ void GlRenderer::Render() {
     // 2. Canvases that draw into textures.
     if (canvases) {
         for (const UiCanvasDraw& cd : *canvases) {
-            if (!cd.target || !cd.canvas) continue;
-            GpuTarget& t = resources.Get(*cd.target, frame);
+            const RenderTexture* rt = cd.target.Get();
+            if (cd.screen || !rt || !cd.canvas) continue;
+            GpuTarget& t = resources.Get(*rt, frame);
             Target target{t.fbo, t.width, t.height};
             glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
             glViewport(0, 0, target.width, target.height);
+            // Without a camera behind it the canvas starts from a clear texture each
+            // frame; otherwise last frame's widgets would smear under this frame's.
+            if (std::find(drawnByCamera.begin(), drawnByCamera.end(), rt) == drawnByCamera.end()) {
+                glClearColor(0, 0, 0, 0);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                drawnByCamera.push_back(rt);
+            }
             ui.Draw(cd.items, target.width, target.height, frame);
-            DrawCanvasModels(*cd.canvas, target, cd.canvas->ScaleFactor());
+            DrawCanvasModels(*cd.canvas.Get(), target, cd.canvas->ScaleFactor());
         }
     }
 
@@ -177,11 +187,11 @@ void GlRenderer::Render() {
     // 4. Screen canvases.
     if (canvases) {
         for (const UiCanvasDraw& cd : *canvases) {
-            if (cd.target || !cd.canvas) continue;
+            if (!cd.screen || !cd.canvas) continue;
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, screenWidth, screenHeight);
             ui.Draw(cd.items, screenWidth, screenHeight, frame);
-            DrawCanvasModels(*cd.canvas, ScreenTarget(), cd.canvas->ScaleFactor());
+            DrawCanvasModels(*cd.canvas.Get(), ScreenTarget(), cd.canvas->ScaleFactor());
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

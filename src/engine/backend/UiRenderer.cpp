@@ -163,8 +163,9 @@ void UiRenderer::DrawImage(const UiDrawItem& item) {
 }
 
 void UiRenderer::DrawRawImage(const UiDrawItem& item) {
-    if (!item.texture) return;
-    GLuint tex = resources.ColorOf(*item.texture);
+    const RenderTexture* texture = item.texture.Get();
+    if (!texture) return;
+    GLuint tex = resources.ColorOf(*texture);
     if (!tex) return;  // never drawn into yet
     program.Set("uMode", 1);
     program.Set("uColor", item.color);

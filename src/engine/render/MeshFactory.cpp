@@ -8,6 +8,8 @@
 #include <string>
 #include <tuple>
 
+#include "engine/render/RenderResources.h"
+
 namespace petri::engine {
 namespace {
 
@@ -251,6 +253,9 @@ std::shared_ptr<const Mesh> MeshFactory::Quad(float width, float height) {
     });
 }
 
-void MeshFactory::ClearCache() { Cache().clear(); }
+void MeshFactory::ClearCache() {
+    Cache().clear();
+    RenderResources::UnloadUnused();
+}
 
 }  // namespace petri::engine

@@ -34,7 +34,8 @@ public:
     /// Rectangle in the XY plane facing -Z (towards a camera that looks along +Z).
     static std::shared_ptr<const Mesh> Quad(float width = 1.0f, float height = 1.0f);
 
-    /// Drops the cache (meshes still in use stay alive through their owners).
+    /// Drops the cache (meshes still in use stay alive through their owners) and asks the
+    /// renderer to free what nothing draws any more (RenderResources::UnloadUnused).
     static void ClearCache();
 };
 

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/backend/FontLibrary.h"
+#include "engine/core/Log.h"
+
+using namespace petri::engine;
+using namespace petri::engine::backend;
+
+namespace {
+
+// ---- UTF-8 ----
+
+struct Utf8Case {
+    const char* name;
+    std::string bytes;
+    std::vector<char32_t> expected;
+};
+
+class Utf8Test : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8Test, DecodesAndReplacesBadBytes) {
+    EXPECT_EQ(DecodeUtf8(GetParam().bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8Test,
+    ::testing::Values(Utf8Case{"Ascii", "Ab 1", {U'A', U'b', U' ', U'1'}},
+                      Utf8Case{"TwoByte", "\xC3\xA9", {0xE9}},
+                      Utf8Case{"Cjk", "\xE4\xB8\xAD\xE6\x96\x87", {0x4E2D, 0x6587}},
+                      Utf8Case{"FourByte", "\xF0\x9F\xA6\xA0", {0x1F9A0}},
+                      Utf8Case{"Truncated", "a\xE4\xB8", {U'a', 0xFFFD, 0xFFFD}},
+                      Utf8Case{"BadContinuation", "\xE4X\xAD", {0xFFFD, U'X', 0xFFFD}},
+                      Utf8Case{"LoneContinuation", "\x80z", {0xFFFD, U'z'}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Utf8Test, EncodeInvertsDecode) {
+    std::string text = "한국어: 미생물 – 日本語";
+    auto cps = DecodeUtf8(text);
+    EXPECT_EQ(EncodeUtf8(cps, cps.size()), text);
+    EXPECT_EQ(EncodeUtf8(cps, 3), "한국어");
+    EXPECT_EQ(EncodeUtf8(cps, 99), text);
+}
+
+// ---- font choice ----
+
+struct FaceCase {
+    const char* id;
+    FontFace face;
+};
+
+class FaceForIdTest : public ::testing::TestWithParam<FaceCase> {};
+
+TEST_P(FaceForIdTest, LanguageNamesPickTheirFace) {
+    EXPECT_EQ(FontLibrary::FaceForId(GetParam().id), GetParam().face) << GetParam().id;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ids, FaceForIdTest,
+    ::testing::Values(FaceCase{"ChineseSimplified", FontFace::ChineseSimplified},
+                      FaceCase{"Noto Sans CJK SC", FontFace::ChineseSimplified},
+                      FaceCase{"NotoSansCJK-TC", FontFace::ChineseTraditional},
+                      FaceCase{"ChineseTraditional", FontFace::ChineseTraditional},
+                      FaceCase{"Japanese", FontFace::Japanese},
+                      FaceCase{"ja", FontFace::Japanese},
+                      FaceCase{"Korean", FontFace::Korean},
+                      FaceCase{"KR", FontFace::Korean},
+                      FaceCase{"English", FontFace::Latin},
+                      FaceCase{"", FontFace::Latin},
+                      // Letters that merely contain "sc" or "tc" are not a language.
+                      FaceCase{"Ascii", FontFace::Latin},
+                      FaceCase{"Match", FontFace::Latin}));
+
+// ---- layout (needs the installed fonts) ----
+
+class LayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        if (!fonts.Init()) GTEST_SKIP() << "no fonts installed";
+    }
+    FontLibrary fonts;
+};
+
+TEST_F(LayoutTest, WrapsAtSpacesWithinTheWidthAndKeepsEveryWord) {
+    const std::string text = "the quick brown fox jumps over the lazy dog";
+    TextLayout one = fonts.Layout(text, "English", 32, 0.0f);
+    ASSERT_EQ(one.lines.size(), 1u);
+    const float width = static_cast<float>(one.width) / 3.0f;
+    TextLayout l = fonts.Layout(text, "English", 32, width);
+    ASSERT_GE(l.lines.size(), 3u);
+    std::string joined;
+    for (std::size_t i = 0; i < l.lines.size(); ++i) {
+        EXPECT_LE(l.lineWidths[i], static_cast<int>(width)) << l.lines[i];
+        EXPECT_FALSE(l.lines[i].empty());
+        EXPECT_NE(l.lines[i].front(), ' ');
+        EXPECT_NE(l.lines[i].back(), ' ');
+        joined += (i ? " " : "") + l.lines[i];
+    }
+    EXPECT_EQ(joined, text);
+    EXPECT_EQ(l.height, l.lineSkip * static_cast<int>(l.lines.size()));
+}
+
+TEST_F(LayoutTest, CjkWrapsBetweenCharactersWithoutSpaces) {
+    const std::string text = "微生物在培养皿中生长繁殖";
+    TextLayout one = fonts.Layout(text, "ChineseSimplified", 40, 0.0f);
+    const float width = static_cast<float>(one.width) * 0.4f;
+    TextLayout l = fonts.Layout(text, "ChineseSimplified", 40, width);
+    ASSERT_GE(l.lines.size(), 3u);
+    std::string joined;
+    for (std::size_t i = 0; i < l.lines.size(); ++i) {
+        EXPECT_LE(l.lineWidths[i], static_cast<int>(width));
+        joined += l.lines[i];
+    }
+    EXPECT_EQ(joined, text);
+}
+
+TEST_F(LayoutTest, NewlinesBreakAndEmptyLinesCount) {
+    TextLayout l = fonts.Layout("a\n\nb", "English", 20, 0.0f);
+    EXPECT_EQ(l.lines, (std::vector<std::string>{"a", "", "b"}));
+    TextLayout empty = fonts.Layout("", "English", 20, 100.0f);
+    EXPECT_EQ(empty.lines.size(), 1u);
+    EXPECT_EQ(empty.width, 0);
+}
+
+TEST_F(LayoutTest, AWordLongerThanTheLineIsCutRatherThanOverflowing) {
+    TextLayout l = fonts.Layout("Mississippi", "English", 30, 60.0f);
+    ASSERT_GE(l.lines.size(), 2u);
+    for (int w : l.lineWidths) EXPECT_LE(w, 60);
+}
+
+TEST_F(LayoutTest, TextTheFaceCannotShowFallsBackByScript) {
+    EXPECT_EQ(fonts.FaceForText(FontFace::Latin, "Microbes", 20), FontFace::Latin);
+    EXPECT_EQ(fonts.FaceForText(FontFace::Latin, "미생물", 20), FontFace::Korean);
+    EXPECT_EQ(fonts.FaceForText(FontFace::Latin, "びせいぶつ", 20), FontFace::Japanese);
+    EXPECT_EQ(fonts.FaceForText(FontFace::Latin, "微生物", 20), FontFace::ChineseSimplified);
+    EXPECT_EQ(fonts.FaceForText(FontFace::Japanese, "微生物", 20), FontFace::Japanese);
+}
+
+TEST_F(LayoutTest, MeasureAgreesWithLayout) {
+    TextLayout l = fonts.Layout("English: Microbes", "English", 40, 150.0f);
+    Vec2 size = fonts.Measure("English: Microbes", "English", 40, 150.0f);
+    EXPECT_EQ(size.x, static_cast<float>(l.width));
+    EXPECT_EQ(size.y, static_cast<float>(l.height));
+    // Bigger text is wider.
+    EXPECT_GT(fonts.Measure("Microbes", "English", 80, 0).x, fonts.Measure("Microbes", "English", 40, 0).x);
+}
+
+}  // namespace
