@@ -5,10 +5,12 @@
 
 #include "UiTestFixture.h"
 #include "engine/core/Tweens.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/TextMeasurer.h"
 #include "engine/ui/UiTweens.h"
 
@@ -122,6 +124,26 @@ TEST_F(Drawing, HeadlessTextEstimateWrapsAtTheRectangle) {
     EXPECT_FLOAT_EQ(wrapped.y, 2 * 48);
     // Wide characters count a full size each.
     EXPECT_FLOAT_EQ(TextMeasurer::Get().Measure("\xE6\x97\xA5\xE6\x9C\xAC", "", 40, 0).x, 80);
+}
+
+TEST_F(Drawing, FactoryWidgetsKeepTheirChildrenAtFixedIndices) {
+    RectTransform* row =
+        UiFactory::BarRow(*root, "itemUnitSize", "Size", UiPlace::TopRow(0, 80), 0.5f);
+    ASSERT_EQ(row->ChildCount(), 3u);
+    EXPECT_NE(row->GetChild(1)->GetGameObject().GetComponent<Text>(), nullptr);
+    Image* bar = row->GetChild(2)->GetGameObject().GetComponent<Image>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->FillAmount(), 0.5f);
+    UiRect r = RectOf(bar).CanvasRect();
+    EXPECT_NEAR(r.width, 0.38f * 1080, 1e-2f);
+    EXPECT_NEAR(r.y, 1920 - 80 + 0.3f * 80, 1e-2f);
+
+    Slider* slider = UiFactory::Slider(*root, "slider_Heat", UiPlace::At(0, 0, 600, 40));
+    UiFactory::Label(slider->GetTransform(), "Percent", "0.00%", UiPlace::At(0, 60, 200, 40));
+    EXPECT_EQ(slider->GetTransform().GetChild(3)->GetGameObject().GetName(), "Percent");
+    Button* button = UiFactory::Button(*root, "BTN_Start", "Start", UiPlace::At(0, 0, 300, 100));
+    EXPECT_EQ(button->GetTransform().GetChild(0)->GetGameObject().GetComponent<Text>()->GetText(),
+              "Start");
 }
 
 // ---- tweens drive widgets ----

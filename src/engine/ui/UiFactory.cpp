@@ -196,6 +196,22 @@ ScrollRect* UiFactory::ScrollView(Transform& parent, const std::string& name, co
     return scroll;
 }
 
+RectTransform* UiFactory::BarRow(Transform& parent, const std::string& name,
+                                 const std::string& title, const UiPlace& place, float fill,
+                                 Color barColor) {
+    RectTransform* row = Rect(parent, name, place);
+    auto span = [](float from, float to, float bottom, float top) {
+        UiPlace p = UiPlace::Fill();
+        p.anchorMin = {from, bottom};
+        p.anchorMax = {to, top};
+        return p;
+    };
+    Label(*row, "Title", title, span(0.0f, 0.4f, 0.0f, 1.0f), 36, TextAnchor::MiddleLeft);
+    Label(*row, "Value", "", span(0.4f, 0.6f, 0.0f, 1.0f), 36, TextAnchor::MiddleRight);
+    Bar(*row, "Bar", span(0.62f, 1.0f, 0.3f, 0.7f), barColor, fill);
+    return row;
+}
+
 GridLayoutGroup* UiFactory::Grid(Transform& parent, const std::string& name, const UiPlace& place,
                                  int columns, Vec2 cell, Vec2 spacing, float paddingLeft) {
     GameObject* object = Make(parent, name, place);

@@ -85,6 +85,11 @@ public:
     /// "Content", anchored to the top, full width, `contentHeight` high.
     static ScrollRect* ScrollView(Transform& parent, const std::string& name, const UiPlace& place,
                                   float contentHeight);
+    /// A row of a trait list: child 0 "Title" (label, left 40%), child 1 "Value" (label,
+    /// the next 20%), child 2 "Bar" (a bar filled to `fill`, the right 38%).
+    static RectTransform* BarRow(Transform& parent, const std::string& name,
+                                 const std::string& title, const UiPlace& place, float fill = 0.0f,
+                                 Color barColor = Color(0.4f, 0.8f, 0.5f, 1.0f));
     /// A grid container with `columns` columns of `cell`-sized cells.
     static GridLayoutGroup* Grid(Transform& parent, const std::string& name, const UiPlace& place,
                                  int columns, Vec2 cell, Vec2 spacing = Vec2(0.0f),
