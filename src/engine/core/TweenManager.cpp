@@ -27,15 +27,19 @@ TweenId TweenManager::Add(Spec spec) {
     if (!(spec.duration >= 0.0f) || !std::isfinite(spec.duration)) spec.duration = 0.0f;
     e->spec = std::move(spec);
     TweenId id = e->id;
+    if (e->spec.target) byTarget[e->spec.target].push_back(id);
     entries.push_back(std::move(e));
     return id;
 }
 
 TweenManager::Entry* TweenManager::Find(TweenId id) {
     if (id == 0) return nullptr;
-    for (auto& e : entries)
-        if (e->id == id) return e->finished ? nullptr : e.get();
-    return nullptr;
+    // Entries are appended with growing ids and removal keeps their order.
+    auto it =
+        std::lower_bound(entries.begin(), entries.end(), id,
+                         [](const std::unique_ptr<Entry>& e, TweenId v) { return e->id < v; });
+    if (it == entries.end() || (*it)->id != id || (*it)->finished) return nullptr;
+    return it->get();
 }
 
 const TweenManager::Entry* TweenManager::Find(TweenId id) const {
@@ -117,6 +121,14 @@ void TweenManager::Advance(float dt) {
 
 void TweenManager::Sweep() {
     if (advancing > 0) return;
+    for (const auto& e : entries) {
+        if (!e->finished || !e->spec.target) continue;
+        auto it = byTarget.find(e->spec.target);
+        if (it == byTarget.end()) continue;
+        auto& ids = it->second;
+        ids.erase(std::remove(ids.begin(), ids.end(), e->id), ids.end());
+        if (ids.empty()) byTarget.erase(it);
+    }
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [](const std::unique_ptr<Entry>& e) { return e->finished; }),
                   entries.end());
@@ -126,6 +138,7 @@ void TweenManager::Clear() {
     // Move out first: destroying the callables may run destructors that touch tweens.
     std::vector<std::unique_ptr<Entry>> old;
     old.swap(entries);
+    byTarget.clear();
     for (auto& e : old) e->finished = true;
 }
 
@@ -133,34 +146,35 @@ bool TweenManager::Kill(TweenId id, bool complete) {
     Entry* e = Find(id);
     if (!e) return false;
     Finish(*e, complete);
-    Sweep();
     return true;
 }
 
 int TweenManager::KillTarget(const void* target, bool complete) {
     if (!target) return 0;
     // Collect ids first: a completion may add or kill tweens.
-    std::vector<TweenId> ids;
-    for (auto& e : entries)
-        if (!e->finished && e->spec.target == target) ids.push_back(e->id);
+    auto found = byTarget.find(target);
+    if (found == byTarget.end()) return 0;
+    std::vector<TweenId> ids = found->second;
     int killed = 0;
-    ++advancing;
     for (TweenId id : ids) {
-        if (Entry* e = Find(id)) {
-            Finish(*e, complete);
-            ++killed;
-        }
+        Entry* e = Find(id);
+        if (!e) continue;
+        // A tween whose owner is gone is already over; it does not count as killed.
+        if (OwnersAlive(*e)) ++killed;
+        Finish(*e, complete);
     }
-    --advancing;
-    Sweep();
     return killed;
 }
 
 bool TweenManager::HasTarget(const void* target) const {
     if (!target) return false;
-    return std::any_of(entries.begin(), entries.end(), [&](const std::unique_ptr<Entry>& e) {
-        return !e->finished && e->spec.target == target && OwnersAlive(*e);
-    });
+    auto found = byTarget.find(target);
+    if (found == byTarget.end()) return false;
+    for (TweenId id : found->second) {
+        const Entry* e = Find(id);
+        if (e && OwnersAlive(*e)) return true;
+    }
+    return false;
 }
 
 bool TweenManager::IsActive(TweenId id) const {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ease.h"
@@ -77,7 +78,8 @@ private:
     void Finish(Entry& e, bool complete);
     void Sweep();
 
-    std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<std::unique_ptr<Entry>> entries;  // in id order; finished ones until Sweep
+    std::unordered_map<const void*, std::vector<TweenId>> byTarget;
     TweenId nextId = 1;
     int advancing = 0;
 };
