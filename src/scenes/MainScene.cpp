@@ -88,11 +88,11 @@ void BuildWalls(engine::Transform& playGround) {
 
     GameObject* safe = GameObject::Create("SafeArea", &playGround);
     safe->SetLayer(V::triggerLayer);
-    auto* box = safe->AddComponent<engine::BoxCollider>();
-    box->SetSize(Vec3(2.0f * (V::wallRadius + V::wallThickness + V::safeMargin),
-                      2.0f * (V::wallRadius + V::wallThickness + V::safeMargin),
-                      2.0f * (V::wallHalfDepth + V::wallThickness + V::safeMargin)));
-    box->SetTrigger(true);
+    auto* sphere = safe->AddComponent<engine::SphereCollider>();
+    sphere->SetRadius(std::hypot(V::wallRadius + V::wallThickness,
+                                 V::wallHalfDepth + V::wallThickness) +
+                      V::safeMargin);
+    sphere->SetTrigger(true);
 }
 
 struct Targets {

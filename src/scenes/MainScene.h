@@ -37,7 +37,9 @@ struct MainSceneValues {
     static constexpr float wallHalfDepth = 7.6f;
     static constexpr float wallThickness = 1.0f;
     static constexpr int wallSegments = 48;
-    /// The trigger "SafeArea" is a box this much larger than the walls on every side.
+    /// The trigger "SafeArea" is a sphere reaching this far beyond the dish's rim corners.
+    /// (A sphere, because every unit sits inside it all the time: a sphere-in-sphere test
+    /// is exact and cheap, a sphere deep in a box needs a costly penetration search.)
     static constexpr float safeMargin = 1.5f;
     static constexpr engine::Vec3 cameraPosition{0.0f, 0.0f, 31.0f};
     /// Turned to look down -Z.
