@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,8 @@ TEST_F(FrameTest, TimeScaleScalesFrameTimeAndTweens) {
     EXPECT_FLOAT_EQ(Time::DeltaTime(), kFrame * 0.5f);
     EXPECT_NEAR(go->GetTransform().LocalPosition().x, 0.5f, 1e-3f);
     Time::SetTimeScale(-3.0f);
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+    Time::SetTimeScale(std::nanf(""));
     EXPECT_EQ(Time::TimeScale(), 0.0f);
     Time::SetTimeScale(1.0f);
     EXPECT_EQ(Time::FrameCount(), 60u);

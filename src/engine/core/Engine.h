@@ -51,7 +51,8 @@ public:
     static bool Exists();
 
     // ---- frame ----
-    /// Runs one frame covering `dt` seconds of real time (scaled by Time::TimeScale).
+    /// Runs one frame covering `dt` seconds of real time (scaled by Time::TimeScale);
+    /// negative or NaN times count as 0. Called from inside a frame it logs and does nothing.
     void Step(float dt);
     /// Runs `frames` frames of `dt` each.
     void Run(int frames, float dt = 1.0f / 60.0f);

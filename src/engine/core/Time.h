@@ -16,9 +16,9 @@ public:
     static double CurrentTime() { return time; }
     /// Number of frames started so far; the first frame is 1.
     static std::uint64_t FrameCount() { return frameCount; }
-    /// Factor applied to frame time; 1 by default.
+    /// Factor applied to frame time; 1 by default. Negative or NaN values become 0.
     static float TimeScale() { return timeScale; }
-    static void SetTimeScale(float scale) { timeScale = scale < 0 ? 0 : scale; }
+    static void SetTimeScale(float scale) { timeScale = scale >= 0 ? scale : 0.0f; }
     /// Desired frames per second for the desktop loop; 0 means as fast as vsync allows.
     static int TargetFrameRate() { return targetFrameRate; }
     static void SetTargetFrameRate(int fps) { targetFrameRate = fps; }
