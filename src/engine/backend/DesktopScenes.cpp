@@ -19,6 +19,7 @@
 #include "engine/render/ModelBuilder.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -72,6 +73,7 @@ public:
         if (sound) sound->PlayOneShot(SynthClips::StartChime(), 0.6f);
     }
     void Update() override {
+        if (quitAfter >= 0 && frames >= quitAfter) Engine::Get().Quit();
         if (++frames == 10 && sound) {
             AudioSystem* audio = Engine::Get().GetSystem<AudioSystem>();
             bool device = audio && dynamic_cast<OpenAlAudio*>(&audio->Backend()) != nullptr;
@@ -104,6 +106,7 @@ public:
     std::vector<std::pair<std::string, Handle<RectTransform>>> rects;
     AudioSource* sound = nullptr;
     int frames = 0;
+    int quitAfter = -1;
     int lastWidth = 0;
     int lastHeight = 0;
 };
@@ -206,6 +209,19 @@ void BuildE2E(Scene&) {
     Image* dot = UiFactory::Panel(panel->GetTransform(), "Dot", UiPlace::TopLeft(40, 690, 110, 110),
                                   Color(0.9f, 0.25f, 0.25f));
     dot->SetShape(Image::Shape::Circle);
+
+    // A button for the input check: a click turns the dot green, is logged, and ends the
+    // run a few frames later (so a driven run knows the click arrived).
+    Button* tap = UiFactory::Button(panel->GetTransform(), "TapButton", "Tap",
+                                    UiPlace::TopLeft(680, 690, 300, 110), Color(0.3f, 0.45f, 0.8f));
+    reporter->rects.emplace_back("button", RectOf(tap));
+    Handle<Image> dotHandle(dot);
+    Handle<E2EReporter> reporterHandle(reporter);
+    tap->onClick.AddListener([dotHandle, reporterHandle] {
+        if (Image* d = dotHandle.Get()) d->SetColor(Color(0.2f, 0.85f, 0.3f));
+        Log::Debug("e2e: clicked");
+        if (E2EReporter* r = reporterHandle.Get()) r->quitAfter = r->frames + 5;
+    });
 }
 
 // ---- Spheres scene values ----
