@@ -63,8 +63,12 @@ void MicroBehaviour::Awake() {
 }
 
 UnitItem* MicroBehaviour::ModelItem() const {
-    GameObject* model = unitModel.Get();
-    return model ? model->GetComponent<UnitItem>() : nullptr;
+    if (!(itemModel == unitModel) || (!item.IsEmpty() && !item.Get())) {
+        GameObject* model = unitModel.Get();
+        itemModel = unitModel;
+        item = model ? model->GetComponent<UnitItem>() : nullptr;
+    }
+    return item.Get();
 }
 
 Vec3 MicroBehaviour::DishPosition() const {

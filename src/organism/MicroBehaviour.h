@@ -177,6 +177,9 @@ private:
 
     // A host releases its virus only once, whatever the number of Die calls.
     bool virusReleased = false;
+    // The model's UnitItem, looked up once per model: the life step uses it every frame.
+    mutable engine::Handle<engine::GameObject> itemModel;
+    mutable engine::Handle<UnitItem> item;
 };
 
 }  // namespace petri

@@ -206,7 +206,9 @@ TEST_P(ReproductionTest, AMatureUnitAtFullEnergyReproducesByItsMode) {
     EXPECT_LE(offspring, c.maxUnits);
     const auto spores = Spores();
     ASSERT_EQ(static_cast<int>(spores.size()), c.spores);
-    if (c.spores == 2) EXPECT_NE(spores[0]->unitProperty.sex, spores[1]->unitProperty.sex);
+    if (c.spores == 2) {
+        EXPECT_NE(spores[0]->unitProperty.sex, spores[1]->unitProperty.sex);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReproductionTest,

@@ -141,8 +141,12 @@ TEST_P(NeighbourDrawTest, ReachesEveryOtherValueAndOnlyTheFirstMayStay) {
         const int r = MicroBehaviour::NeighbourDraw(value, count);
         ASSERT_GE(r, 0);
         ASSERT_LT(r, count);
-        if (value == count - 1) ASSERT_LT(r, value) << "the last value always goes lower";
-        if (value != 0) ASSERT_NE(r, value);
+        if (value == count - 1) {
+            ASSERT_LT(r, value) << "the last value always goes lower";
+        }
+        if (value != 0) {
+            ASSERT_NE(r, value);
+        }
         seen.insert(r);
     }
     const std::size_t expected = value == 0 ? static_cast<std::size_t>(count)
