@@ -165,3 +165,31 @@ TEST_F(ContactEventTest, KinematicSwitchWhileTouchingDoesNotRepeatTheBegin) {
 
 }  // namespace
 }  // namespace petri::engine::test
+
+namespace petri::engine::test {
+namespace {
+
+class ContactSceneChangeTest : public PhysicsTest {};
+
+TEST_F(ContactSceneChangeTest, SceneLoadAskedFromAContactHookLeavesAnEmptyWorld) {
+    engine.RegisterScene("Empty", [](Scene&) {});
+    GameObject* a = Ball("A", Vec3(0, 0, 0));
+    Ball("B", Vec3(0.9f, 0, 0));
+    Ball("C", Vec3(0, 0, 5));
+    Ball("D", Vec3(0.9f, 0, 5));
+    Rec(a).onContact = [&](const Collision&) { engine.LoadSceneNow("Empty"); };
+    Frames(5);
+    // The load waits for the end of the frame, so this step's events are all told.
+    EXPECT_THAT(journal, ElementsAre("A:contact:B", "B:contact:A", "C:contact:D", "D:contact:C"));
+    EXPECT_EQ(World().ColliderCount(), 0u);
+    EXPECT_EQ(World().BodyCount(), 0u);
+    EXPECT_EQ(World().TouchingPairCount(), 0u);
+    Ball("E", Vec3(0, 0, 0));
+    Ball("F", Vec3(0.9f, 0, 0));
+    Frames(5);
+    EXPECT_THAT(journal, ElementsAre("A:contact:B", "B:contact:A", "C:contact:D", "D:contact:C",
+                                     "E:contact:F", "F:contact:E"));
+}
+
+}  // namespace
+}  // namespace petri::engine::test

@@ -18,7 +18,7 @@ Collider::Collider() : id(nextId++) {}
 
 Collider::~Collider() {
     if (inWorld)
-        if (PhysicsWorld* w = PhysicsWorld::Find()) w->RemoveCollider(*this);
+        if (PhysicsWorld* w = PhysicsWorld::Find()) w->RemoveCollider(*this, false);
 }
 
 void Collider::SetTrigger(bool value) {

@@ -112,15 +112,24 @@ void ContactTracker::Clear() {
 
 namespace {
 
-// Calls `call` on every component of `go`, stopping if the object starts to be destroyed.
+// Calls `call` on every component of `go`, stopping if the object starts to be destroyed
+// (or is gone altogether, should a hook have replaced the scene).
 template <class Fn>
 void ForEachComponent(GameObject& go, Fn&& call) {
-    const auto& comps = go.Components();
-    for (std::size_t i = 0; i < comps.size(); ++i) {
-        if (go.IsBeingDestroyed()) return;
-        Component* c = comps[i].get();
+    const Handle<GameObject> alive(&go);
+    for (std::size_t i = 0;; ++i) {
+        if (!alive.Get() || go.IsBeingDestroyed() || i >= go.Components().size()) return;
+        Component* c = go.Components()[i].get();
         if (!c->IsBeingDestroyed()) call(*c);
     }
+}
+
+// Both colliders of an event still exist and neither object is being destroyed.
+bool BothStand(const Handle<Collider>& a, const Handle<Collider>& b) {
+    const Collider* ca = a.Get();
+    const Collider* cb = b.Get();
+    return ca && cb && !ca->GetGameObject().IsBeingDestroyed() &&
+           !cb->GetGameObject().IsBeingDestroyed();
 }
 
 Collision MakeCollision(Collider& other, const Vec3& point, const Vec3& normal,
@@ -144,53 +153,42 @@ Vec3 VelocityOf(const Collider& c) {
 
 void ContactTracker::Deliver(const std::vector<ContactEvent>& batch) {
     for (const ContactEvent& e : batch) {
-        Collider* a = e.a.Get();
-        Collider* b = e.b.Get();
-        if (!a || !b) continue;
+        if (!BothStand(e.a, e.b)) continue;
+        Collider& a = *e.a.Get();
+        Collider& b = *e.b.Get();
         // A collider that left the world since the step produces nothing more.
-        if (a->leaveCount != e.leaveA || b->leaveCount != e.leaveB) continue;
-        if (!a->inWorld || !b->inWorld) continue;
-        GameObject& ga = a->GetGameObject();
-        GameObject& gb = b->GetGameObject();
+        if (a.leaveCount != e.leaveA || b.leaveCount != e.leaveB) continue;
+        if (!a.inWorld || !b.inWorld) continue;
         // The two halves of one event belong together: the second side still hears of
-        // a contact even if the first side's callback switched a collider off, unless an
-        // object is being destroyed.
-        auto destroyed = [&] { return ga.IsBeingDestroyed() || gb.IsBeingDestroyed(); };
-        if (destroyed()) continue;
-        switch (e.kind) {
-            case ContactEvent::Kind::Contact: {
-                const Vec3 va = VelocityOf(*a);
-                const Vec3 vb = VelocityOf(*b);
-                const Collision forA = MakeCollision(*b, e.point, e.normal, va, vb);
-                const Collision forB = MakeCollision(*a, e.point, -e.normal, vb, va);
-                Handle<Collider> hb(b);
-                if (ga.IsActiveInHierarchy())
-                    ForEachComponent(ga, [&](Component& c) { c.OnCollisionEnter(forA); });
-                if (destroyed() || !hb.Get()) break;
-                if (gb.IsActiveInHierarchy())
-                    ForEachComponent(gb, [&](Component& c) { c.OnCollisionEnter(forB); });
-                break;
-            }
-            case ContactEvent::Kind::TriggerEnter:
-            case ContactEvent::Kind::TriggerExit: {
-                const bool enter = e.kind == ContactEvent::Kind::TriggerEnter;
-                Handle<Collider> ha(a);
-                Handle<Collider> hb(b);
-                auto send = [&](GameObject& go, Collider& other) {
-                    if (!go.IsActiveInHierarchy()) return;
-                    ForEachComponent(go, [&](Component& c) {
-                        if (enter)
-                            c.OnTriggerEnter(other);
-                        else
-                            c.OnTriggerExit(other);
-                    });
-                };
-                send(ga, *b);
-                if (destroyed() || !ha.Get() || !hb.Get()) break;
-                send(gb, *a);
-                break;
-            }
+        // it even if the first side's hook switched a collider off, but nothing more is
+        // said once an object is being destroyed.
+        const bool enter = e.kind == ContactEvent::Kind::TriggerEnter;
+        if (e.kind == ContactEvent::Kind::Contact) {
+            const Vec3 va = VelocityOf(a);
+            const Vec3 vb = VelocityOf(b);
+            const Collision forA = MakeCollision(b, e.point, e.normal, va, vb);
+            const Collision forB = MakeCollision(a, e.point, -e.normal, vb, va);
+            if (a.GetGameObject().IsActiveInHierarchy())
+                ForEachComponent(a.GetGameObject(),
+                                 [&](Component& c) { c.OnCollisionEnter(forA); });
+            if (!BothStand(e.a, e.b)) continue;
+            if (b.GetGameObject().IsActiveInHierarchy())
+                ForEachComponent(b.GetGameObject(),
+                                 [&](Component& c) { c.OnCollisionEnter(forB); });
+            continue;
         }
+        auto send = [&](Collider& receiver, Collider& other) {
+            if (!receiver.GetGameObject().IsActiveInHierarchy()) return;
+            ForEachComponent(receiver.GetGameObject(), [&](Component& c) {
+                if (enter)
+                    c.OnTriggerEnter(other);
+                else
+                    c.OnTriggerExit(other);
+            });
+        };
+        send(a, b);
+        if (!BothStand(e.a, e.b)) continue;
+        send(b, a);
     }
 }
 

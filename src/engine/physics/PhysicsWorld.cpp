@@ -199,7 +199,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     Rebind(c.GetGameObject());
 }
 
-void PhysicsWorld::RemoveCollider(Collider& c) {
+void PhysicsWorld::RemoveCollider(Collider& c, bool rebind) {
     if (!c.inWorld) return;
     tracker.Forget(c);
     ++c.leaveCount;
@@ -213,7 +213,20 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     colliders[i]->worldIndex = i;
     colliders.pop_back();
     c.worldIndex = -1;
-    Rebind(c.GetGameObject());
+    if (rebind) {
+        Rebind(c.GetGameObject());
+        return;
+    }
+    for (Rigidbody* rb : bodies)
+        if (rb->shapeCollider == &c) {
+            // Its body must not keep the shape that is about to be freed.
+            const bool inBullet = rb->body->getBroadphaseHandle() != nullptr;
+            if (inBullet) world->removeRigidBody(rb->body.get());
+            rb->body->setCollisionShape(emptyShape.get());
+            rb->body->setUserPointer(nullptr);
+            rb->shapeCollider = nullptr;
+            if (inBullet) world->addRigidBody(rb->body.get());
+        }
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
@@ -230,7 +243,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     Rebind(rb.GetGameObject());
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+void PhysicsWorld::RemoveBody(Rigidbody& rb, bool rebind) {
     if (!rb.inWorld) return;
     btRigidBody& b = *rb.body;
     if (b.getBroadphaseHandle() && !b.isKinematicObject()) {
@@ -249,7 +262,12 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     bodies[i]->worldIndex = i;
     bodies.pop_back();
     rb.worldIndex = -1;
-    Rebind(rb.GetGameObject());
+    if (rebind) {
+        Rebind(rb.GetGameObject());
+        return;
+    }
+    for (Collider* c : colliders)
+        if (c->ownerBody == &rb) c->ownerBody = nullptr;
 }
 
 void PhysicsWorld::ColliderChanged(Collider& c, bool triggerChanged) {

@@ -60,9 +60,10 @@ public:
 
     // ---- membership (called by the components) ----
     void AddCollider(Collider& collider);
-    void RemoveCollider(Collider& collider);
+    /// `rebind` false: the component is being freed, so its object is not walked.
+    void RemoveCollider(Collider& collider, bool rebind = true);
     void AddBody(Rigidbody& body);
-    void RemoveBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body, bool rebind = true);
     /// A collider's trigger flag, material or size settings changed.
     void ColliderChanged(Collider& collider, bool triggerChanged);
     /// A body's kinematic switch changed.

@@ -16,7 +16,7 @@ Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
     if (inWorld)
-        if (PhysicsWorld* w = PhysicsWorld::Find()) w->RemoveBody(*this);
+        if (PhysicsWorld* w = PhysicsWorld::Find()) w->RemoveBody(*this, false);
 }
 
 // While the body is simulated Bullet holds the truth about its motion; otherwise (and for
