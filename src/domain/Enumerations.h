@@ -185,8 +185,8 @@ constexpr std::int32_t EnumNumber(E value) {
     return static_cast<std::int32_t>(value);
 }
 
-/// True when the value is one of E's enumerators. Values read from a file may be any
-/// 32-bit number; code that indexes a table by one checks this first.
+/// True when the value is one of E's enumerators. A value cast from an arbitrary number
+/// may be none of them; code that indexes a table by such a value checks this first.
 template <class E>
 constexpr bool IsDefined(E value) {
     auto n = static_cast<std::int32_t>(value);
@@ -194,7 +194,7 @@ constexpr bool IsDefined(E value) {
 }
 
 /// The enumerator's name ("BinaryFission"); an undefined value gives its number as text,
-/// so a damaged file still shows something readable.
+/// so a bad value still shows as something readable.
 template <class E>
 std::string EnumName(E value) {
     if (!IsDefined(value)) return std::to_string(static_cast<std::int32_t>(value));

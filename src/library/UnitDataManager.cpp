@@ -119,9 +119,11 @@ template <class E>
 void ReadEnum(const UnitJson& j, const char* key, E& field) {
     auto it = j.find(key);
     if (it == j.end()) return;
-    // The number is kept even when it names no enumerator, so a newer file survives a
-    // load and save; code that indexes by it checks IsDefined.
-    field = static_cast<E>(ToInt32(*it, key));
+    // Every reader indexes tables by these values, so a number that names no value is
+    // stopped here rather than deep inside a scene.
+    auto value = static_cast<E>(ToInt32(*it, key));
+    if (!IsDefined(value)) Bad(key, "holds a number that names no value");
+    field = value;
 }
 
 void ReadInt(const UnitJson& j, const char* key, std::int32_t& field) {

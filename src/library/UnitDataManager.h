@@ -8,7 +8,7 @@
 // Failures are exceptions passed to the caller: std::system_error for I/O,
 // nlohmann::json::exception for malformed JSON, std::invalid_argument for JSON that is
 // well formed but does not describe a record (a member of the wrong kind, a number out of
-// range, an incomplete colour).
+// range, an enumeration number that names no value, an incomplete colour).
 //
 // File names built from ids are checked first: an id must be decimal digits and an index
 // entry must read "unit_" followed by digits. Anything else is refused with a debug-log

@@ -245,13 +245,17 @@ TEST_F(UnitFileTest, TextThatIsNotARecordFails) {
         R"({"modelIndex":2147483648})",
         R"({"unitIndex":-2147483649})",
         R"({"energy":null})",
+        R"({"type":4})",
+        R"({"huntType":-1})",
+        R"({"splitType":5})",
+        R"({"messageType":6})",
     };
     for (const char* text : wrongShape) {
         EXPECT_THROW(UnitDataManager::DeserializeUnitData(text), std::invalid_argument) << text;
     }
-    // Whole numbers may carry a fraction; an unknown enumeration number is kept as is.
-    auto up = UnitDataManager::DeserializeUnitData(R"({"type":9,"modelIndex":2.0})");
-    EXPECT_EQ(EnumNumber(up.type), 9);
+    // Whole numbers may carry a fraction.
+    auto up = UnitDataManager::DeserializeUnitData(R"({"type":3.0,"modelIndex":2.0})");
+    EXPECT_EQ(up.type, UnitType::Cell);
     EXPECT_EQ(up.modelIndex, 2);
 }
 
