@@ -49,8 +49,8 @@ void BuildRod(ModelBuilder& b) {
         const float tilt = (i % 2 == 0) ? 70.0f : 110.0f;
         b.AddPart(name, Stick(0.022f, 0.17f), kBody, Vec3(x, 0.03f * static_cast<float>(i), 0),
                   Vec3(0, 0, tilt));
-        b.Motion(kSwim, name, Kind::Sway, Vec3(0, 0, 1), 28.0f, 1.0f,
-                 0.22f * static_cast<float>(i), 0.6f);
+        b.Motion(kSwim, name, Kind::Sway, Vec3(0, 0, 1), 28.0f, 1.0f, 0.22f * static_cast<float>(i),
+                 0.6f);
     }
     b.Motion(kSwim, "body", Kind::Pulse, Vec3(1, 1, 1), 0.03f, 1.0f, 0.0f, 0.6f);
 }
@@ -77,8 +77,7 @@ void BuildSpiral(ModelBuilder& b) {
         const float t = static_cast<float>(i);
         const float angle = t * 1.15f;
         const Vec3 p(0.13f * std::cos(angle), -0.40f + 0.16f * t, 0.13f * std::sin(angle));
-        b.AddPart("turn" + std::to_string(i), Ball(), kBody, p, Vec3(0.0f), Vec3(0.19f),
-                  "axis");
+        b.AddPart("turn" + std::to_string(i), Ball(), kBody, p, Vec3(0.0f), Vec3(0.19f), "axis");
     }
     b.Motion(kSwim, "axis", Kind::Rotate, Vec3(0, 1, 0), 0.0f, 1.0f, 0.0f, 0.8f);
 }
@@ -99,8 +98,8 @@ void BuildHypha(ModelBuilder& b) {
     b.AddPart("seg0", Rod(0.085f, 0.42f), kBody, Vec3(-0.26f, -0.02f, 0), Vec3(0, 0, 95));
     b.AddPart("seg1", Rod(0.085f, 0.42f), kBody, Vec3(0.10f, 0.03f, 0), Vec3(0, 0, 82));
     b.AddPart("branch", Rod(0.07f, 0.34f), kBody, Vec3(-0.05f, 0.19f, 0.02f), Vec3(0, 0, 28));
-    b.AddPart("septum", MeshFactory::Torus(0.09f, 0.025f, 16, 6), kMembrane,
-              Vec3(-0.08f, 0.0f, 0), Vec3(0, 0, 90));
+    b.AddPart("septum", MeshFactory::Torus(0.09f, 0.025f, 16, 6), kMembrane, Vec3(-0.08f, 0.0f, 0),
+              Vec3(0, 0, 90));
     b.AddPart("tip", Ball(), kVacuole, Vec3(0.33f, 0.06f, 0), Vec3(0.0f), Vec3(0.15f));
     b.AddPart("branchTip", Ball(), kVacuole, Vec3(-0.13f, 0.35f, 0.02f), Vec3(0.0f), Vec3(0.12f));
     b.Motion(kSwim, "seg0", Kind::Sway, Vec3(0, 0, 1), 6.0f, 1.0f, 0.0f, 1.6f);
@@ -144,8 +143,8 @@ void BuildPhage(ModelBuilder& b) {
     for (int i = 0; i < 4; ++i) {
         const std::string name = "leg" + std::to_string(i);
         b.AddPart(name, Stick(0.018f, 0.24f), kBody, Vec3(legX[i], -0.36f, legZ[i]), legTilt[i]);
-        b.Motion(kSwim, name, Kind::Sway, Vec3(0, 1, 0), 18.0f, 1.0f,
-                 0.25f * static_cast<float>(i), 0.9f);
+        b.Motion(kSwim, name, Kind::Sway, Vec3(0, 1, 0), 18.0f, 1.0f, 0.25f * static_cast<float>(i),
+                 0.9f);
     }
     b.Motion(kSwim, "head", Kind::Bob, Vec3(0, 1, 0), 0.025f, 1.0f, 0.0f, 0.9f);
 }
@@ -269,9 +268,10 @@ std::vector<UnitModelPrefabs> BodyModels::Register(engine::Engine& engine) {
         for (std::size_t i = 0; i < type.models.size(); ++i) {
             const ModelDef def = type.models[i];
             const int index = static_cast<int>(i);
-            prefabs.unitPrefabsList.push_back(engine.RegisterTemplate(
-                def.name,
-                [def, index](engine::Transform* parent) { return BuildModel(def, index, parent); }));
+            prefabs.unitPrefabsList.push_back(
+                engine.RegisterTemplate(def.name, [def, index](engine::Transform* parent) {
+                    return BuildModel(def, index, parent);
+                }));
         }
         out.push_back(std::move(prefabs));
     }

@@ -31,8 +31,7 @@ public:
     /// Calling it again on the same engine returns the same templates. Main thread only.
     static std::vector<UnitModelPrefabs> Register(engine::Engine& engine);
     /// The same lists as a map, the form of DataCenter::unitModelInGame.
-    static std::map<UnitType, std::vector<const engine::Template*>> ByType(
-        engine::Engine& engine);
+    static std::map<UnitType, std::vector<const engine::Template*>> ByType(engine::Engine& engine);
     /// Template names of one type's models, in unitIndex order.
     static std::vector<std::string> ModelNames(UnitType type);
 

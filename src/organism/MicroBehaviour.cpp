@@ -39,11 +39,16 @@ constexpr float kColorFadeSeconds = 1.0f;
 // refunded.
 bool NutrientAvailable(Nutrient type) {
     switch (type) {
-        case Nutrient::Aerobic: return DataCenter::OxygenOn;
-        case Nutrient::Anaerobic: return !DataCenter::OxygenOn;
-        case Nutrient::Facultative: return true;
-        case Nutrient::Thermophiles: return DataCenter::getHeat;
-        case Nutrient::Phototroph: return DataCenter::getLight || DataCenter::SunOn;
+        case Nutrient::Aerobic:
+            return DataCenter::OxygenOn;
+        case Nutrient::Anaerobic:
+            return !DataCenter::OxygenOn;
+        case Nutrient::Facultative:
+            return true;
+        case Nutrient::Thermophiles:
+            return DataCenter::getHeat;
+        case Nutrient::Phototroph:
+            return DataCenter::getLight || DataCenter::SunOn;
     }
     return false;
 }

@@ -108,11 +108,14 @@ void MicroBehaviour::Invade(MicroBehaviour* otherMB) {
                 !unitProperty.isHost)
                 GetHost(otherMB);
             break;
-        case Interaction::Opsonin: b.smellType = unitProperty.huntType; break;
+        case Interaction::Opsonin:
+            b.smellType = unitProperty.huntType;
+            break;
         case Interaction::Phagocytosis:
             if (unitProperty.size > b.size) EngulfUnit(otherMB);
             break;
-        case Interaction::None: break;
+        case Interaction::None:
+            break;
     }
 }
 
@@ -214,8 +217,11 @@ void MicroBehaviour::ReceiveMessage(MicroBehaviour* otherMB) {
             unitProperty.energy += otherMB->unitProperty.energy;
             otherMB->Die();
             break;
-        case Messaging::Stimulation: unitProperty.maturityAge *= 0.5f; break;
-        case Messaging::None: break;
+        case Messaging::Stimulation:
+            unitProperty.maturityAge *= 0.5f;
+            break;
+        case Messaging::None:
+            break;
     }
 }
 

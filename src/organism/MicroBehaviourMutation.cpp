@@ -19,7 +19,7 @@ namespace {
 // at random, the order of the candidates. "healthPoint" and "energy" read and write the
 // initial values of the record.
 struct Trait {
-    float UnitProperty::* field;
+    float UnitProperty::*field;
     float min;
     float max;
 };
@@ -28,8 +28,7 @@ constexpr std::array<Trait, 11> kTraits{{
     {&UnitProperty::initialHealthPoint, DataCenter::minHealthPoint, DataCenter::maxHealthPoint},
     {&UnitProperty::initialEnergy, DataCenter::minEnergy, DataCenter::maxEnergy},
     {&UnitProperty::attackPoint, DataCenter::minAttackPoint, DataCenter::maxAttackPoint},
-    {&UnitProperty::poisoningPoint, DataCenter::minPoisoningPoint,
-     DataCenter::maxPoisoningPoint},
+    {&UnitProperty::poisoningPoint, DataCenter::minPoisoningPoint, DataCenter::maxPoisoningPoint},
     {&UnitProperty::poisoningTime, DataCenter::minPoisoningTime, DataCenter::maxPoisoningTime},
     {&UnitProperty::immunity, DataCenter::minImmunity, DataCenter::maxImmunity},
     {&UnitProperty::size, DataCenter::minUnitSize, DataCenter::maxUnitSize},
@@ -83,13 +82,11 @@ UnitProperty MicroBehaviour::StartMutationProperty(const UnitProperty& parentUP)
 
     std::array<float, kTraits.size()> mutated{};
     for (std::size_t t = 0; t < kTraits.size(); ++t)
-        mutated[t] = ProcessMutationValue(parentUP.*kTraits[t].field, kTraits[t].min,
-                                          kTraits[t].max);
+        mutated[t] =
+            ProcessMutationValue(parentUP.*kTraits[t].field, kTraits[t].min, kTraits[t].max);
 
-    const UnitSignal smell = CheckMutation() ? Neighbour(parentUP.smellType)
-                                             : parentUP.smellType;
-    const UnitSignal hunt =
-        CheckMutation() ? Neighbour(parentUP.huntType) : parentUP.huntType;
+    const UnitSignal smell = CheckMutation() ? Neighbour(parentUP.smellType) : parentUP.smellType;
+    const UnitSignal hunt = CheckMutation() ? Neighbour(parentUP.huntType) : parentUP.huntType;
     if (auto it = DataCenter::unitSignalColor.find(smell); it != DataCenter::unitSignalColor.end())
         unitColor = it->second;
 
@@ -157,14 +154,29 @@ void MicroBehaviour::GetGeneChange() {
             up.*t.field = ForceMutationValue(up.*t.field, t.min, t.max);
             break;
         }
-        case 1: up.smellType = Neighbour(up.smellType); break;
-        case 2: up.huntType = Neighbour(up.huntType); break;
-        case 3: up.moveType = Neighbour(up.moveType); break;
-        case 4: up.attackType = Neighbour(up.attackType); break;
-        case 5: up.messageType = Neighbour(up.messageType); break;
-        case 6: up.energyType = Neighbour(up.energyType); break;
-        case 7: up.splitType = Neighbour(up.splitType); break;
-        default: break;
+        case 1:
+            up.smellType = Neighbour(up.smellType);
+            break;
+        case 2:
+            up.huntType = Neighbour(up.huntType);
+            break;
+        case 3:
+            up.moveType = Neighbour(up.moveType);
+            break;
+        case 4:
+            up.attackType = Neighbour(up.attackType);
+            break;
+        case 5:
+            up.messageType = Neighbour(up.messageType);
+            break;
+        case 6:
+            up.energyType = Neighbour(up.energyType);
+            break;
+        case 7:
+            up.splitType = Neighbour(up.splitType);
+            break;
+        default:
+            break;
     }
 }
 

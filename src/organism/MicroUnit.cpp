@@ -163,7 +163,8 @@ void MicroUnit::MoveUnit() {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
     if (!seek) return;
     const Vec3 toTarget = target - GetTransform().LocalPosition();

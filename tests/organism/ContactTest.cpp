@@ -56,13 +56,20 @@ TEST_P(AttackTest, LandsUnlessTheTargetIsImmune) {
     const UnitProperty& after = prey->unitProperty;
     bool changed = false;
     switch (c.attack) {
-        case Interaction::Destruction: changed = after.healthPoint < before.healthPoint; break;
-        case Interaction::Toxin: changed = !prey->toxicValueList.empty() && after.infected; break;
-        case Interaction::DNADamage: changed = after.isHost; break;
+        case Interaction::Destruction:
+            changed = after.healthPoint < before.healthPoint;
+            break;
+        case Interaction::Toxin:
+            changed = !prey->toxicValueList.empty() && after.infected;
+            break;
+        case Interaction::DNADamage:
+            changed = after.isHost;
+            break;
         case Interaction::Phagocytosis:
             changed = prey->GetTransform().Parent() == &hunter->GetTransform();
             break;
-        default: break;
+        default:
+            break;
     }
     EXPECT_EQ(changed, c.lands) << c.what;
 }
@@ -132,6 +139,22 @@ TEST_F(ContactTest, InfectionMakesAHostAndTheVirusVanishesWithinHalfASecond) {
     EXPECT_TRUE(hunter->unitProperty.dead);
     Run(32);
     EXPECT_FALSE(virus);
+}
+
+TEST_F(ContactTest, VirusThatWasResistedSurvivesAndTriesAgainAtTheNextContact) {
+    MakePair(Interaction::DNADamage, 50.0f);
+    hunter->unitProperty.type = UnitType::Virus;
+    int contacts = 0;
+    while (!prey->unitProperty.isHost && contacts < 100) {
+        hunter->HandleTouchEvent(prey);
+        ++contacts;
+        if (!prey->unitProperty.isHost) {
+            EXPECT_FALSE(hunter->unitProperty.dead);
+            EXPECT_TRUE(hunter->GetGameObject().GetComponent<engine::Collider>()->IsEnabled());
+        }
+    }
+    EXPECT_TRUE(prey->unitProperty.isHost);
+    EXPECT_GT(contacts, 1) << "with this seed the first try is resisted";
 }
 
 TEST_F(ContactTest, VirusDoesNotInfectAnotherVirusAndAHostVirusInfectsNobody) {
@@ -236,18 +259,26 @@ TEST_P(MessageTest, ReceiverTakesTheSendersMessage) {
     const UnitProperty& r = receiver->unitProperty;
     const Vec3 v = Body(receiver)->GetVelocity();
     switch (GetParam().message) {
-        case Messaging::Acceleration: EXPECT_NEAR(glm::length(v), before.maxSpeed, 1e-4f); break;
+        case Messaging::Acceleration:
+            EXPECT_NEAR(glm::length(v), before.maxSpeed, 1e-4f);
+            break;
         case Messaging::Alternation:
             EXPECT_LT(static_cast<int>(r.smellType), static_cast<int>(UnitSignal::Eta))
                 << "a neighbour of the sender's last signal";
             break;
-        case Messaging::Deterrent: EXPECT_EQ(v, Vec3(0.0f)); break;
+        case Messaging::Deterrent:
+            EXPECT_EQ(v, Vec3(0.0f));
+            break;
         case Messaging::Pyroptosis:
             EXPECT_FLOAT_EQ(r.energy, before.energy + sender->unitProperty.energy);
             EXPECT_TRUE(sender->unitProperty.dead);
             break;
-        case Messaging::Stimulation: EXPECT_FLOAT_EQ(r.maturityAge, 50.0f); break;
-        case Messaging::None: EXPECT_EQ(r, before); break;
+        case Messaging::Stimulation:
+            EXPECT_FLOAT_EQ(r.maturityAge, 50.0f);
+            break;
+        case Messaging::None:
+            EXPECT_EQ(r, before);
+            break;
     }
 }
 
@@ -264,13 +295,11 @@ TEST_P(MessageTest, NothingArrivesUnlessTheReceiverSpeaksAndIsInfected) {
     EXPECT_EQ(receiver->unitProperty.maturityAge, before.maturityAge);
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, MessageTest,
-                         ::testing::Values(MessageCase{Messaging::Acceleration},
-                                           MessageCase{Messaging::Alternation},
-                                           MessageCase{Messaging::Deterrent},
-                                           MessageCase{Messaging::Pyroptosis},
-                                           MessageCase{Messaging::Stimulation},
-                                           MessageCase{Messaging::None}));
+INSTANTIATE_TEST_SUITE_P(
+    Messages, MessageTest,
+    ::testing::Values(MessageCase{Messaging::Acceleration}, MessageCase{Messaging::Alternation},
+                      MessageCase{Messaging::Deterrent}, MessageCase{Messaging::Pyroptosis},
+                      MessageCase{Messaging::Stimulation}, MessageCase{Messaging::None}));
 
 // ---- mating ----
 

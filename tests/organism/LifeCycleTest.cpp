@@ -215,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, ReproductionTest,
                          ::testing::Values(SplitCase{Reproduction::BinaryFission, 2, 2, 0, false},
                                            SplitCase{Reproduction::Recombination, 1, 1, 0, false},
                                            SplitCase{Reproduction::Stanieria, 2, 4, 0, false},
-                                           SplitCase{Reproduction::ViralReplication, 2, 4, 0, false},
+                                           SplitCase{Reproduction::ViralReplication, 2, 4, 0,
+                                                     false},
                                            SplitCase{Reproduction::Meiosis, 0, 0, 2, true}));
 
 struct NoSplitCase {
@@ -260,6 +261,20 @@ TEST_F(LifeCycleTest, OffspringStopAtThePopulationCap) {
     Run(2);
     EXPECT_FALSE(a->unitProperty.endLife) << "a full dish: the unit does not split";
     EXPECT_EQ(Units().size(), 2u);
+}
+
+TEST_F(LifeCycleTest, SporesAreReleasedEvenWhenTheDishIsFull) {
+    DataCenter::maxUnitCount = 1;
+    UnitProperty up = TestDesign();
+    up.splitType = Reproduction::Meiosis;
+    up.initialEnergy = 100.0f;
+    up.maturityAge = 5.0f;
+    MicroBehaviour* mb = SpawnLive(up);
+    mb->unitProperty.age = 5.0f;
+    mb->unitProperty.energy = 100.0f;
+    Run(1);
+    EXPECT_EQ(Spores().size(), 2u);
+    EXPECT_EQ(DataCenter::population, 1) << "spores do not count as population";
 }
 
 TEST_F(LifeCycleTest, MatureSporeFormerReleasesAgainWhenItsSporeTimerRunsOut) {

@@ -10,7 +10,7 @@ namespace {
 
 struct TraitRead {
     const char* name;
-    float UnitProperty::* field;
+    float UnitProperty::*field;
     float min;
     float max;
 };
@@ -149,8 +149,8 @@ TEST_P(NeighbourDrawTest, ReachesEveryOtherValueAndOnlyTheFirstMayStay) {
         }
         seen.insert(r);
     }
-    const std::size_t expected = value == 0 ? static_cast<std::size_t>(count)
-                                            : static_cast<std::size_t>(count - 1);
+    const std::size_t expected =
+        value == 0 ? static_cast<std::size_t>(count) : static_cast<std::size_t>(count - 1);
     EXPECT_EQ(seen.size(), expected);
 }
 

@@ -16,7 +16,8 @@ protected:
         for (float a : alphas) {
             GameObject* part = GameObject::Create("part", &root->GetTransform());
             part->AddComponent<engine::MeshRenderer>(
-                engine::MeshFactory::Sphere(), engine::Material::Create(engine::Color(0.1f, 0.2f, 0.3f, a)));
+                engine::MeshFactory::Sphere(),
+                engine::Material::Create(engine::Color(0.1f, 0.2f, 0.3f, a)));
             item->modelList.emplace_back(part);
         }
         return item;
@@ -46,8 +47,8 @@ TEST_F(UnitItemTest, TintingOneModelLeavesAModelSharingItsMaterialAlone) {
 }
 
 TEST_F(UnitItemTest, AnimationCallsDoNothingUnlessTheModelIsAnimated) {
-    GameObject* go = Instantiate(*DataCenter::unitModelInGame[UnitType::Cell][0],
-                                 &ground->GetTransform());
+    GameObject* go =
+        Instantiate(*DataCenter::unitModelInGame[UnitType::Cell][0], &ground->GetTransform());
     auto* item = go->GetComponent<UnitItem>();
     engine::Animator* anim = item->animator.Get();
     ASSERT_NE(anim, nullptr);
@@ -65,8 +66,8 @@ TEST_F(UnitItemTest, AnimationCallsDoNothingUnlessTheModelIsAnimated) {
 }
 
 TEST_F(UnitItemTest, TurnsAboutItsUpAxisByItsRateEachPhysicsStep) {
-    GameObject* go = Instantiate(*DataCenter::unitModelInGame[UnitType::Virus][1],
-                                 &ground->GetTransform());
+    GameObject* go =
+        Instantiate(*DataCenter::unitModelInGame[UnitType::Virus][1], &ground->GetTransform());
     auto* item = go->GetComponent<UnitItem>();
     item->rotateSpeed = 90;
     Run(60);  // one second: 50 physics steps of 0.02 s
@@ -103,9 +104,10 @@ TEST_P(BodyModelTest, EachTypeOffersThreeAnimatedModelsWithTintedAndGlassParts) 
         for (const auto& part : item->modelList) {
             const auto* r = part->GetComponent<engine::MeshRenderer>();
             const Vec3 c = part->GetTransform().Position();
-            const float reach = glm::length(c) + r->GetMesh()->BoundingRadius() *
-                                                     glm::length(part->GetTransform().LossyScale()) /
-                                                     std::sqrt(3.0f);
+            const float reach =
+                glm::length(c) + r->GetMesh()->BoundingRadius() *
+                                     glm::length(part->GetTransform().LossyScale()) /
+                                     std::sqrt(3.0f);
             EXPECT_LT(reach, 0.8f) << list[i]->GetName() << "/" << part->GetName();
         }
         engine::Destroy(go);
