@@ -305,3 +305,53 @@ TEST_F(BodySetupTest, NonFinitePoseFromCodeIsRefused) {
 
 }  // namespace
 }  // namespace petri::engine::test
+
+namespace petri::engine::test {
+namespace {
+
+class FollowTest : public PhysicsTest {};
+
+TEST_F(FollowTest, StaticColliderFollowsAParentMovedByCode) {
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* box = GameObject::Create("Box", &holder->GetTransform());
+    box->AddComponent<BoxCollider>();
+    holder->GetTransform().SetLocalPosition(Vec3(5, 0, 0));
+    Steps(1);
+    auto hit = Physics::Raycast(Vec3(0, 0, 0), Vec3(1, 0, 0));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->point.x, 4.5f, 1e-3f);
+}
+
+TEST_F(FollowTest, ChildColliderRidesOnABodyAddedAfterIt) {
+    GameObject* carrier = GameObject::Create("Carrier");
+    GameObject* rider = GameObject::Create("Rider", &carrier->GetTransform());
+    rider->GetTransform().SetLocalPosition(Vec3(0, 2, 0));
+    rider->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    Rigidbody* body = carrier->AddComponent<Rigidbody>();
+    body->SetVelocity(Vec3(5, 0, 0));
+    EXPECT_EQ(rider->GetComponent<Collider>()->GetAttachedRigidbody(), body);
+    Frames(30);
+    const Vec3 p = rider->GetTransform().Position();
+    EXPECT_GT(p.x, 2.0f);
+    EXPECT_THAT(Names(Physics::OverlapSphere(p, 0.2f)), ::testing::ElementsAre("Rider"));
+}
+
+TEST_F(FollowTest, DisabledColliderOnABodyPassesThroughWithoutEvents) {
+    GameObject* wall = Box("Wall", Vec3(2, 0, 0), Vec3(0.5f, 4, 4));
+    GameObject* ball = Ball("Ball", Vec3(0, 0, 0), 0.25f);
+    ball->GetComponent<Collider>()->SetEnabled(false);
+    Body(ball).SetVelocity(Vec3(5, 0, 0));
+    Frames(40);
+    EXPECT_GT(ball->GetTransform().Position().x, 3.0f);
+    EXPECT_TRUE(Rec(ball).contacts.empty());
+    EXPECT_TRUE(Rec(wall).contacts.empty());
+    // Switched back on inside the wall's reach, it collides again.
+    ball->GetTransform().SetLocalPosition(Vec3(0, 0, 0));
+    ball->GetComponent<Collider>()->SetEnabled(true);
+    Frames(40);
+    EXPECT_LT(ball->GetTransform().Position().x, 2.0f);
+    EXPECT_EQ(Rec(ball).contacts.size(), 1u);
+}
+
+}  // namespace
+}  // namespace petri::engine::test

@@ -241,6 +241,24 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     rb.worldIndex = static_cast<int>(bodies.size());
     bodies.push_back(&rb);
     Rebind(rb.GetGameObject());
+    RebindBelow(rb.GetGameObject());
+}
+
+void PhysicsWorld::RebindBelow(GameObject& go) {
+    // Colliders further down now ride on (or no longer ride on) this body.
+    std::vector<Handle<GameObject>> below;
+    std::vector<Transform*> stack(go.GetTransform().Children().begin(),
+                                  go.GetTransform().Children().end());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        bool hasCollider = false;
+        ForEachCollider(t->GetGameObject(), [&](Collider& c) { hasCollider |= c.inWorld; });
+        if (hasCollider) below.emplace_back(&t->GetGameObject());
+        stack.insert(stack.end(), t->Children().begin(), t->Children().end());
+    }
+    for (auto& h : below)
+        if (GameObject* g = h.Get()) Rebind(*g);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb, bool rebind) {
@@ -264,6 +282,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb, bool rebind) {
     rb.worldIndex = -1;
     if (rebind) {
         Rebind(rb.GetGameObject());
+        RebindBelow(rb.GetGameObject());
         return;
     }
     for (Collider* c : colliders)

@@ -90,6 +90,8 @@ private:
     /// Takes every Bullet object of `object` out of the world, reassigns the body's shape
     /// collider and puts them back.
     void Rebind(GameObject& object);
+    /// Rebinds every object below `object` that has a collider in the world.
+    void RebindBelow(GameObject& object);
     void AttachBody(Rigidbody& rb, Collider* shapeCollider);
     void BuildShape(Collider& c, const Vec3& scale);
     void ResizeOrRebuild(Collider& c, const Vec3& scale);
