@@ -248,11 +248,48 @@ void BuildSpheres(Scene&) {
             }
 }
 
+// ---- Lens scene: an orthographic view through the fish-eye pass, and a canvas drawn
+// into a texture that a quad in the world shows ----
+void BuildLens(Scene&) {
+    UiSystem::Install(Engine::Get());
+    BuildLighting();
+    GameObject* camObject = GameObject::Create("Main Camera");
+    camObject->GetTransform().SetLocalPosition(Vec3(0, 0, -10));
+    Camera* cam = camObject->AddComponent<Camera>();
+    cam->projection = Camera::Projection::Orthographic;
+    cam->orthographicSize = 6.0f;
+    cam->backgroundColor = kBackground;
+    auto lens = Material::Create(Color::White(), false, Material::Shader::FishEye);
+    lens->SetFloat("_Strength", 0.5f);
+    cam->postEffect = lens;
+    for (int x = -3; x <= 3; ++x)
+        for (int y = -5; y <= 5; ++y) {
+            GameObject* s = GameObject::Create("Dot");
+            s->GetTransform().SetLocalPosition(Vec3(x * 1.5f, y * 1.1f, 0));
+            Color c((x + 3) / 6.0f, (y + 5) / 10.0f, 0.8f);
+            s->AddComponent<MeshRenderer>(MeshFactory::Sphere(0.4f), Material::Create(c));
+        }
+    // The texture canvas: a label on a panel, shown on a quad in front of the dots.
+    auto board = RenderTexture::Create(512, 256);
+    Canvas* canvas = UiFactory::ScreenCanvas("BoardCanvas", 0.0f);
+    canvas->SetRenderMode(Canvas::RenderMode::RenderTexture);
+    canvas->SetTargetTexture(board.get());
+    UiFactory::Panel(canvas->GetTransform(), "Back", UiPlace::Fill(), Color(0.1f, 0.3f, 0.2f, 0.9f));
+    Text* t = UiFactory::Label(canvas->GetTransform(), "Title", "Lens 透镜 レンズ 렌즈", UiPlace::Fill(), 150);
+    t->SetColor(Color::White());
+    GameObject* quad = GameObject::Create("Board");
+    quad->GetTransform().SetLocalPosition(Vec3(0, 3.5f, -1));
+    auto boardMaterial = Material::Create(Color::White(), true, Material::Shader::Unlit);
+    boardMaterial->mainTexture = board;
+    quad->AddComponent<MeshRenderer>(MeshFactory::Quad(6.0f, 3.0f), boardMaterial);
+}
+
 }  // namespace
 
 void RegisterDesktopScenes(Engine& engine) {
     engine.RegisterScene("E2E", BuildE2E);
     engine.RegisterScene("Spheres", BuildSpheres);
+    engine.RegisterScene("Lens", BuildLens);
 }
 
 }  // namespace petri::engine::backend

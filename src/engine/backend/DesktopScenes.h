@@ -10,8 +10,9 @@ namespace petri::engine::backend {
 
 /// Registers "E2E" (a lit body model, a render-texture view, a model inside the UI and a
 /// panel with Chinese, Japanese, Korean and English labels; it logs where each of them
-/// is on screen as "e2e: ..." lines) and "Spheres" (1,000 lit spheres, each with its own
-/// material).
+/// is on screen as "e2e: ..." lines), "Spheres" (1,000 lit spheres, each with its own
+/// material) and "Lens" (an orthographic camera through the fish-eye pass, and a canvas
+/// drawn into a texture shown on a quad).
 void RegisterDesktopScenes(Engine& engine);
 
 }  // namespace petri::engine::backend

@@ -76,24 +76,24 @@ void main() {
 }
 )";
 
-// A lens: the middle of the picture bulges out, the edges compress.
+// A lens: the middle of the picture is magnified and the edges compressed, measured in
+// aspect-true distance so circles stay round; the corners stay in place, so nothing
+// outside the picture is ever sampled.
 const char* kPostFragment = R"(#version 330 core
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uTexture;
 uniform int uEffect;
 uniform float uStrength;
+uniform float uAspect;
 uniform vec4 uColor;
 void main() {
     vec2 uv = vUv;
     if (uEffect == 1) {
-        vec2 d = uv - 0.5;
-        float r2 = dot(d, d);
-        uv = 0.5 + d * (1.0 - uStrength * r2) / (1.0 - uStrength * 0.5);
-    }
-    if (uv.x < 0.0 || uv.y < 0.0 || uv.x > 1.0 || uv.y > 1.0) {
-        fragColor = vec4(0.0, 0.0, 0.0, 1.0);
-        return;
+        vec2 d = (uv - 0.5) * vec2(uAspect, 1.0);
+        float maxR2 = (uAspect * uAspect + 1.0) * 0.25;
+        float k = clamp(uStrength, 0.0, 0.9);
+        uv = 0.5 + (uv - 0.5) * ((1.0 - k) + k * dot(d, d) / maxR2);
     }
     fragColor = texture(uTexture, uv) * uColor;
 }
@@ -357,6 +357,7 @@ void GlRenderer::PostEffect(const Material& material, GLuint source, const Targe
     post.Set("uEffect", material.GetShader() == Material::Shader::FishEye ? 1 : 0);
     post.Set("uStrength", material.GetFloat("_Strength", 0.35f));
     post.Set("uColor", material.GetColor());
+    post.Set("uAspect", static_cast<float>(target.width) / static_cast<float>(std::max(target.height, 1)));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source);
     glBindVertexArray(emptyVao);

@@ -10,7 +10,8 @@
 
 namespace petri::engine {
 
-/// One vertex: position and normal in the mesh's local space, texture coordinate in 0..1.
+/// One vertex: position and normal in the mesh's local space, texture coordinate in 0..1
+/// ((0, 0) is the texture's lower-left corner).
 struct Vertex {
     Vec3 position{0.0f};
     Vec3 normal{0.0f, 1.0f, 0.0f};

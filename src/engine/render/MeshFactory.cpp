@@ -57,7 +57,7 @@ Mesh Lathe(const std::string& name, const std::vector<ProfilePoint>& profile, in
             Vertex v;
             v.position = radial * p.radius + Vec3(0.0f, p.y, 0.0f);
             v.normal = SafeNormalize(radial * p.normalRadial + Vec3(0.0f, p.normalUp, 0.0f));
-            v.uv = Vec2(u, p.v);
+            v.uv = Vec2(u, 1.0f - p.v);  // v grows upwards, as GL textures do
             mesh.vertices.push_back(v);
         }
     }
@@ -87,7 +87,7 @@ void AddFlatTriangle(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c) {
     for (const Vec3& p : {a, b, c}) {
         Vec3 d = SafeNormalize(p);
         float u = 0.5f + std::atan2(-d.z, d.x) / (2.0f * kPi);
-        float v = 0.5f - std::asin(std::clamp(d.y, -1.0f, 1.0f)) / kPi;
+        float v = 0.5f + std::asin(std::clamp(d.y, -1.0f, 1.0f)) / kPi;
         mesh.vertices.push_back({p, n, Vec2(u, v)});
     }
     mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2});
@@ -228,7 +228,7 @@ std::shared_ptr<const Mesh> MeshFactory::Box(const Vec3& size) {
             const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
             for (const Vec2& c : corners) {
                 Vec3 p = (n + u * c.x + v * c.y) * h;
-                mesh.vertices.push_back({p, n, Vec2(c.x * 0.5f + 0.5f, 0.5f - c.y * 0.5f)});
+                mesh.vertices.push_back({p, n, Vec2(c.x * 0.5f + 0.5f, c.y * 0.5f + 0.5f)});
             }
             mesh.indices.insert(mesh.indices.end(),
                                 {base, base + 1, base + 2, base, base + 2, base + 3});
@@ -243,10 +243,11 @@ std::shared_ptr<const Mesh> MeshFactory::Quad(float width, float height) {
         const float w = width * 0.5f;
         const float h = height * 0.5f;
         const Vec3 n(0, 0, -1);
-        mesh.vertices = {{Vec3(-w, -h, 0), n, Vec2(0, 1)},
-                         {Vec3(w, -h, 0), n, Vec2(1, 1)},
-                         {Vec3(w, h, 0), n, Vec2(1, 0)},
-                         {Vec3(-w, h, 0), n, Vec2(0, 0)}};
+        // Texture coordinates: (0, 0) at the lower-left corner, v upwards.
+        mesh.vertices = {{Vec3(-w, -h, 0), n, Vec2(0, 0)},
+                         {Vec3(w, -h, 0), n, Vec2(1, 0)},
+                         {Vec3(w, h, 0), n, Vec2(1, 1)},
+                         {Vec3(-w, h, 0), n, Vec2(0, 1)}};
         // Counter-clockwise seen from -Z.
         mesh.indices = {0, 2, 1, 0, 3, 2};
         return mesh;
