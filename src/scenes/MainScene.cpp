@@ -115,7 +115,7 @@ Targets BuildTargets(engine::Transform& playGround) {
     zoneTrigger->SetTrigger(true);
     GameObject* lamp = Visual(t.light->GetTransform(), "LightSphere",
                               engine::MeshFactory::Sphere(V::lightBodyRadius, 20), V::lightColor);
-    lamp->SetLayer(V::dishLayer);
+    lamp->SetLayer(V::toolLayer);
     lamp->AddComponent<engine::SphereCollider>()->SetRadius(V::lightBodyRadius);
     auto* lampBody = lamp->AddComponent<engine::Rigidbody>();
     lampBody->SetIsKinematic(true);

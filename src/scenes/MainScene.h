@@ -74,6 +74,8 @@ struct MainSceneValues {
     static constexpr int sporeLayer = 2;
     static constexpr int dishLayer = 3;
     static constexpr int triggerLayer = 4;
+    /// The light's solid lamp: apart from the dish, so the finger's ray never lands on it.
+    static constexpr int toolLayer = 5;
     static constexpr float unitRadius = 0.5f;
     static constexpr float unitMass = 1.0f;
     /// Spores grow to a scale of 0.1 to 0.3; a wide collider lets drifting spores find

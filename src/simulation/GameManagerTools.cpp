@@ -3,12 +3,16 @@
 // on the dish.
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "domain/DataCenter.h"
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Tweens.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
@@ -28,6 +32,8 @@ constexpr float kOffAlpha = 0.2f;
 constexpr float kHintIn = 0.5f;
 constexpr float kHintOut = 0.2f;
 constexpr float kHintShown = 3.0f;
+// Targets are placed only this close to the dish's centre.
+constexpr float kDishReach = 8.0f;
 
 std::string HintText(const std::string& key, const char* fallback) {
     auto it = DataCenter::language.find(key);
@@ -132,7 +138,27 @@ void GameManager::HideToolHint() {
 }
 
 void GameManager::ToolTargetControlTouch() {
-    // Placing targets with a finger arrives with the tool and pointer handling.
+    if (!(DataCenter::LightOn || DataCenter::CleanOn || DataCenter::HeatOn)) return;
+    if (engine::Input::TouchCount() <= 0) return;
+    const engine::Touch touch = engine::Input::GetTouch(0);
+    touchStartPos = engine::Vec3(touch.position, 0.0f);
+    if (engine::Camera* camera = engine::Camera::Main()) {
+        const engine::ViewRay ray = camera->ScreenPointToRay(touch.position);
+        const auto hit = engine::Physics::Raycast(ray.origin, ray.direction,
+                                                  engine::Physics::kInfinity, layer);
+        // Only a point over the dish moves the target; elsewhere it stays where it was.
+        if (hit && std::hypot(hit->point.x, hit->point.y) < kDishReach && currentTarget) {
+            if (!currentTarget->IsActiveSelf()) currentTarget->SetActive(true);
+            currentTarget->GetTransform().SetLocalPosition({hit->point.x, hit->point.y, 0.0f});
+            if (DataCenter::LightOn) DataCenter::getLight = true;
+            if (DataCenter::HeatOn) DataCenter::getHeat = true;
+        }
+    }
+    if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled) {
+        DataCenter::getLight = false;
+        DataCenter::getHeat = false;
+        if (currentTarget) currentTarget->SetActive(false);
+    }
 }
 
 void GameManager::SelectUnit() {
