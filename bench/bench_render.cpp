@@ -1,0 +1,65 @@
+// Costs of the headless render data work done every frame: collecting and sorting what a
+// camera draws, and posing animated models. The GPU side is measured in a window with
+// the "Spheres" scene (`petri --scene Spheres --frames 300` logs the frame rate).
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelBuilder.h"
+
+using namespace petri::engine;
+
+namespace {
+
+// N spheres in a cube in front of a camera, a quarter of them translucent.
+void BM_CollectDrawList(benchmark::State& state) {
+    Log::SetEcho(false);
+    Random::Seed(1);
+    Engine engine;
+    GameObject* cam = GameObject::Create("Camera");
+    cam->GetTransform().SetLocalPosition(Vec3(0, 0, -30));
+    Camera* camera = cam->AddComponent<Camera>();
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject* s = GameObject::Create("Sphere");
+        s->GetTransform().SetLocalPosition(Vec3(Random::Range(-8.0f, 8.0f), Random::Range(-8.0f, 8.0f),
+                                                Random::Range(-8.0f, 8.0f)));
+        float alpha = i % 4 == 0 ? 0.5f : 1.0f;
+        s->AddComponent<MeshRenderer>(MeshFactory::Sphere(), Material::Create(Color(1, 1, 1, alpha)));
+    }
+    DrawList list;
+    for (auto _ : state) {
+        list.Collect(*camera, 0.5625f);
+        benchmark::DoNotOptimize(list.Size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CollectDrawList)->Arg(100)->Arg(1000)->Arg(5000);
+
+// N three-part models, each swaying one part and pulsing another.
+void BM_AnimateModels(benchmark::State& state) {
+    Log::SetEcho(false);
+    Engine engine;
+    for (int i = 0; i < state.range(0); ++i) {
+        ModelBuilder b("Model");
+        b.AddPart("body", MeshFactory::Capsule(), Color::White());
+        b.AddPart("tail", MeshFactory::Cylinder(0.05f, 1.0f), Color::White(), Vec3(0, -1.2f, 0));
+        b.AddPart("ring", MeshFactory::Torus(), Color::White());
+        b.Motion("Swim", "tail", PartMotion::Kind::Sway, Vec3(0, 0, 1), 20.0f, 2.0f);
+        b.Motion("Swim", "ring", PartMotion::Kind::Pulse, Vec3(1), 0.1f);
+    }
+    engine.Step(1.0f / 60);
+    for (auto _ : state) engine.Step(1.0f / 60);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AnimateModels)->Arg(100)->Arg(1000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
