@@ -132,6 +132,25 @@ TEST_F(LifecycleTest, InstantiateWakesTheHierarchyOnlyOnceItIsComplete) {
     EXPECT_EQ(made->GetTemplate(), t);
 }
 
+TEST_F(LifecycleTest, InstantiateInsideAwakeFinishesBeforeTheOuterWakeGoesOn) {
+    const Template* inner = engine.RegisterTemplate(
+        "effect", [this](Transform* parent) { return MakeRecorded("effect", parent); });
+    GameObject* made = nullptr;
+    const Template* outer = engine.RegisterTemplate("unit", [&](Transform* parent) {
+        GameObject* root = GameObject::Create("unit", parent);
+        root->AddComponent<Recorder>("x")->onAwake = [&](Recorder&) {
+            made = Instantiate(*inner);
+            EXPECT_EQ(events.back(), "effect.OnEnable") << "the inner copy is awake on return";
+        };
+        MakeRecorded("y", &root->GetTransform());
+        return root;
+    });
+    Instantiate(*outer);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(events, (Events{"x.Awake", "effect.Awake", "effect.OnEnable", "x.OnEnable", "y.Awake",
+                              "y.OnEnable"}));
+}
+
 TEST_F(LifecycleTest, AwakeSeesThePoseGivenToInstantiate) {
     Vec3 seen{-1};
     const Template* t = engine.RegisterTemplate("u", [&](Transform* parent) {

@@ -49,14 +49,16 @@ void Scene::OnAttached(Component& c) {
 void Scene::EndBuild() {
     if (buildDepth == 0) return;
     if (--buildDepth > 0) return;
-    // Awake/OnEnable may build more objects; those join the list and are handled too.
-    for (std::size_t i = 0; i < pendingBuild.size(); ++i) {
-        Component* c = pendingBuild[i].Get();
+    // Take this build's components: an Instantiate inside one of their Awakes opens and
+    // closes a build of its own, which wakes its own objects before it returns.
+    std::vector<Handle<Component>> batch;
+    batch.swap(pendingBuild);
+    for (auto& h : batch) {
+        Component* c = h.Get();
         if (!c) continue;
         c->pendingBuild = false;
         c->RefreshState();
     }
-    pendingBuild.clear();
 }
 
 void Scene::OnEnabledStateChanged(Component& c) {
