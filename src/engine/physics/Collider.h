@@ -82,6 +82,7 @@ private:
     bool empty = false;
     bool follower = false;  // static but under a Rigidbody: re-placed every step
     bool shapeDirty = true;
+    std::uint8_t kind = 0;  // 0 static, 1 kinematic, 2 dynamic: read by the pair filter
     int worldIndex = -1;
     int layerSeen = 0;
     int touchCount = 0;  // pairs currently tracked with this collider

@@ -43,12 +43,10 @@ bool Finite(const btTransform& t) {
     return std::isfinite(o.x() + o.y() + o.z() + q.x() + q.y() + q.z() + q.w());
 }
 
-enum class BodyKind { Static, Kinematic, Dynamic };
-
-BodyKind KindOf(const Rigidbody* body) {
-    if (!body) return BodyKind::Static;
-    return body->GetIsKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic;
-}
+// Values of Collider::kind.
+constexpr std::uint8_t kStatic = 0;
+constexpr std::uint8_t kKinematic = 1;
+constexpr std::uint8_t kDynamic = 2;
 
 template <class Fn>
 void ForEachCollider(GameObject& go, Fn&& fn) {
@@ -179,11 +177,8 @@ bool PhysicsWorld::ShouldPair(const Collider& a, const Collider& b) const {
     if (a.empty || b.empty) return false;
     if (a.ownerBody && a.ownerBody == b.ownerBody) return false;  // parts of one body
     if (&a.GetGameObject() == &b.GetGameObject()) return false;
-    const BodyKind ka = KindOf(a.body);
-    const BodyKind kb = KindOf(b.body);
-    if (ka == BodyKind::Static && kb == BodyKind::Static) return false;
-    if (ka != BodyKind::Dynamic && kb != BodyKind::Dynamic && !a.isTrigger && !b.isTrigger)
-        return false;
+    if (a.kind == kStatic && b.kind == kStatic) return false;
+    if (a.kind != kDynamic && b.kind != kDynamic && !a.isTrigger && !b.isTrigger) return false;
     return allLayersCollide || (layerMasks[a.layerSeen] & (1u << b.layerSeen)) != 0;
 }
 
@@ -389,9 +384,11 @@ void PhysicsWorld::Rebind(GameObject& go) {
         if (rb && !shapeCollider) {
             shapeCollider = &c;
             c.body = rb;
+            c.kind = rb->isKinematic ? kKinematic : kDynamic;
             c.follower = false;
             return;
         }
+        c.kind = kStatic;
         c.follower = above != nullptr;
         if (c.empty) return;
         if (!c.ownObject) c.ownObject = std::make_unique<btCollisionObject>();
