@@ -85,7 +85,17 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     int exitCode = 0;
     float dt = 1.0f / 60.0f;
     while (true) {
-        if (!platform.PumpEvents(input.Source(), dt)) break;
+        if (!platform.PumpEvents(input.Source(), dt)) {
+            // Closed by the player: the picture asked for is the one on screen now.
+            if (!options.screenshot.empty() && frame > 0) {
+                renderer->Render();
+                int w = 0;
+                int h = 0;
+                auto pixels = renderer->ReadScreen(w, h);
+                if (!Screenshot::WritePng(options.screenshot, pixels, w, h)) exitCode = 1;
+            }
+            break;
+        }
         renderer->SetScreenSize(platform.DrawableWidth(), platform.DrawableHeight());
         engine.Step(dt);
         ++frame;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <set>
 
 #include "engine/core/Log.h"
 
@@ -269,8 +270,11 @@ Vec2 FontLibrary::Measure(std::string_view text, const std::string& fontId, int 
 }
 
 void FontLibrary::CloseAll() {
+    // A face without its own file shares the Latin font, so close each font once.
+    std::set<TTF_Font*> fonts;
     for (auto& [key, font] : open)
-        if (font) TTF_CloseFont(font);
+        if (font) fonts.insert(font);
+    for (TTF_Font* font : fonts) TTF_CloseFont(font);
     open.clear();
 }
 
