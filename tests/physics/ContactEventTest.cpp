@@ -48,6 +48,19 @@ TEST_F(ContactEventTest, PairTouchesAgainOnlyAfterSeparating) {
     EXPECT_EQ(Rec(b).contacts.size(), 2u);
 }
 
+TEST_F(ContactEventTest, PairsBeginningInOneStepAreToldInCreationOrder) {
+    // Pairs laid out so that space, not creation, would order them the other way round.
+    Ball("P1", Vec3(0, 0, 20));
+    Ball("P2", Vec3(0, 0, 10));
+    Ball("P3", Vec3(0, 0, 0));
+    Ball("Q3", Vec3(0.9f, 0, 0));
+    Ball("Q2", Vec3(0.9f, 0, 10));
+    Ball("Q1", Vec3(0.9f, 0, 20));
+    Steps(1);
+    EXPECT_THAT(journal, ElementsAre("P1:contact:Q1", "Q1:contact:P1", "P2:contact:Q2",
+                                     "Q2:contact:P2", "P3:contact:Q3", "Q3:contact:P3"));
+}
+
 TEST_F(ContactEventTest, BallLiftedOffTheFloorTouchesAnewWhenItLands) {
     Physics::SetGravity(Vec3(0, -9.81f, 0));
     Box("Floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
