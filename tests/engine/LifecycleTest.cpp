@@ -418,6 +418,22 @@ TEST_F(SceneReloadTest, LoadSceneNowFromAHookIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(engine.CurrentScene().GetName(), "B");
 }
 
+TEST_F(SceneReloadTest, ObjectsMadeWhileUnloadingAreTornDownWithTheirHooks) {
+    engine.RegisterScene("A", [&](Scene&) {
+        MakeRecorded("a")->GetComponent<Recorder>()->onDisable = [this](Recorder&) {
+            MakeRecorded("farewell");  // a root of the scene being left
+        };
+    });
+    engine.RegisterScene("B", [](Scene&) {});
+    std::size_t live = Object::LiveCount();
+    engine.LoadSceneNow("A");
+    engine.LoadSceneNow("B");
+    EXPECT_EQ(Transitions(),
+              (Events{"a.Awake", "a.OnEnable", "a.OnDisable", "farewell.Awake", "farewell.OnEnable",
+                      "a.OnDestroy", "farewell.OnDisable", "farewell.OnDestroy"}));
+    EXPECT_EQ(Object::LiveCount(), live) << "everything made for or during A is freed";
+}
+
 TEST_F(SceneReloadTest, TimedDestructionDoesNotCrossAScene) {
     engine.RegisterScene("A", [&](Scene&) { Destroy(MakeRecorded("doomed"), 0.1f); });
     engine.RegisterScene("B", [&](Scene&) { MakeRecorded("doomed"); });

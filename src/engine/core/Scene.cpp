@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 namespace petri::engine {
 
 Scene::~Scene() { DestroyAll(); }
@@ -229,9 +231,19 @@ void Scene::FlushDestroy() {
 }
 
 void Scene::DestroyAll() {
-    for (auto& o : objects)
-        if (o && !o->GetTransform().Parent()) RequestDestroy(*o);
-    FlushDestroy();
+    // OnDisable and OnDestroy may create objects in the scene that is going away; they get
+    // their hooks too. A few rounds settle any sane teardown; what is left after that (a
+    // hook that keeps creating objects) is freed without hooks.
+    constexpr int kMaxRounds = 8;
+    for (int round = 0; round < kMaxRounds && liveObjects > 0; ++round) {
+        std::vector<GameObject*> roots;
+        for (auto& o : objects)
+            if (o && !o->GetTransform().Parent()) roots.push_back(o.get());
+        for (GameObject* root : roots) RequestDestroy(*root);
+        FlushDestroy();
+    }
+    if (liveObjects > 0)
+        Log::Debug("Scene " + name + ": objects kept being created while unloading");
     objects.clear();
     updaters.clear();
     fixedUpdaters.clear();
