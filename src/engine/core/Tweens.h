@@ -34,7 +34,8 @@ public:
     /// Local position x to `to`; y and z are left alone.
     static Tween LocalMoveX(Transform& transform, float to, float duration);
 
-    /// All four components of the colour to `to`.
+    /// All four components of the colour to `to`. A target that is not an engine Object
+    /// must outlive the tween, or be tied to an object that dies with it (Tween::SetLink).
     static Tween ColorTo(IColorTarget& target, const Color& to, float duration);
     /// Only the alpha to `to`; red, green and blue are left alone.
     static Tween Fade(IColorTarget& target, float to, float duration);
