@@ -316,6 +316,33 @@ TEST_F(LifeCycleTest, HostReleasesItsVirusOffspringOnceWhereItDiesEvenIfEndedTwi
     EXPECT_EQ(viruses, 2) << "binary fission of the virus design, released once";
 }
 
+TEST_F(LifeCycleTest, TintColorFadesTheUnitsOwnMaterialToItsSignalOverOneSecond) {
+    MicroBehaviour* mb = SpawnLive(TestDesign());
+    auto* renderer = mb->GetGameObject().AddComponent<engine::MeshRenderer>(
+        engine::MeshFactory::Sphere(), engine::Material::Create(engine::Color::White()));
+    mb->unitProperty.smellType = UnitSignal::Zeta;
+    mb->TintColor();
+    EXPECT_EQ(mb->unitColor, DataCenter::unitSignalColor[UnitSignal::Zeta]);
+    Run(30);
+    EXPECT_NE(renderer->GetMaterial()->GetColor(), mb->unitColor) << "still fading";
+    Run(32);
+    EXPECT_EQ(renderer->GetMaterial()->GetColor(), mb->unitColor);
+    mb->ChangeColor(engine::Color(0, 0, 0, 1));
+    Run(62);
+    EXPECT_EQ(renderer->GetMaterial()->GetColor(), engine::Color(0, 0, 0, 1));
+}
+
+TEST_F(LifeCycleTest, DelayDisableReturnsTheUnitToTheDishAndSwitchesItOff) {
+    MicroBehaviour* carrier = SpawnLive(TestDesign("1"));
+    MicroBehaviour* mb = SpawnLive(TestDesign("2"));
+    mb->GetTransform().SetParent(&carrier->GetTransform(), true);
+    mb->DelayDisable();
+    EXPECT_EQ(mb->GetTransform().Parent(), &ground->GetTransform());
+    EXPECT_FALSE(mb->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(DataCenter::population, 1);
+    EXPECT_EQ(DataCenter::TypeCount["2"], 0);
+}
+
 TEST_F(LifeCycleTest, PauseFreezesAgeEnergyPoisonAndWeakeningAndResumesTheVelocities) {
     UnitProperty up = TestDesign();
     up.maturityAge = 100.0f;
