@@ -28,10 +28,11 @@ void BM_CollectDrawList(benchmark::State& state) {
     Camera* camera = cam->AddComponent<Camera>();
     for (int i = 0; i < state.range(0); ++i) {
         GameObject* s = GameObject::Create("Sphere");
-        s->GetTransform().SetLocalPosition(Vec3(Random::Range(-8.0f, 8.0f), Random::Range(-8.0f, 8.0f),
-                                                Random::Range(-8.0f, 8.0f)));
+        s->GetTransform().SetLocalPosition(Vec3(
+            Random::Range(-8.0f, 8.0f), Random::Range(-8.0f, 8.0f), Random::Range(-8.0f, 8.0f)));
         float alpha = i % 4 == 0 ? 0.5f : 1.0f;
-        s->AddComponent<MeshRenderer>(MeshFactory::Sphere(), Material::Create(Color(1, 1, 1, alpha)));
+        s->AddComponent<MeshRenderer>(MeshFactory::Sphere(),
+                                      Material::Create(Color(1, 1, 1, alpha)));
     }
     DrawList list;
     for (auto _ : state) {

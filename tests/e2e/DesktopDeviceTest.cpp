@@ -96,7 +96,8 @@ protected:
 
 TEST_F(ScreenshotTest, WritesTheRowsTopFirstAndLeavesNoTemporaryFile) {
     // 2 x 2: red, green / blue, white.
-    std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    std::vector<std::uint8_t> rgba = {255, 0, 0,   255, 0,   255, 0,   255,
+                                      0,   0, 255, 255, 255, 255, 255, 255};
     const std::string path = (dir / "shot.png").string();
     ASSERT_TRUE(Screenshot::WritePng(path, rgba, 2, 2));
     EXPECT_FALSE(fs::exists(path + ".tmp"));
@@ -115,7 +116,8 @@ TEST_F(ScreenshotTest, FailuresReportFalseAndKeepAnOldPicture) {
     std::vector<std::uint8_t> tooSmall(4);
     EXPECT_FALSE(Screenshot::WritePng(path, tooSmall, 2, 2));
     EXPECT_FALSE(Screenshot::WritePng(path, tooSmall, 0, 0));
-    EXPECT_FALSE(Screenshot::WritePng((dir / "missing" / "x.png").string(), std::vector<std::uint8_t>(16), 2, 2));
+    EXPECT_FALSE(Screenshot::WritePng((dir / "missing" / "x.png").string(),
+                                      std::vector<std::uint8_t>(16), 2, 2));
     std::ifstream in(path);
     std::string text;
     in >> text;

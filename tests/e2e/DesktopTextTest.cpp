@@ -63,15 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FaceCase{"Noto Sans CJK SC", FontFace::ChineseSimplified},
                       FaceCase{"NotoSansCJK-TC", FontFace::ChineseTraditional},
                       FaceCase{"ChineseTraditional", FontFace::ChineseTraditional},
-                      FaceCase{"Japanese", FontFace::Japanese},
-                      FaceCase{"ja", FontFace::Japanese},
-                      FaceCase{"Korean", FontFace::Korean},
-                      FaceCase{"KR", FontFace::Korean},
-                      FaceCase{"English", FontFace::Latin},
-                      FaceCase{"", FontFace::Latin},
+                      FaceCase{"Japanese", FontFace::Japanese}, FaceCase{"ja", FontFace::Japanese},
+                      FaceCase{"Korean", FontFace::Korean}, FaceCase{"KR", FontFace::Korean},
+                      FaceCase{"English", FontFace::Latin}, FaceCase{"", FontFace::Latin},
                       // Letters that merely contain "sc" or "tc" are not a language.
-                      FaceCase{"Ascii", FontFace::Latin},
-                      FaceCase{"Match", FontFace::Latin}));
+                      FaceCase{"Ascii", FontFace::Latin}, FaceCase{"Match", FontFace::Latin}));
 
 // ---- layout (needs the installed fonts) ----
 
@@ -145,7 +141,8 @@ TEST_F(LayoutTest, MeasureAgreesWithLayout) {
     EXPECT_EQ(size.x, static_cast<float>(l.width));
     EXPECT_EQ(size.y, static_cast<float>(l.height));
     // Bigger text is wider.
-    EXPECT_GT(fonts.Measure("Microbes", "English", 80, 0).x, fonts.Measure("Microbes", "English", 40, 0).x);
+    EXPECT_GT(fonts.Measure("Microbes", "English", 80, 0).x,
+              fonts.Measure("Microbes", "English", 40, 0).x);
 }
 
 }  // namespace

@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
 
     // The lit body model is green where the camera projects its centre.
     auto [mx, my] = points["model"];
-    double green = Share(pic, mx, my, 6, [](Rgb c) { return c.g > c.r + 40 && c.g > c.b + 30 && c.g > 90; });
+    double green =
+        Share(pic, mx, my, 6, [](Rgb c) { return c.g > c.r + 40 && c.g > c.b + 30 && c.g > 90; });
     Report(green > 0.8, "body model green at its centre " + Describe(pic.At(mx, my)));
 
     // Every label holds bright text pixels but is not a bright box.
@@ -147,7 +148,8 @@ int main(int argc, char** argv) {
 
     // The render texture shows the preview camera: purple background, orange model.
     const Rect p = rects["preview"];
-    double purple = Share(pic, p.x + 6, p.y + 6, 3, [](Rgb c) { return c.r > 110 && c.b > 130 && c.g < 90; });
+    double purple =
+        Share(pic, p.x + 6, p.y + 6, 3, [](Rgb c) { return c.r > 110 && c.b > 130 && c.g < 90; });
     Report(purple > 0.9, "render texture background " + Describe(pic.At(p.x + 6, p.y + 6)));
     double orange = Share(pic, p.x + p.w / 2, p.y + p.h / 2, 5,
                           [](Rgb c) { return c.r > 120 && c.r > c.g + 30 && c.g > c.b + 30; });
@@ -163,10 +165,12 @@ int main(int argc, char** argv) {
     const Rect b = rects["bar"];
     Rgb filled = pic.At(b.x + b.w * 3 / 10, b.y + b.h / 2);
     Rgb empty = pic.At(b.x + b.w * 9 / 10, b.y + b.h / 2);
-    Report(filled.r > 180 && filled.g > 150 && filled.b < 110, "bar filled part " + Describe(filled));
+    Report(filled.r > 180 && filled.g > 150 && filled.b < 110,
+           "bar filled part " + Describe(filled));
     Report(std::abs(empty.Luma() - panelColour.Luma()) < 20, "bar empty part " + Describe(empty));
 
-    Report(sound.find("playing") != std::string::npos, "sound: " + (sound.empty() ? "no report" : sound));
+    Report(sound.find("playing") != std::string::npos,
+           "sound: " + (sound.empty() ? "no report" : sound));
 
     stbi_image_free(pic.data);
     std::printf("%s\n", failures ? "screenshot check FAILED" : "screenshot check passed");

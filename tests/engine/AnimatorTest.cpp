@@ -76,8 +76,7 @@ TEST_P(AnimatorSpeedTest, SpeedScalesPlayback) {
 INSTANTIATE_TEST_SUITE_P(Speeds, AnimatorSpeedTest,
                          ::testing::Values(SpeedCase{0.0f, 0.0f},
                                            SpeedCase{1.0f, 30.0f * 0.70710678f},
-                                           SpeedCase{2.0f, 30.0f},
-                                           SpeedCase{-2.0f, -30.0f}));
+                                           SpeedCase{2.0f, 30.0f}, SpeedCase{-2.0f, -30.0f}));
 
 TEST_F(AnimatorTest, SwitchedOffTheModelHoldsItsPose) {
     engine.Step(kFrame);

@@ -85,11 +85,11 @@ TEST_P(CameraProjectionTest, ScreenPointsRoundTripThroughTheWorld) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Projections, CameraProjectionTest,
-                         ::testing::Values(ProjectionCase{"Perspective", Camera::Projection::Perspective},
-                                           ProjectionCase{"Orthographic",
-                                                          Camera::Projection::Orthographic}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Projections, CameraProjectionTest,
+    ::testing::Values(ProjectionCase{"Perspective", Camera::Projection::Perspective},
+                      ProjectionCase{"Orthographic", Camera::Projection::Orthographic}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(RenderTest, MainCameraIsTheLowestScreenCameraAndIgnoresDisabledOnes) {
     GameObject* a = GameObject::Create("A");

@@ -99,8 +99,8 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         renderer->SetScreenSize(platform.DrawableWidth(), platform.DrawableHeight());
         engine.Step(dt);
         ++frame;
-        const bool lastFrame = (options.frames >= 0 && frame >= options.frames) ||
-                               engine.IsQuitRequested();
+        const bool lastFrame =
+            (options.frames >= 0 && frame >= options.frames) || engine.IsQuitRequested();
         if (lastFrame && !options.screenshot.empty()) {
             int w = 0;
             int h = 0;
@@ -118,15 +118,18 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
             if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
         }
         Uint64 now = SDL_GetPerformanceCounter();
-        dt = std::min(static_cast<float>(static_cast<double>(now - last) / frequency), kMaxFrameTime);
+        dt = std::min(static_cast<float>(static_cast<double>(now - last) / frequency),
+                      kMaxFrameTime);
         last = now;
     }
     if (frame > 1 && timingStart) {
         double seconds = static_cast<double>(SDL_GetPerformanceCounter() - timingStart) / frequency;
         char line[160];
-        std::snprintf(line, sizeof line, "Desktop: %d frames in %.2f s (%.1f frames per second, %zu draw calls per frame)",
-                      frame - 1, seconds, seconds > 0 ? (frame - 1) / seconds : 0.0,
-                      renderer->LastDrawCalls());
+        std::snprintf(
+            line, sizeof line,
+            "Desktop: %d frames in %.2f s (%.1f frames per second, %zu draw calls per frame)",
+            frame - 1, seconds, seconds > 0 ? (frame - 1) / seconds : 0.0,
+            renderer->LastDrawCalls());
         Log::Debug(line);
     }
     // The scene's objects may outlive this call; the renderer and fonts do not.

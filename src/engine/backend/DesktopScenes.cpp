@@ -139,7 +139,8 @@ void BuildE2E(Scene&) {
     body.Root()->GetTransform().SetLocalEulerAngles(Vec3(0, 0, 70));
     body.AddPart("body", MeshFactory::Capsule(0.6f, 2.2f), kBodyColor);
     body.AddPart("membrane", MeshFactory::Capsule(0.75f, 2.5f), Color(0.7f, 1.0f, 0.8f, 0.25f));
-    body.AddPart("ring", MeshFactory::Torus(0.7f, 0.08f), Color(0.95f, 0.9f, 0.4f), Vec3(0, 0.4f, 0));
+    body.AddPart("ring", MeshFactory::Torus(0.7f, 0.08f), Color(0.95f, 0.9f, 0.4f),
+                 Vec3(0, 0.4f, 0));
     body.AddPart("flagellum", MeshFactory::Cylinder(0.05f, 1.4f), Color(0.9f, 0.95f, 0.9f),
                  Vec3(0, -1.8f, 0));
     body.Motion("Swim", "flagellum", PartMotion::Kind::Sway, Vec3(0, 0, 1), 25.0f, 2.0f);
@@ -177,23 +178,24 @@ void BuildE2E(Scene&) {
     reporter->sound = music;
     reporter->rects.emplace_back("panel", RectOf(panel));
     for (std::size_t i = 0; i < std::size(kLabels); ++i) {
-        Text* t = UiFactory::Label(panel->GetTransform(), std::string("Label_") + kLabels[i].name,
-                                   kLabels[i].text,
-                                   UiPlace::TopLeft(40, 40 + 130.0f * static_cast<float>(i), 600, 110),
-                                   64, TextAnchor::MiddleLeft);
+        Text* t = UiFactory::Label(
+            panel->GetTransform(), std::string("Label_") + kLabels[i].name, kLabels[i].text,
+            UiPlace::TopLeft(40, 40 + 130.0f * static_cast<float>(i), 600, 110), 64,
+            TextAnchor::MiddleLeft);
         t->SetFont(kLabels[i].font);
         t->SetColor(Color::White());
         reporter->rects.emplace_back(std::string("label_") + kLabels[i].name, RectOf(t));
     }
     GameObject* rawObject = GameObject::Create<RectTransform>("Preview", &panel->GetTransform());
-    UiPlace::TopLeft(680, 40, 300, 300).ApplyTo(*dynamic_cast<RectTransform*>(&rawObject->GetTransform()));
+    UiPlace::TopLeft(680, 40, 300, 300)
+        .ApplyTo(*dynamic_cast<RectTransform*>(&rawObject->GetTransform()));
     RawImage* raw = rawObject->AddComponent<RawImage>();
     raw->SetTexture(preview.get());
     reporter->rects.emplace_back("preview", RectOf(raw));
 
     // A 3D model placed inside the UI, sized in canvas units.
-    RectTransform* slot = UiFactory::Rect(panel->GetTransform(), "ModelSlot",
-                                          UiPlace::TopLeft(680, 400, 300, 200));
+    RectTransform* slot =
+        UiFactory::Rect(panel->GetTransform(), "ModelSlot", UiPlace::TopLeft(680, 400, 300, 200));
     GameObject* uiModel = GameObject::Create("UiModel", slot);
     // Children sit relative to the slot's pivot (its top-left corner): move to its middle.
     uiModel->GetTransform().SetLocalPosition(Vec3(150.0f, -100.0f, 0.0f));
@@ -241,9 +243,11 @@ void BuildSpheres(Scene&) {
         for (int y = 0; y < kSpheresPerSide; ++y)
             for (int z = 0; z < kSpheresPerSide; ++z) {
                 GameObject* s = GameObject::Create("Sphere", &cluster->GetTransform());
-                s->GetTransform().SetLocalPosition(
-                    Vec3(x * kSphereSpacing - half, y * kSphereSpacing - half, z * kSphereSpacing - half));
-                Color c(Random::Range(0.2f, 1.0f), Random::Range(0.2f, 1.0f), Random::Range(0.2f, 1.0f));
+                s->GetTransform().SetLocalPosition(Vec3(x * kSphereSpacing - half,
+                                                        y * kSphereSpacing - half,
+                                                        z * kSphereSpacing - half));
+                Color c(Random::Range(0.2f, 1.0f), Random::Range(0.2f, 1.0f),
+                        Random::Range(0.2f, 1.0f));
                 s->AddComponent<MeshRenderer>(MeshFactory::Sphere(0.5f), Material::Create(c));
             }
 }
@@ -274,8 +278,10 @@ void BuildLens(Scene&) {
     Canvas* canvas = UiFactory::ScreenCanvas("BoardCanvas", 0.0f);
     canvas->SetRenderMode(Canvas::RenderMode::RenderTexture);
     canvas->SetTargetTexture(board.get());
-    UiFactory::Panel(canvas->GetTransform(), "Back", UiPlace::Fill(), Color(0.1f, 0.3f, 0.2f, 0.9f));
-    Text* t = UiFactory::Label(canvas->GetTransform(), "Title", "Lens 透镜 レンズ 렌즈", UiPlace::Fill(), 150);
+    UiFactory::Panel(canvas->GetTransform(), "Back", UiPlace::Fill(),
+                     Color(0.1f, 0.3f, 0.2f, 0.9f));
+    Text* t = UiFactory::Label(canvas->GetTransform(), "Title", "Lens 透镜 レンズ 렌즈",
+                               UiPlace::Fill(), 150);
     t->SetColor(Color::White());
     GameObject* quad = GameObject::Create("Board");
     quad->GetTransform().SetLocalPosition(Vec3(0, 3.5f, -1));

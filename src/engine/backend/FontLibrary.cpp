@@ -134,11 +134,13 @@ bool FontLibrary::Init() {
         files[static_cast<int>(FontFace::ChineseSimplified)] = {kCjkFile, 2};
         files[static_cast<int>(FontFace::ChineseTraditional)] = {kCjkFile, 3};
     } else {
-        Log::Debug("Fonts: Noto Sans CJK not found; Chinese, Japanese and Korean text will not show");
+        Log::Debug(
+            "Fonts: Noto Sans CJK not found; Chinese, Japanese and Korean text will not show");
     }
     if (files[static_cast<int>(FontFace::Latin)].path.empty()) {
         // Without a Latin face, the CJK faces (which carry Latin glyphs) stand in.
-        files[static_cast<int>(FontFace::Latin)] = files[static_cast<int>(FontFace::ChineseSimplified)];
+        files[static_cast<int>(FontFace::Latin)] =
+            files[static_cast<int>(FontFace::ChineseSimplified)];
     }
     if (files[static_cast<int>(FontFace::Latin)].path.empty()) {
         Log::Debug("Fonts: no font file found; text will not show");
@@ -237,7 +239,8 @@ TextLayout FontLibrary::Layout(std::string_view text, const std::string& fontId,
             std::size_t lastBreak = 0;  // 0: no break yet on this line
             for (std::size_t i = start; i < end; ++i) {
                 if (i > lineStart &&
-                    WidthOf(layout.font, Encode(cps, lineStart, i + 1)) > static_cast<int>(maxWidth) &&
+                    WidthOf(layout.font, Encode(cps, lineStart, i + 1)) >
+                        static_cast<int>(maxWidth) &&
                     cps[i] != U' ') {
                     std::size_t cut = lastBreak > lineStart ? lastBreak : i;
                     emit(lineStart, cut);

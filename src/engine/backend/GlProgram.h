@@ -33,7 +33,9 @@ public:
     void Set(const char* uniform, const Vec4& v) {
         glUniform4f(Location(uniform), v.x, v.y, v.z, v.w);
     }
-    void Set(const char* uniform, const Color& c) { glUniform4f(Location(uniform), c.r, c.g, c.b, c.a); }
+    void Set(const char* uniform, const Color& c) {
+        glUniform4f(Location(uniform), c.r, c.g, c.b, c.a);
+    }
     void Set(const char* uniform, const Mat4& m);
     void Set(const char* uniform, const glm::mat3& m);
 

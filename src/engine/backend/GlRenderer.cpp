@@ -203,7 +203,8 @@ void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
     Target draw = target;
     GpuTarget* scratch = nullptr;
     if (camera.postEffect) {
-        scratch = &resources.Scratch(static_cast<int>(camera.Slot()), target.width, target.height, frame);
+        scratch =
+            &resources.Scratch(static_cast<int>(camera.Slot()), target.width, target.height, frame);
         draw = {scratch->fbo, scratch->width, scratch->height};
     }
     glBindFramebuffer(GL_FRAMEBUFFER, draw.fbo);
@@ -216,8 +217,10 @@ void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
     } else if (camera.clearFlags == Camera::ClearFlags::DepthOnly) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    const float aspect = static_cast<float>(draw.width) / static_cast<float>(std::max(draw.height, 1));
-    drawList.Collect(camera, aspect, [](const MeshRenderer& r) { return CanvasAbove(r) == nullptr; });
+    const float aspect =
+        static_cast<float>(draw.width) / static_cast<float>(std::max(draw.height, 1));
+    drawList.Collect(camera, aspect,
+                     [](const MeshRenderer& r) { return CanvasAbove(r) == nullptr; });
     const Mat4 view = camera.ViewMatrix();
     lit.Use();
     SetLights(view);
@@ -280,8 +283,8 @@ void GlRenderer::DrawOne(const DrawItem& item) {
     }
     glBindVertexArray(gm.vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(item.range.firstIndex) *
-                                                 sizeof(std::uint32_t)));
+                   reinterpret_cast<const void*>(
+                       static_cast<std::uintptr_t>(item.range.firstIndex) * sizeof(std::uint32_t)));
     ++drawCalls;
 }
 
@@ -357,7 +360,8 @@ void GlRenderer::PostEffect(const Material& material, GLuint source, const Targe
     post.Set("uEffect", material.GetShader() == Material::Shader::FishEye ? 1 : 0);
     post.Set("uStrength", material.GetFloat("_Strength", 0.35f));
     post.Set("uColor", material.GetColor());
-    post.Set("uAspect", static_cast<float>(target.width) / static_cast<float>(std::max(target.height, 1)));
+    post.Set("uAspect",
+             static_cast<float>(target.width) / static_cast<float>(std::max(target.height, 1)));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source);
     glBindVertexArray(emptyVao);

@@ -15,8 +15,8 @@
 
 namespace petri::engine::backend {
 
-bool Screenshot::WritePng(const std::string& path, const std::vector<std::uint8_t>& rgba,
-                          int width, int height) {
+bool Screenshot::WritePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width,
+                          int height) {
     if (width <= 0 || height <= 0 ||
         rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         Log::Debug("Screenshot: no picture to write");

@@ -22,7 +22,9 @@ SDL_Haptic* haptic = nullptr;
 SDL_GameController* controller = nullptr;
 
 void RumbleImpact(HapticImpact strength) {
-    float power = strength == HapticImpact::Light ? 0.3f : strength == HapticImpact::Medium ? 0.6f : 1.0f;
+    float power = strength == HapticImpact::Light    ? 0.3f
+                  : strength == HapticImpact::Medium ? 0.6f
+                                                     : 1.0f;
     Uint32 ms = strength == HapticImpact::Light ? 40 : strength == HapticImpact::Medium ? 70 : 110;
     if (controller) {
         auto level = static_cast<Uint16>(power * 0xFFFF);
@@ -70,7 +72,8 @@ bool SdlPlatform::Open(const std::string& title, int width, int height, bool vsy
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                              height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                              height,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         Log::Debug(std::string("Desktop: cannot open a window: ") + SDL_GetError());
         return false;
@@ -82,8 +85,9 @@ bool SdlPlatform::Open(const std::string& title, int width, int height, bool vsy
     }
     SDL_GL_MakeCurrent(window, context);
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
-    Log::Debug(std::string("Desktop: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
-               " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    Log::Debug(std::string("Desktop: OpenGL ") +
+               reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     UpdateDrawableSize();
     float hdpi = 0;
     if (SDL_GetDisplayDPI(0, nullptr, &hdpi, nullptr) == 0 && hdpi > 0) Device::SetDpi(hdpi);
@@ -127,7 +131,8 @@ Vec2 SdlPlatform::ToPixels(int x, int y) const {
     SDL_GetWindowSize(window, &ww, &wh);
     float sx = static_cast<float>(drawableWidth) / static_cast<float>(std::max(ww, 1));
     float sy = static_cast<float>(drawableHeight) / static_cast<float>(std::max(wh, 1));
-    return {static_cast<float>(x) * sx, static_cast<float>(drawableHeight) - static_cast<float>(y) * sy};
+    return {static_cast<float>(x) * sx,
+            static_cast<float>(drawableHeight) - static_cast<float>(y) * sy};
 }
 
 bool SdlPlatform::PumpEvents(InputSource& input, float dt) {
@@ -135,7 +140,9 @@ bool SdlPlatform::PumpEvents(InputSource& input, float dt) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: keepRunning = false; break;
+            case SDL_QUIT:
+                keepRunning = false;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
@@ -148,10 +155,10 @@ bool SdlPlatform::PumpEvents(InputSource& input, float dt) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                int button = e.button.button == SDL_BUTTON_LEFT    ? 0
-                             : e.button.button == SDL_BUTTON_RIGHT ? 1
+                int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                             : e.button.button == SDL_BUTTON_RIGHT  ? 1
                              : e.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                                     : -1;
+                                                                    : -1;
                 if (button < 0) break;
                 Vec2 p = ToPixels(e.button.x, e.button.y);
                 input.Push(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown(button, p)
@@ -178,7 +185,9 @@ bool SdlPlatform::PumpEvents(InputSource& input, float dt) {
                 input.Push(t);
                 break;
             }
-            case SDL_TEXTINPUT: input.Push(InputEvent::TextInput(e.text.text)); break;
+            case SDL_TEXTINPUT:
+                input.Push(InputEvent::TextInput(e.text.text));
+                break;
             case SDL_TEXTEDITING: {
                 InputEvent c;
                 c.type = InputEvent::Type::Composition;
@@ -197,7 +206,8 @@ bool SdlPlatform::PumpEvents(InputSource& input, float dt) {
                     input.Push(r);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     UpdateSensors(dt);

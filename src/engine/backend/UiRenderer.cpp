@@ -130,9 +130,15 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, int width, int heigh
             glDisable(GL_SCISSOR_TEST);
         }
         switch (item.kind) {
-            case UiDrawItem::Kind::Image: DrawImage(item); break;
-            case UiDrawItem::Kind::RawImage: DrawRawImage(item); break;
-            case UiDrawItem::Kind::Text: DrawText(item, frame); break;
+            case UiDrawItem::Kind::Image:
+                DrawImage(item);
+                break;
+            case UiDrawItem::Kind::RawImage:
+                DrawRawImage(item);
+                break;
+            case UiDrawItem::Kind::Text:
+                DrawText(item, frame);
+                break;
         }
     }
     glDisable(GL_SCISSOR_TEST);
@@ -169,7 +175,8 @@ void UiRenderer::DrawRawImage(const UiDrawItem& item) {
     if (!tex) return;  // never drawn into yet
     program.Set("uMode", 1);
     program.Set("uColor", item.color);
-    program.Set("uUvRect", Vec4(item.uvRect.x, item.uvRect.y, item.uvRect.width, item.uvRect.height));
+    program.Set("uUvRect",
+                Vec4(item.uvRect.x, item.uvRect.y, item.uvRect.width, item.uvRect.height));
     glBindTexture(GL_TEXTURE_2D, tex);
     Quad(item.corners);
 }
@@ -192,8 +199,10 @@ UiRenderer::CachedText& UiRenderer::TextFor(const UiDrawItem& item, int pixelSiz
     for (const std::string& line : layout.lines) {
         LineTexture lt;
         if (layout.font && !line.empty()) {
-            SDL_Surface* s = TTF_RenderUTF8_Blended(layout.font, line.c_str(), SDL_Color{255, 255, 255, 255});
-            SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+            SDL_Surface* s =
+                TTF_RenderUTF8_Blended(layout.font, line.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* rgba =
+                s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
             if (rgba) {
                 glGenTextures(1, &lt.texture);
                 glBindTexture(GL_TEXTURE_2D, lt.texture);
@@ -226,7 +235,9 @@ void UiRenderer::DrawText(const UiDrawItem& item, std::uint64_t frame) {
     const float total = static_cast<float>(t.lineSkip * static_cast<int>(t.lines.size()));
     const int column = static_cast<int>(item.alignment) % 3;  // left, centre, right
     const int row = static_cast<int>(item.alignment) / 3;     // upper, middle, lower
-    float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + total) * 0.5f : r.y + total;
+    float top = row == 0   ? r.y + r.height
+                : row == 1 ? r.y + (r.height + total) * 0.5f
+                           : r.y + total;
     program.Set("uMode", 2);
     program.Set("uColor", item.color);
     int caretLeft = item.caret;

@@ -64,8 +64,8 @@ void Animator::Update() { Advance(Time::DeltaTime()); }
 Animator::RestPose* Animator::RestOf(Transform& part) {
     for (RestPose& r : rest)
         if (r.part.Get() == &part) return &r;
-    rest.push_back({Handle<Transform>(&part), part.LocalPosition(), part.LocalRotation(),
-                    part.LocalScale()});
+    rest.push_back(
+        {Handle<Transform>(&part), part.LocalPosition(), part.LocalRotation(), part.LocalScale()});
     return &rest.back();
 }
 
@@ -95,8 +95,8 @@ void Animator::Apply() {
     for (const PartMotion& m : s.motions) {
         Transform* part = m.part.Get();
         if (!part) continue;
-        auto found = std::find_if(poses.begin(), poses.end(),
-                                  [&](const Pose& p) { return p.part == part; });
+        auto found =
+            std::find_if(poses.begin(), poses.end(), [&](const Pose& p) { return p.part == part; });
         if (found == poses.end()) {
             RestOf(*part);  // remember the rest pose before the first move
             poses.push_back({part});
@@ -110,7 +110,8 @@ void Animator::Apply() {
         switch (m.kind) {
             case PartMotion::Kind::Sway:
                 if (axis != Vec3(0.0f))
-                    found->turn = found->turn * glm::angleAxis(glm::radians(m.amplitude * wave), axis);
+                    found->turn =
+                        found->turn * glm::angleAxis(glm::radians(m.amplitude * wave), axis);
                 break;
             case PartMotion::Kind::Rotate:
                 if (axis != Vec3(0.0f))

@@ -20,7 +20,8 @@ bool MaterialCopyHook::IsInstalled(const Engine& engine) {
 }
 
 void MaterialCopyHook::Install(Engine& engine) {
-    if (!IsInstalled(engine)) engine.AddCopyHook(static_cast<HookFn>(&MaterialCopyHook::CopyColors));
+    if (!IsInstalled(engine))
+        engine.AddCopyHook(static_cast<HookFn>(&MaterialCopyHook::CopyColors));
 }
 
 void MaterialCopyHook::CopyColors(const GameObject& source, GameObject& copy) {

@@ -134,8 +134,8 @@ std::shared_ptr<const Mesh> MeshFactory::Capsule(float radius, float height, int
     });
 }
 
-std::shared_ptr<const Mesh> MeshFactory::Torus(float majorRadius, float minorRadius,
-                                               int segments, int sides) {
+std::shared_ptr<const Mesh> MeshFactory::Torus(float majorRadius, float minorRadius, int segments,
+                                               int sides) {
     segments = std::max(segments, 3);
     sides = std::max(sides, 3);
     return Cached({2, majorRadius, minorRadius, 0, segments, sides}, [&] {
@@ -181,14 +181,14 @@ std::shared_ptr<const Mesh> MeshFactory::Icosahedron(float radius, int subdivisi
     subdivisions = std::clamp(subdivisions, 0, 4);
     return Cached({4, radius, 0, 0, subdivisions, 0}, [&] {
         const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
-        std::array<Vec3, 12> p = {Vec3(-1, t, 0), Vec3(1, t, 0),   Vec3(-1, -t, 0), Vec3(1, -t, 0),
-                                  Vec3(0, -1, t), Vec3(0, 1, t),   Vec3(0, -1, -t), Vec3(0, 1, -t),
-                                  Vec3(t, 0, -1), Vec3(t, 0, 1),   Vec3(-t, 0, -1), Vec3(-t, 0, 1)};
+        std::array<Vec3, 12> p = {Vec3(-1, t, 0), Vec3(1, t, 0), Vec3(-1, -t, 0), Vec3(1, -t, 0),
+                                  Vec3(0, -1, t), Vec3(0, 1, t), Vec3(0, -1, -t), Vec3(0, 1, -t),
+                                  Vec3(t, 0, -1), Vec3(t, 0, 1), Vec3(-t, 0, -1), Vec3(-t, 0, 1)};
         for (Vec3& v : p) v = glm::normalize(v) * radius;
         static constexpr int kFaces[20][3] = {
-            {0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+            {0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
             {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-            {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+            {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
         std::vector<std::array<Vec3, 3>> faces;
         for (const auto& f : kFaces) faces.push_back({p[f[0]], p[f[1]], p[f[2]]});
         for (int s = 0; s < subdivisions; ++s) {
