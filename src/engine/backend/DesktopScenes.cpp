@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
@@ -217,10 +218,16 @@ void BuildE2E(Scene&) {
     Button* tap = UiFactory::Button(panel->GetTransform(), "TapButton", "Tap",
                                     UiPlace::TopLeft(680, 690, 300, 110), Color(0.3f, 0.45f, 0.8f));
     reporter->rects.emplace_back("button", RectOf(tap));
+    // A field for the typing check: its text is logged with the click.
+    InputField* field = UiFactory::InputField(panel->GetTransform(), "Field",
+                                              UiPlace::TopLeft(180, 690, 470, 110), "type here");
+    reporter->rects.emplace_back("field", RectOf(field));
     Handle<Image> dotHandle(dot);
     Handle<E2EReporter> reporterHandle(reporter);
-    tap->onClick.AddListener([dotHandle, reporterHandle] {
+    Handle<InputField> fieldHandle(field);
+    tap->onClick.AddListener([dotHandle, reporterHandle, fieldHandle] {
         if (Image* d = dotHandle.Get()) d->SetColor(Color(0.2f, 0.85f, 0.3f));
+        if (InputField* f = fieldHandle.Get()) Log::Debug("e2e: typed [" + f->GetText() + "]");
         Log::Debug("e2e: clicked");
         if (E2EReporter* r = reporterHandle.Get()) r->quitAfter = r->frames + 5;
     });

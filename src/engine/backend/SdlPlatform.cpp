@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 
 namespace petri::engine::backend {
 
@@ -247,12 +249,31 @@ void SdlPlatform::UpdateSensors(float dt) {
 
 void SdlPlatform::UpdateTextInput() {
     bool want = Input::TextInputActive();
-    if (want == textInputOn) return;
-    textInputOn = want;
-    if (want) {
-        SDL_StartTextInput();
-    } else {
-        SDL_StopTextInput();
+    if (want != textInputOn) {
+        textInputOn = want;
+        if (want) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
+    if (!textInputOn) return;
+    // The input method's candidate window opens under the field being edited.
+    const InputField* field = InputField::Focused();
+    const auto* rect = field ? dynamic_cast<const RectTransform*>(&field->GetTransform()) : nullptr;
+    if (!rect) return;
+    UiRect r = rect->ScreenRect();
+    int ww = 1;
+    int wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    float sx = static_cast<float>(ww) / static_cast<float>(drawableWidth);
+    float sy = static_cast<float>(wh) / static_cast<float>(drawableHeight);
+    SDL_Rect area{static_cast<int>(r.x * sx),
+                  static_cast<int>((static_cast<float>(drawableHeight) - (r.y + r.height)) * sy),
+                  static_cast<int>(r.width * sx), static_cast<int>(r.height * sy)};
+    if (area.x != imeArea.x || area.y != imeArea.y || area.w != imeArea.w || area.h != imeArea.h) {
+        imeArea = area;
+        SDL_SetTextInputRect(&imeArea);
     }
 }
 

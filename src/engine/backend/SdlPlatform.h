@@ -56,6 +56,7 @@ private:
     int drawableHeight = 1;
     Vec2 tilt{0.0f};
     bool textInputOn = false;
+    SDL_Rect imeArea{0, 0, 0, 0};
     int screenSaverState = -2;  // last sleep setting applied; -2 = none yet
     bool started = false;
 };
