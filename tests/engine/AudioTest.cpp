@@ -183,6 +183,37 @@ TEST_F(AudioTest, DisablingOrDestroyingTheSourceSilencesIt) {
     EXPECT_EQ(Headless().VoiceCount(), 0u);
 }
 
+TEST_F(AudioTest, PauseHoldsOneShotsTooAndChangingTheClipStopsTheOldOne) {
+    source->SetClip(ClipOf(1.0f));
+    source->Play();
+    source->PlayOneShot(ClipOf(0.2f));
+    source->Pause();
+    Frames(60);
+    source->UnPause();
+    EXPECT_TRUE(source->IsPlaying());
+    Frames(11);
+    EXPECT_EQ(Headless().VoiceCount(), 2u) << "the one-shot held its place while paused";
+    Frames(1);
+    EXPECT_EQ(Headless().VoiceCount(), 1u);
+    source->SetClip(ClipOf(2.0f));
+    EXPECT_EQ(Headless().VoiceCount(), 0u);
+    EXPECT_FALSE(source->IsPlaying());
+    source->Play();
+    Frames(90);
+    EXPECT_TRUE(source->IsPlaying()) << "the new, longer clip plays";
+}
+
+TEST_F(AudioTest, MasterVolumeIsClampedAndKeptAcrossBackends) {
+    audio->SetMasterVolume(1.5f);
+    EXPECT_EQ(audio->MasterVolume(), 1.0f);
+    audio->SetMasterVolume(0.25f);
+    audio->SetBackend(std::make_unique<HeadlessAudioBackend>());
+    EXPECT_EQ(Headless().MasterVolume(), 0.25f);
+    audio->SetBackend(nullptr);
+    EXPECT_TRUE(Log::Contains("null backend"));
+    EXPECT_EQ(Headless().MasterVolume(), 0.25f) << "the old backend stays";
+}
+
 TEST_F(AudioTest, PlayWithoutAClipIsLoggedAndHarmless) {
     Log::Clear();
     source->Play();
