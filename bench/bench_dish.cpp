@@ -74,7 +74,8 @@ void TopUp(int cap) {
     if (!gm || gm->selectedUP.empty()) return;
     int i = 0;
     while (DataCenter::population < cap - 1) {
-        const UnitProperty& up = gm->selectedUP[static_cast<std::size_t>(i++) % gm->selectedUP.size()];
+        const UnitProperty& up =
+            gm->selectedUP[static_cast<std::size_t>(i++) % gm->selectedUP.size()];
         gm->CreateUnit(Reproduction::BinaryFission, up, engine::Random::InsideUnitSphere() * 7.0f);
     }
 }
@@ -102,10 +103,12 @@ Result RunEngine(int n, std::vector<BodyState>* bodies) {
     engine.Run(30, kFrame);  // let the newest grow in
 
     if (bodies) {
-        for (MicroBehaviour* mb : GameManager::Instance->ground->GetComponentsInChildren<MicroBehaviour>()) {
+        for (MicroBehaviour* mb :
+             GameManager::Instance->ground->GetComponentsInChildren<MicroBehaviour>()) {
             auto* rb = mb->GetGameObject().GetComponent<engine::Rigidbody>();
             const float scale = mb->GetTransform().LossyScale().x;
-            bodies->push_back({mb->GetTransform().Position(), rb ? rb->GetVelocity() : engine::Vec3(0),
+            bodies->push_back({mb->GetTransform().Position(),
+                               rb ? rb->GetVelocity() : engine::Vec3(0),
                                std::max(0.01f, MainSceneValues::unitRadius * scale)});
         }
     }
@@ -244,9 +247,12 @@ void UseBuildFolders() {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!std::getenv("PETRI_ASSETS_DIR") && !ec && fs::exists(exe.parent_path().parent_path() / "assets"))
-        engine::AppFolders::SetInstallDataFolder((exe.parent_path().parent_path() / "assets").string());
-    const fs::path scratch = fs::temp_directory_path() / ("petri-bench-dish-" + std::to_string(getpid()));
+    if (!std::getenv("PETRI_ASSETS_DIR") && !ec &&
+        fs::exists(exe.parent_path().parent_path() / "assets"))
+        engine::AppFolders::SetInstallDataFolder(
+            (exe.parent_path().parent_path() / "assets").string());
+    const fs::path scratch =
+        fs::temp_directory_path() / ("petri-bench-dish-" + std::to_string(getpid()));
     fs::create_directories(scratch, ec);
     engine::AppFolders::SetPrivateDataFolder(scratch.string());
 }
@@ -266,12 +272,14 @@ int main(int argc, char** argv) {
     }
     for (int n : sizes) {
         std::vector<BodyState> bodies;
-        const Result eng = InChild([n](std::vector<BodyState>* b) { return RunEngine(n, b); }, &bodies);
+        const Result eng =
+            InChild([n](std::vector<BodyState>* b) { return RunEngine(n, b); }, &bodies);
         const Result bare =
             InChild([&bodies](std::vector<BodyState>*) { return RunBare(bodies); }, nullptr);
         std::printf(
-            "bench=dish N=%d engine_ms=%.3f bare_ms=%.3f ratio=%.2f peak_rss_mb=%.1f population=%d\n", n,
-            eng.medianMs, bare.medianMs, bare.medianMs > 0 ? eng.medianMs / bare.medianMs : 0.0,
+            "bench=dish N=%d engine_ms=%.3f bare_ms=%.3f ratio=%.2f peak_rss_mb=%.1f "
+            "population=%d\n",
+            n, eng.medianMs, bare.medianMs, bare.medianMs > 0 ? eng.medianMs / bare.medianMs : 0.0,
             eng.peakMb, eng.population);
         std::fflush(stdout);
     }

@@ -107,7 +107,8 @@ void EnableDesignRunStart(bool report) {
 
 void FinishDesignRun() {
     if (!RunReporter::printReport) return;
-    if (!RunReporter::LastSummary().empty()) std::printf("%s\n", RunReporter::LastSummary().c_str());
+    if (!RunReporter::LastSummary().empty())
+        std::printf("%s\n", RunReporter::LastSummary().c_str());
     std::fflush(stdout);
 }
 

@@ -77,21 +77,25 @@ void BuildWalls(engine::Transform& playGround) {
             Vec3(plate, plate, V::wallThickness));
 
     // What the player sees: a pale floor disc and a glassy rim.
-    Visual(walls->GetTransform(), "DishFloor", engine::MeshFactory::Cylinder(V::wallRadius, 0.2f, 64),
-           V::dishFloorColor, Vec3(0, 0, -V::wallHalfDepth - 0.1f), Vec3(1.0f))
+    Visual(walls->GetTransform(), "DishFloor",
+           engine::MeshFactory::Cylinder(V::wallRadius, 0.2f, 64), V::dishFloorColor,
+           Vec3(0, 0, -V::wallHalfDepth - 0.1f), Vec3(1.0f))
         ->GetTransform()
         .SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
-    Visual(walls->GetTransform(), "DishRim", engine::MeshFactory::Torus(V::wallRadius + 0.15f, 0.18f),
-           V::dishRimColor, Vec3(0.0f, 0.0f, 0.0f), Vec3(1.0f))
-        ->GetTransform()
-        .SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+    // Glass rims at the floor and at the lid outline the dish's depth.
+    for (float z : {-V::wallHalfDepth, V::wallHalfDepth})
+        Visual(walls->GetTransform(), "DishRim",
+               engine::MeshFactory::Torus(V::wallRadius + 0.15f, 0.18f), V::dishRimColor,
+               Vec3(0.0f, 0.0f, z), Vec3(1.0f))
+            ->GetTransform()
+            .SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
 
     GameObject* safe = GameObject::Create("SafeArea", &playGround);
     safe->SetLayer(V::triggerLayer);
     auto* sphere = safe->AddComponent<engine::SphereCollider>();
-    sphere->SetRadius(std::hypot(V::wallRadius + V::wallThickness,
-                                 V::wallHalfDepth + V::wallThickness) +
-                      V::safeMargin);
+    sphere->SetRadius(
+        std::hypot(V::wallRadius + V::wallThickness, V::wallHalfDepth + V::wallThickness) +
+        V::safeMargin);
     sphere->SetTrigger(true);
 }
 
@@ -122,8 +126,7 @@ Targets BuildTargets(engine::Transform& playGround) {
     lampBody->SetUseGravity(false);
 
     t.heat = GameObject::Create("targetHeat", &playGround);
-    Visual(t.heat->GetTransform(), "HeatGlow", engine::MeshFactory::Sphere(1.0f, 20),
-           V::heatColor);
+    Visual(t.heat->GetTransform(), "HeatGlow", engine::MeshFactory::Sphere(1.0f, 20), V::heatColor);
     t.chemistry = GameObject::Create("targetChemistry", &playGround);
     Visual(t.chemistry->GetTransform(), "ChemistryCloud", engine::MeshFactory::Icosahedron(1.0f, 1),
            V::chemistryColor);
@@ -148,7 +151,10 @@ void BuildMainScene(engine::Scene& /*scene*/) {
 
     // Camera and light: the dish is seen from above, its floor lit slightly from the side.
     GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->GetTransform().SetLocalPosition(V::cameraPosition);
+    float height = V::cameraHeightPhone;
+    if (DataCenter::deviceType == DeviceType::iphonex) height = V::cameraHeightTallPhone;
+    if (DataCenter::deviceType == DeviceType::ipad) height = V::cameraHeightTablet;
+    cameraObject->GetTransform().SetLocalPosition(Vec3(0.0f, 0.0f, height));
     cameraObject->GetTransform().SetLocalEulerAngles(V::cameraEuler);
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->fieldOfView = V::cameraFieldOfView;
@@ -198,7 +204,8 @@ void BuildMainScene(engine::Scene& /*scene*/) {
     gm->layer = 1u << V::dishLayer;
 
     AttachMainSounds(*gm, *controllers);
-    if (RunReporter::autoStart || RunReporter::printReport) controllers->AddComponent<RunReporter>();
+    if (RunReporter::autoStart || RunReporter::printReport)
+        controllers->AddComponent<RunReporter>();
     BuildMainPanels(*gm, *env);
 }
 

@@ -41,13 +41,18 @@ struct MainSceneValues {
     /// (A sphere, because every unit sits inside it all the time: a sphere-in-sphere test
     /// is exact and cheap, a sphere deep in a box needs a costly penetration search.)
     static constexpr float safeMargin = 1.5f;
-    static constexpr engine::Vec3 cameraPosition{0.0f, 0.0f, 31.0f};
+    /// Height of the camera above the dish's centre for each screen shape: far enough that
+    /// the whole dish, lid level included, fits the screen's width.
+    static constexpr float cameraHeightPhone = 48.0f;
+    static constexpr float cameraHeightTallPhone = 57.0f;
+    static constexpr float cameraHeightTablet = 40.0f;
     /// Turned to look down -Z.
     static constexpr engine::Vec3 cameraEuler{0.0f, 180.0f, 0.0f};
     static constexpr float cameraFieldOfView = 42.0f;
     static constexpr engine::Color backgroundColor{0.05f, 0.07f, 0.10f, 1.0f};
-    static constexpr engine::Color dishFloorColor{0.80f, 0.86f, 0.88f, 1.0f};
-    static constexpr engine::Color dishRimColor{0.85f, 0.95f, 1.0f, 0.35f};
+    /// A dark agar floor, so the seven signal colours stand out on it.
+    static constexpr engine::Color dishFloorColor{0.16f, 0.22f, 0.25f, 1.0f};
+    static constexpr engine::Color dishRimColor{0.75f, 0.9f, 1.0f, 0.45f};
     static constexpr engine::Vec3 sunEuler{22.0f, 196.0f, 0.0f};
     static constexpr engine::Color ambientLight{0.55f, 0.58f, 0.62f, 1.0f};
 
@@ -81,6 +86,8 @@ struct MainSceneValues {
     /// Spores grow to a scale of 0.1 to 0.3; a wide collider lets drifting spores find
     /// each other in the deep dish.
     static constexpr float sporeRadius = 1.5f;
+    /// What the player sees of a spore: a small seed, smaller than the units.
+    static constexpr float sporeLookRadius = 0.45f;
     static constexpr float sporeMass = 0.2f;
     static constexpr engine::Color sporeColor{0.98f, 0.93f, 0.78f, 1.0f};
     /// Starting spore timer of a unit: 0 releases the first pair at maturity.

@@ -38,9 +38,12 @@ struct Layout {
 
 Layout LayoutFor(DeviceType device) {
     switch (device) {
-        case DeviceType::iphonex: return {110.0f, 70.0f, 160.0f};
-        case DeviceType::ipad: return {40.0f, 30.0f, 160.0f};
-        default: return {30.0f, 20.0f, 108.0f};
+        case DeviceType::iphonex:
+            return {110.0f, 70.0f, 160.0f};
+        case DeviceType::ipad:
+            return {40.0f, 30.0f, 160.0f};
+        default:
+            return {30.0f, 20.0f, 108.0f};
     }
 }
 
@@ -50,7 +53,8 @@ constexpr float kRowTop = 170.0f;
 constexpr float kToolSize = 150.0f;
 constexpr Color kPanelColor{0.08f, 0.1f, 0.14f, 0.55f};
 constexpr Color kButtonColor{0.2f, 0.45f, 0.62f, 1.0f};
-constexpr Color kToolColor{0.95f, 0.95f, 0.95f, 0.2f};
+constexpr Color kToolColor{0.62f, 0.86f, 1.0f, 0.2f};
+constexpr Color kToolTextColor{0.04f, 0.08f, 0.12f, 1.0f};
 constexpr Color kBarColor{0.45f, 0.85f, 0.95f, 1.0f};
 constexpr Color kTextColor{0.95f, 0.97f, 1.0f, 1.0f};
 // Name plates of the four population rows.
@@ -108,12 +112,11 @@ void BuildRow(GameManager& gm, engine::Transform& parent, int index, float top) 
     info->count_unit = UiFactory::Label(*row, "Count", "0", UiPlace::TopLeft(350, 4, 170, 56), 36);
     info->count_mutation =
         UiFactory::Label(*row, "Mutations", "0", UiPlace::TopLeft(530, 4, 170, 56), 36);
-    engine::Image* bar =
-        UiFactory::Panel(*row, "Bar", UiPlace::TopLeft(30, 64, 0, UnitStateInfo::kBarHeight),
-                         kBarColor);
+    engine::Image* bar = UiFactory::Panel(
+        *row, "Bar", UiPlace::TopLeft(30, 64, 0, UnitStateInfo::kBarHeight), kBarColor);
     info->bar = bar->GetRectTransform();
-    for (engine::Text* t : {info->unit_name.Get(), info->count_unit.Get(),
-                            info->count_mutation.Get()})
+    for (engine::Text* t :
+         {info->unit_name.Get(), info->count_unit.Get(), info->count_mutation.Get()})
         t->SetColor(kTextColor);
     go.SetActive(false);
     gm.StateList.emplace_back(&go);
@@ -123,10 +126,9 @@ void BuildRow(GameManager& gm, engine::Transform& parent, int index, float top) 
 
 const std::vector<std::string>& MainSceneLabelKeys() {
     static const std::vector<std::string> keys = {
-        "simulation_start",  "simulation_pause",   "simulation_play",
-        "simulation_stop",   "simulation_library", "simulation_setting", "simulation_oxygen",
-        "simulation_heat",   "simulation_light",   "simulation_gravity", "simulation_set",
-        "simulation_language"};
+        "simulation_start",   "simulation_pause",   "simulation_play",   "simulation_stop",
+        "simulation_library", "simulation_setting", "simulation_oxygen", "simulation_heat",
+        "simulation_light",   "simulation_gravity", "simulation_set",    "simulation_language"};
     return keys;
 }
 
@@ -144,8 +146,10 @@ void BuildMainPanels(GameManager& gm, MicroEnv& env) {
     UiFactory::Panel(*main, "TopBar", UiPlace::TopRow(0, layout.topInset + kBarHeight + 10),
                      kPanelColor);
     const float y = layout.topInset;
-    gm.BTN_Start = MakeButton(*main, "BTN_Start", "start", UiPlace::TopLeft(30, y, 330, kBarHeight));
-    gm.BTN_Pause = MakeButton(*main, "BTN_Pause", "pause", UiPlace::TopLeft(30, y, 330, kBarHeight));
+    gm.BTN_Start =
+        MakeButton(*main, "BTN_Start", "start", UiPlace::TopLeft(30, y, 330, kBarHeight));
+    gm.BTN_Pause =
+        MakeButton(*main, "BTN_Pause", "pause", UiPlace::TopLeft(30, y, 330, kBarHeight));
     gm.BTN_Play = MakeButton(*main, "BTN_Play", "play", UiPlace::TopLeft(30, y, 330, kBarHeight));
     gm.startText = Caption(gm.BTN_Start.Get());
     gm.pauseText = Caption(gm.BTN_Pause.Get());
@@ -155,8 +159,7 @@ void BuildMainPanels(GameManager& gm, MicroEnv& env) {
     gm.BTN_Stop = MakeButton(*main, "BTN_Stop", "stop", UiPlace::TopLeft(380, y, 200, kBarHeight),
                              Color(0.75f, 0.3f, 0.3f, 1.0f));
     labels.push_back({Caption(gm.BTN_Stop.Get()), "simulation_stop"});
-    gm.BTN_Library = MakeButton(*main, "BTN_Library", "library",
-                                TopRight(170, y, 260, kBarHeight));
+    gm.BTN_Library = MakeButton(*main, "BTN_Library", "library", TopRight(170, y, 260, kBarHeight));
     labels.push_back({Caption(gm.BTN_Library.Get()), "simulation_library"});
     gm.BTN_Setting = MakeButton(*main, "BTN_Setting", "...", TopRight(30, y, 120, kBarHeight));
     gm.BTN_Pause->GetGameObject().SetActive(false);
@@ -165,9 +168,9 @@ void BuildMainPanels(GameManager& gm, MicroEnv& env) {
     // ---- population rows and the per-design counts ----
     for (int i = 0; i < 4; ++i)
         BuildRow(gm, *main, i, layout.topInset + kRowTop + static_cast<float>(i) * kRowHeight);
-    gm.typeText = UiFactory::Label(*main, "TypeText", "",
-                                   TopRight(30, layout.topInset + kRowTop, 300, 300), 28,
-                                   engine::TextAnchor::UpperRight);
+    gm.typeText =
+        UiFactory::Label(*main, "TypeText", "", TopRight(30, layout.topInset + kRowTop, 300, 300),
+                         28, engine::TextAnchor::UpperRight);
     gm.typeText->SetColor(kTextColor.WithAlpha(0.7f));
 
     // ---- the bottom: tools, gauges, hint ----
@@ -179,9 +182,11 @@ void BuildMainPanels(GameManager& gm, MicroEnv& env) {
     engine::Button* tools[5] = {};
     for (int i = 0; i < 5; ++i) {
         const float x = (static_cast<float>(i) - 2.0f) * (kToolSize + 30);
-        engine::RectTransform* holder = UiFactory::Rect(
-            *toolRow, std::string("Tool") + std::to_string(i), UiPlace::At(x, 0, kToolSize, kToolSize));
+        engine::RectTransform* holder =
+            UiFactory::Rect(*toolRow, std::string("Tool") + std::to_string(i),
+                            UiPlace::At(x, 0, kToolSize, kToolSize));
         tools[i] = MakeButton(*holder, toolNames[i], toolLabels[i], UiPlace::Fill(), kToolColor);
+        if (engine::Text* caption = Caption(tools[i])) caption->SetColor(kToolTextColor);
         if (auto* image = tools[i]->GetGameObject().GetComponent<engine::Image>())
             image->SetShape(engine::Image::Shape::Circle);
     }
@@ -192,19 +197,39 @@ void BuildMainPanels(GameManager& gm, MicroEnv& env) {
     gm.BTN_Oxygen = tools[4];
 
     const float gaugeY = bottom + kToolSize + 30;
-    engine::RectTransform* gauges = UiFactory::Rect(*main, "Gauges", Bottom(0, gaugeY, 1000, 70));
-    labels.push_back({UiFactory::Label(*gauges, "OxygenLabel", "oxygen",
-                                       UiPlace::TopLeft(0, 0, 150, 70), 30),
-                      "simulation_oxygen"});
-    env.oxygenPercent = UiFactory::Bar(*gauges, "OxygenGauge", UiPlace::TopLeft(150, 22, 220, 26),
+    engine::RectTransform* gauges = UiFactory::Rect(*main, "Gauges", Bottom(0, gaugeY, 980, 70));
+    labels.push_back(
+        {UiFactory::Label(*gauges, "OxygenLabel", "oxygen", UiPlace::TopLeft(0, 0, 140, 70), 30),
+         "simulation_oxygen"});
+    env.oxygenPercent = UiFactory::Bar(*gauges, "OxygenGauge", UiPlace::TopLeft(140, 22, 200, 26),
                                        Color(0.45f, 0.75f, 1.0f, 1.0f), 0.0f);
-    labels.push_back({UiFactory::Label(*gauges, "HeatLabel", "heat",
-                                       UiPlace::TopLeft(400, 0, 120, 70), 30),
-                      "simulation_heat"});
-    env.heatPercent = UiFactory::Bar(*gauges, "HeatGauge", UiPlace::TopLeft(520, 22, 220, 26),
+    labels.push_back(
+        {UiFactory::Label(*gauges, "HeatLabel", "heat", UiPlace::TopLeft(360, 0, 120, 70), 30),
+         "simulation_heat"});
+    env.heatPercent = UiFactory::Bar(*gauges, "HeatGauge", UiPlace::TopLeft(480, 22, 200, 26),
                                      Color(1.0f, 0.55f, 0.3f, 1.0f), 0.0f);
-    env.lightToggle = UiFactory::Toggle(*gauges, "LightToggle", "light",
-                                        UiPlace::TopLeft(780, 5, 220, 60), false);
+    env.lightToggle =
+        UiFactory::Toggle(*gauges, "LightToggle", "light", UiPlace::TopLeft(700, 5, 60, 60), false);
+    if (auto* box = env.lightToggle->GetGameObject().GetComponent<engine::Image>())
+        box->SetColor(Color(0.3f, 0.4f, 0.5f, 0.8f));
+    if (engine::Transform* label = env.lightToggle->GetTransform().GetChild(1)) {
+        // The caption sits beside the box rather than on it.
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(label)) {
+            UiPlace beside;
+            beside.anchorMin = {1.0f, 0.0f};
+            beside.anchorMax = {1.0f, 1.0f};
+            beside.pivot = {0.0f, 0.5f};
+            beside.position = {12.0f, 0.0f};
+            beside.size = {180.0f, 0.0f};
+            beside.ApplyTo(*rect);
+        }
+        if (auto* text = label->GetGameObject().GetComponent<engine::Text>()) {
+            text->SetColor(kTextColor);
+            text->SetFontSize(30);
+            text->SetAlignment(engine::TextAnchor::MiddleLeft);
+            labels.push_back({text, "simulation_light"});
+        }
+    }
 
     engine::RectTransform* hintArea =
         UiFactory::Rect(*main, "HintArea", Bottom(0, gaugeY + 70, 1000, 260));
@@ -232,8 +257,10 @@ void BuildMainPanels(GameManager& gm, MicroEnv& env) {
     labels.push_back({UiFactory::Label(settings->GetTransform(), "GravityLabel", "gravity",
                                        UiPlace::TopLeft(20, 620, 480, 60), 32),
                       "simulation_gravity"});
-    gm.gravityInput = UiFactory::InputField(settings->GetTransform(), "GravityInput", UiPlace::TopLeft(20, 690, 300, 90), "1");
-    gm.btn_setGravity = MakeButton(settings->GetTransform(), "btn_setGravity", "set", UiPlace::TopLeft(340, 690, 160, 90));
+    gm.gravityInput = UiFactory::InputField(settings->GetTransform(), "GravityInput",
+                                            UiPlace::TopLeft(20, 690, 300, 90), "1");
+    gm.btn_setGravity = MakeButton(settings->GetTransform(), "btn_setGravity", "set",
+                                   UiPlace::TopLeft(340, 690, 160, 90));
     labels.push_back({Caption(gm.btn_setGravity.Get()), "simulation_set"});
     settings->GetGameObject().SetActive(false);
 

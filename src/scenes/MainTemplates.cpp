@@ -54,8 +54,9 @@ GameObject* BuildSpore(engine::Transform* parent) {
     auto* us = spore->AddComponent<UnitSpore>();
     us->rigid = body;
     GameObject* look = GameObject::Create("look", &spore->GetTransform());
-    look->AddComponent<engine::MeshRenderer>(engine::MeshFactory::Icosahedron(V::sporeRadius * 0.8f, 1),
-                                             engine::Material::Create(V::sporeColor));
+    look->AddComponent<engine::MeshRenderer>(
+        engine::MeshFactory::Icosahedron(V::sporeLookRadius, 1),
+        engine::Material::Create(V::sporeColor));
     return spore;
 }
 

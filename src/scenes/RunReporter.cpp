@@ -96,8 +96,7 @@ DeathCause RunReporter::Classify(MicroBehaviour& mb, const Tracked& t) const {
     const UnitProperty& up = mb.unitProperty;
     GameManager* gm = GameManager::Instance;
     engine::Transform& tr = mb.GetTransform();
-    if (gm && gm->ground && tr.Parent() != &gm->ground->GetTransform())
-        return DeathCause::Engulfed;
+    if (gm && gm->ground && tr.Parent() != &gm->ground->GetTransform()) return DeathCause::Engulfed;
     if (up.healthPoint > 0.0f && gm) {
         for (const auto& birth : gm->stats.recentBirths)
             if (glm::length(birth.place - tr.LocalPosition()) <= kBirthReach)

@@ -21,7 +21,8 @@ const std::vector<LanguageFontStruct>& DefaultLanguageFonts() {
 
 void SetUpSharedState(engine::Engine& engine) {
     DataCenter::unitSignalColor.clear();
-    for (const auto& s : BodyModels::SignalColors()) DataCenter::unitSignalColor[s.signal] = s.color;
+    for (const auto& s : BodyModels::SignalColors())
+        DataCenter::unitSignalColor[s.signal] = s.color;
     DataCenter::virusColor = BodyModels::kVirusColor;
     DataCenter::warningColor = {0.9f, 0.2f, 0.2f, 1.0f};
     DataCenter::LGFont.clear();

@@ -16,8 +16,8 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tweens.h"
-#include "engine/render/MeshFactory.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshFactory.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -71,9 +71,16 @@ void GameManager::Awake() {
     float match = 0.0f;
     const char* deviceName = "iphone";
     switch (DataCenter::deviceType) {
-        case DeviceType::ipad: match = 1.0f; deviceName = "ipad"; break;
-        case DeviceType::iphonex: match = 1.0f; deviceName = "iphoneX"; break;
-        default: break;
+        case DeviceType::ipad:
+            match = 1.0f;
+            deviceName = "ipad";
+            break;
+        case DeviceType::iphonex:
+            match = 1.0f;
+            deviceName = "iphoneX";
+            break;
+        default:
+            break;
     }
     if (canvas_main)
         if (auto* scaler = canvas_main->GetGameObject().GetComponent<engine::CanvasScaler>())
@@ -244,7 +251,8 @@ void GameManager::FixedUpdate() {
     if (!ground) return;
     const Vec3 rate = engine::Device::GyroRotationRate();
     engine::Transform& t = ground->GetTransform();
-    if (rate != Vec3(0.0f)) t.SetLocalRotation(t.LocalRotation() * engine::QuatFromEulerDegrees(rate));
+    if (rate != Vec3(0.0f))
+        t.SetLocalRotation(t.LocalRotation() * engine::QuatFromEulerDegrees(rate));
     // Bursts are placed at units' local positions, so their parent keeps the dish's pose.
     if (effectRoot) {
         engine::Transform& e = effectRoot->GetTransform();

@@ -193,8 +193,7 @@ private:
                                     std::int32_t unitIndex);
     void FinishUnit(engine::GameObject& unit);
     void MakeSpore(const UnitProperty& up, bool sex, const engine::Vec3& pos);
-    void PlayBurst(engine::GameObject& burst, const engine::Vec3& scale,
-                   const engine::Vec3& pos);
+    void PlayBurst(engine::GameObject& burst, const engine::Vec3& scale, const engine::Vec3& pos);
     void SetToolContainersVisible(bool visible);
     void SetLanguage(LanguageType language, const char* name);
     void FadeImage(engine::Button* button, float alpha);

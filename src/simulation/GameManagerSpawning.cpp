@@ -103,12 +103,21 @@ void GameManager::CreateUnit(Reproduction st, UnitProperty currentUP, const Vec3
     int attempts = 0;
     bool spores = false;
     switch (st) {
-        case Reproduction::BinaryFission: attempts = 2; break;
-        case Reproduction::Recombination: attempts = 1; break;
+        case Reproduction::BinaryFission:
+            attempts = 2;
+            break;
+        case Reproduction::Recombination:
+            attempts = 1;
+            break;
         case Reproduction::Stanieria:
-        case Reproduction::ViralReplication: attempts = engine::Random::Range(2, 5); break;
-        case Reproduction::Meiosis: spores = true; break;
-        default: return;  // a mode read from a damaged file: nothing to make
+        case Reproduction::ViralReplication:
+            attempts = engine::Random::Range(2, 5);
+            break;
+        case Reproduction::Meiosis:
+            spores = true;
+            break;
+        default:
+            return;  // a mode read from a damaged file: nothing to make
     }
     if (spores) {
         MakeSpore(currentUP, true, pos);
@@ -135,8 +144,8 @@ void GameManager::MakeSpore(const UnitProperty& up, bool sex, const Vec3& pos) {
         engine::Log::Debug("GameManager: the spore template or the dish is missing");
         return;
     }
-    GameObject* spore = engine::Instantiate(*unitSpore, &ground->GetTransform(), pos,
-                                            engine::Quat(1, 0, 0, 0));
+    GameObject* spore =
+        engine::Instantiate(*unitSpore, &ground->GetTransform(), pos, engine::Quat(1, 0, 0, 0));
     if (!spore) return;
     UnitProperty record = up;
     record.sex = sex;

@@ -43,7 +43,8 @@ std::string HintText(const std::string& key, const char* fallback) {
 
 void FadeObjectImage(GameObject* go, float alpha) {
     if (!go) return;
-    if (auto* image = go->GetComponent<engine::Image>()) engine::Tweens::Fade(*image, alpha, kToolFade);
+    if (auto* image = go->GetComponent<engine::Image>())
+        engine::Tweens::Fade(*image, alpha, kToolFade);
 }
 
 }  // namespace
@@ -77,13 +78,13 @@ static void SelectPlaceable(GameManager& gm, const PlaceableTool& tool) {
 }
 
 void GameManager::Event_Click_ToolLight() {
-    SelectPlaceable(*this, {&DataCenter::LightOn, BTN_Light, targetLight, lgkey_light,
-                            "Touch for light"});
+    SelectPlaceable(*this,
+                    {&DataCenter::LightOn, BTN_Light, targetLight, lgkey_light, "Touch for light"});
 }
 
 void GameManager::Event_Click_ToolClean() {
-    SelectPlaceable(*this, {&DataCenter::CleanOn, BTN_Clean, targetClean, lgkey_clean,
-                            "Touch for Clean"});
+    SelectPlaceable(*this,
+                    {&DataCenter::CleanOn, BTN_Clean, targetClean, lgkey_clean, "Touch for Clean"});
 }
 
 void GameManager::Event_Click_ToolHeat() {
@@ -144,8 +145,8 @@ void GameManager::ToolTargetControlTouch() {
     touchStartPos = engine::Vec3(touch.position, 0.0f);
     if (engine::Camera* camera = engine::Camera::Main()) {
         const engine::ViewRay ray = camera->ScreenPointToRay(touch.position);
-        const auto hit = engine::Physics::Raycast(ray.origin, ray.direction,
-                                                  engine::Physics::kInfinity, layer);
+        const auto hit =
+            engine::Physics::Raycast(ray.origin, ray.direction, engine::Physics::kInfinity, layer);
         // Only a point over the dish moves the target; elsewhere it stays where it was.
         if (hit && std::hypot(hit->point.x, hit->point.y) < kDishReach && currentTarget) {
             if (!currentTarget->IsActiveSelf()) currentTarget->SetActive(true);

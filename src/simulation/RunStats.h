@@ -28,7 +28,7 @@ enum class DeathCause : std::uint8_t {
 /// Short lower-case name of a cause, as printed in the summary.
 constexpr std::string_view DeathCauseName(DeathCause cause) {
     constexpr std::array<std::string_view, static_cast<std::size_t>(DeathCause::Count)> names{
-        "reproduced", "weakness", "attack", "poison", "engulfed",
+        "reproduced", "weakness", "attack",    "poison", "engulfed",
         "infected",   "cleaned",  "left_dish", "other"};
     return names[static_cast<std::size_t>(cause)];
 }
@@ -56,9 +56,7 @@ struct RunStats {
     }
 
     void RecordDeath(DeathCause cause) { ++deaths[static_cast<std::size_t>(cause)]; }
-    std::int64_t Deaths(DeathCause cause) const {
-        return deaths[static_cast<std::size_t>(cause)];
-    }
+    std::int64_t Deaths(DeathCause cause) const { return deaths[static_cast<std::size_t>(cause)]; }
     std::int64_t TotalDeaths() const {
         std::int64_t sum = 0;
         for (auto d : deaths) sum += d;

@@ -47,10 +47,17 @@ void ShowEffect::OnDisable() {
     MicroPool* pool = MicroPool::Instance;
     if (!pool) return;
     switch (effectIndex) {
-        case 0: pool->AddEffectAttack(&GetGameObject()); break;
-        case 1: pool->AddEffectDie(&GetGameObject()); break;
-        case 2: pool->AddEffectEngulf(&GetGameObject()); break;
-        default: break;  // an unknown index belongs to no queue
+        case 0:
+            pool->AddEffectAttack(&GetGameObject());
+            break;
+        case 1:
+            pool->AddEffectDie(&GetGameObject());
+            break;
+        case 2:
+            pool->AddEffectEngulf(&GetGameObject());
+            break;
+        default:
+            break;  // an unknown index belongs to no queue
     }
 }
 

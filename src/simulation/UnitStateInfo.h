@@ -32,8 +32,7 @@ public:
 
     /// Shows the counts; the bar is the design's share of the cap (one design chosen) or
     /// of the living units (several), and an empty design's row is dimmed.
-    void SetUnitState(const std::string& name, std::int32_t mutationCount,
-                      std::int32_t unitCount);
+    void SetUnitState(const std::string& name, std::int32_t mutationCount, std::int32_t unitCount);
 };
 
 }  // namespace petri

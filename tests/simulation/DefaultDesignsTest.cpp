@@ -95,7 +95,9 @@ TEST_P(LivelyRun, BirthsDeathsAndMutationsInTheFirstMinute) {
     EXPECT_GT(s.births, 20);
     EXPECT_GT(s.TotalDeaths() - s.Deaths(DeathCause::Reproduced), 5);
     EXPECT_GT(DataCenter::mutationSuccessCount, 10);
-    if (GetParam().virus) EXPECT_GT(s.infections, 0);
+    if (GetParam().virus) {
+        EXPECT_GT(s.infections, 0);
+    }
     if (GetParam().spores) {
         EXPECT_GT(s.sporesReleased, 0);
         EXPECT_GT(s.sporesFused, 0);

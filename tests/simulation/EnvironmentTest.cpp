@@ -99,13 +99,14 @@ TEST_P(RangePositions, StayInTheBoxAroundTheTargetAndVary) {
     for (int axis = 0; axis < 3; ++axis) EXPECT_GT(high[axis] - low[axis], range);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, RangePositions,
-    ::testing::Values(
-        RangeCase{&MicroEnv::GetLightRangePos, &MicroEnv::targetLight, &MicroEnv::LightRange},
-        RangeCase{&MicroEnv::GetHeatRangePos, &MicroEnv::targetHeat, &MicroEnv::WaterRange},
-        RangeCase{&MicroEnv::GetChemistryRangePos, &MicroEnv::targetChemistry,
-                  &MicroEnv::ChemistryRange}));
+INSTANTIATE_TEST_SUITE_P(Targets, RangePositions,
+                         ::testing::Values(RangeCase{&MicroEnv::GetLightRangePos,
+                                                     &MicroEnv::targetLight, &MicroEnv::LightRange},
+                                           RangeCase{&MicroEnv::GetHeatRangePos,
+                                                     &MicroEnv::targetHeat, &MicroEnv::WaterRange},
+                                           RangeCase{&MicroEnv::GetChemistryRangePos,
+                                                     &MicroEnv::targetChemistry,
+                                                     &MicroEnv::ChemistryRange}));
 
 TEST_F(Environment, TheLitZoneTakesTheLightsRange) {
     Load();
@@ -128,7 +129,8 @@ class RowShare : public MainSceneTest, public ::testing::WithParamInterface<Shar
 
 TEST_P(RowShare, BarAndOpacity) {
     std::vector<UnitProperty> designs;
-    for (int i = 0; i < GetParam().designs; ++i) designs.push_back(CalmDesign(std::to_string(60 + i)));
+    for (int i = 0; i < GetParam().designs; ++i)
+        designs.push_back(CalmDesign(std::to_string(60 + i)));
     Select(designs);
     Load(GetParam().cap);
     DataCenter::population = GetParam().population;

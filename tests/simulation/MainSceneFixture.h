@@ -3,7 +3,6 @@
 // designs, the scene loaded, and frames stepped with a fixed frame time.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>

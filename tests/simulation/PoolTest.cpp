@@ -32,9 +32,8 @@ protected:
             go->AddComponent<ShowEffect>()->effectIndex = 2;
             return go;
         });
-        engine.RegisterScene("pool", [](engine::Scene&) {
-            GameObject::Create("pool")->AddComponent<MicroPool>();
-        });
+        engine.RegisterScene(
+            "pool", [](engine::Scene&) { GameObject::Create("pool")->AddComponent<MicroPool>(); });
         ASSERT_TRUE(engine.LoadSceneNow("pool"));
         pool = MicroPool::Instance;
         ASSERT_NE(pool, nullptr);

@@ -104,9 +104,9 @@ TEST_F(RunControl, PauseFreezesEveryUnitAndResumeLetsThemMoveAgain) {
         // Only the tilt's gravity acts between two frames' freezes: a drift far below what
         // a player could see.
         EXPECT_LT(glm::length(units[i]->GetTransform().LocalPosition() - frozen[i]), 0.05f);
-        EXPECT_LT(glm::length(
-                      units[i]->GetGameObject().GetComponent<engine::Rigidbody>()->GetVelocity()),
-                  0.05f);
+        EXPECT_LT(
+            glm::length(units[i]->GetGameObject().GetComponent<engine::Rigidbody>()->GetVelocity()),
+            0.05f);
     }
     gm().Event_Click_Start();
     Step(10);
@@ -255,8 +255,7 @@ struct LanguageCase {
     const char* stored;
 };
 
-class LanguageButtons : public MainSceneTest,
-                        public ::testing::WithParamInterface<LanguageCase> {};
+class LanguageButtons : public MainSceneTest, public ::testing::WithParamInterface<LanguageCase> {};
 
 TEST_P(LanguageButtons, StoreTheChoiceButLeaveTheTexts) {
     Select({CalmDesign("11")});
@@ -273,8 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LanguageCase{&GameManager::Event_Click_ChineseSimplified, LanguageType::ChineseSimplified,
                      "ChineseSimplified"},
-        LanguageCase{&GameManager::Event_Click_ChineseTraditional,
-                     LanguageType::ChineseTraditional, "ChineseTraditional"},
+        LanguageCase{&GameManager::Event_Click_ChineseTraditional, LanguageType::ChineseTraditional,
+                     "ChineseTraditional"},
         LanguageCase{&GameManager::Event_Click_English, LanguageType::English, "English"},
         LanguageCase{&GameManager::Event_Click_Japanese, LanguageType::Japanese, "Japanese"},
         LanguageCase{&GameManager::Event_Click_Korean, LanguageType::Korean, "Korean"}));
