@@ -128,7 +128,11 @@ void GlRenderer::Render() {
     ++frame;
     drawCalls = 0;
     if (RenderResources::TakeTrimRequest()) TrimUnused();
-    if (frame % 600 == 0) resources.Trim(frame, 600);
+    // Text that changes often (timers, counts) would otherwise pile up line textures.
+    if (frame % 600 == 0) {
+        resources.Trim(frame, 600);
+        ui.Trim(frame, 600);
+    }
 
     std::vector<Camera*> cameras(Camera::All().begin(), Camera::All().end());
     std::stable_sort(cameras.begin(), cameras.end(),
