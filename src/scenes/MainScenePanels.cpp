@@ -55,6 +55,7 @@ constexpr Color kPanelColor{0.08f, 0.1f, 0.14f, 0.55f};
 constexpr Color kButtonColor{0.2f, 0.45f, 0.62f, 1.0f};
 constexpr Color kToolColor{0.62f, 0.86f, 1.0f, 0.2f};
 constexpr Color kToolTextColor{0.04f, 0.08f, 0.12f, 1.0f};
+constexpr Color kTrackColor{0.25f, 0.3f, 0.36f, 0.9f};
 constexpr Color kBarColor{0.45f, 0.85f, 0.95f, 1.0f};
 constexpr Color kTextColor{0.95f, 0.97f, 1.0f, 1.0f};
 // Name plates of the four population rows.
@@ -201,6 +202,9 @@ void BuildMainPanels(GameManager& gm, MicroEnv& env) {
     labels.push_back(
         {UiFactory::Label(*gauges, "OxygenLabel", "oxygen", UiPlace::TopLeft(0, 0, 140, 70), 30),
          "simulation_oxygen"});
+    // Dark tracks behind the gauges, so an empty gauge still shows where it is.
+    UiFactory::Panel(*gauges, "OxygenTrack", UiPlace::TopLeft(140, 22, 200, 26), kTrackColor);
+    UiFactory::Panel(*gauges, "HeatTrack", UiPlace::TopLeft(480, 22, 200, 26), kTrackColor);
     env.oxygenPercent = UiFactory::Bar(*gauges, "OxygenGauge", UiPlace::TopLeft(140, 22, 200, 26),
                                        Color(0.45f, 0.75f, 1.0f, 1.0f), 0.0f);
     labels.push_back(
