@@ -25,15 +25,14 @@ const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
+uniform mat4 uModelViewProjection;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec2 vUv;
 void main() {
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
-    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+    gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
@@ -247,7 +246,7 @@ void GlRenderer::SetLights(const Mat4& /*view*/) {
 }
 
 void GlRenderer::DrawScene(const DrawList& list, const Mat4& viewProjection) {
-    lit.Set("uViewProjection", viewProjection);
+    currentViewProjection = viewProjection;
     lit.Set("uTexture", 0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -274,7 +273,7 @@ void GlRenderer::DrawOne(const DrawItem& item) {
     const Material& m = *item.material;
     Color c = m.GetColor();
     if (!DrawList::IsDrawnBlended(m)) c.a = 1.0f;
-    lit.Set("uModel", model);
+    lit.Set("uModelViewProjection", currentViewProjection * model);
     lit.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
     lit.Set("uColor", c);
     lit.Set("uLit", m.GetShader() == Material::Shader::Unlit ? 0 : 1);
@@ -309,7 +308,7 @@ void GlRenderer::DrawCanvasModels(const Canvas& canvas, const Target& target, fl
     glClear(GL_DEPTH_BUFFER_BIT);
     lit.Use();
     SetLights(view);
-    lit.Set("uViewProjection", viewProjection);
+    currentViewProjection = viewProjection;
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);

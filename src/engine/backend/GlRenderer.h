@@ -65,6 +65,8 @@ private:
     GlProgram post;
     GLuint emptyVao = 0;
     DrawList drawList;
+    // Projection × view of the pass being drawn; each item multiplies its model in.
+    Mat4 currentViewProjection{1.0f};
     std::vector<const MeshRenderer*> canvasRenderers;
     int screenWidth = 1;
     int screenHeight = 1;
