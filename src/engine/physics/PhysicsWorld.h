@@ -24,6 +24,7 @@ namespace petri::engine {
 
 class Collider;
 class GameObject;
+class PairCache;
 class Rigidbody;
 
 /// The engine system that owns the physics world. It is created and added to the Engine
@@ -100,6 +101,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<PairCache> pairCache;  // owned here: the broadphase does not free it
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;

@@ -1,0 +1,35 @@
+#pragma once
+// Bullet's hashed pair cache with an index from each proxy to its partners.
+
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+
+#include <unordered_map>
+#include <vector>
+
+namespace petri::engine {
+
+/// Bullet's own cache finds the pairs of a proxy that leaves the broadphase by walking
+/// every pair in the world, twice. Units are born, die, switch off their colliders and
+/// turn kinematic all the time in a full dish, so this cache also keeps, for each proxy,
+/// the proxies it is paired with: removing an object then costs its own pairs only.
+class PairCache final : public btHashedOverlappingPairCache {
+public:
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0,
+                                         btBroadphaseProxy* proxy1) override;
+    void* removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
+                                btDispatcher* dispatcher) override;
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                               btDispatcher* dispatcher) override;
+
+    /// Partners of `proxy` (for tests).
+    std::size_t PartnerCount(const btBroadphaseProxy* proxy) const;
+
+private:
+    void Link(btBroadphaseProxy* a, btBroadphaseProxy* b);
+    void Unlink(btBroadphaseProxy* a, btBroadphaseProxy* b);
+
+    std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners;
+};
+
+}  // namespace petri::engine
