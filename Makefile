@@ -24,14 +24,15 @@ build: configure
 # Opens the game in a window; with no display it says so and plays a headless demo run.
 play: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-		./$(BUILD)/petri; \
+		./$(BUILD)/petri --scene Main --designs all; \
 	else \
 		echo "make play: no display found (DISPLAY and WAYLAND_DISPLAY are unset); running a headless demo instead"; \
 		$(MAKE) --no-print-directory demo; \
 	fi
 
+# Sixty simulated seconds of the default designs in the dish, one line a second.
 demo: build
-	./$(BUILD)/petri --headless --frames 3600
+	./$(BUILD)/petri --headless --scene Main --designs all --frames 3600
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
