@@ -91,6 +91,41 @@ INSTANTIATE_TEST_SUITE_P(
                       ProjectionCase{"Orthographic", Camera::Projection::Orthographic}),
     [](const auto& info) { return info.param.name; });
 
+// The renderer culls counter-clockwise screen triangles; every triangle that faces the
+// camera must therefore come out clockwise, from any viewpoint.
+TEST_P(CameraProjectionTest, TrianglesFacingTheCameraProjectClockwise) {
+    for (Vec3 euler : {Vec3(0, 0, 0), Vec3(90, 0, 0), Vec3(30, 135, 10)}) {
+        GameObject* go = MakeCamera(Vec3(0), euler);
+        Camera* cam = go->GetComponent<Camera>();
+        cam->projection = GetParam().projection;
+        go->GetTransform().SetLocalPosition(-go->GetTransform().Forward() * 6.0f);
+        const Vec3 eye = go->GetTransform().Position();
+        const Mat4 vp = cam->ViewProjection();
+        auto mesh = MeshFactory::Sphere();
+        int facing = 0;
+        for (std::size_t t = 0; t < mesh->indices.size(); t += 3) {
+            Vec3 p[3];
+            Vec2 s[3];
+            for (int k = 0; k < 3; ++k) {
+                p[k] = mesh->vertices[mesh->indices[t + k]].position;
+                Vec4 clip = vp * Vec4(p[k], 1.0f);
+                s[k] = Vec2(clip) / clip.w;
+            }
+            Vec3 n = glm::cross(p[1] - p[0], p[2] - p[0]);
+            Vec3 toEye = cam->projection == Camera::Projection::Orthographic
+                             ? -go->GetTransform().Forward()
+                             : eye - p[0];
+            if (glm::length(n) < 1e-6f || glm::dot(n, toEye) <= 1e-4f) continue;
+            float area =
+                (s[1].x - s[0].x) * (s[2].y - s[0].y) - (s[2].x - s[0].x) * (s[1].y - s[0].y);
+            ASSERT_LT(area, 0.0f) << "triangle " << t / 3;
+            ++facing;
+        }
+        EXPECT_GT(facing, 100);
+        Destroy(go);
+    }
+}
+
 TEST_F(RenderTest, MainCameraIsTheLowestScreenCameraAndIgnoresDisabledOnes) {
     GameObject* a = GameObject::Create("A");
     Camera* ca = a->AddComponent<Camera>();

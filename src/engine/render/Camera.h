@@ -59,7 +59,9 @@ public:
     int PixelHeight() const;
     float Aspect() const;
 
-    /// World-to-camera matrix (camera looks down -Z in GL convention after it).
+    /// World-to-camera matrix (camera looks down -Z in GL convention after it). It
+    /// mirrors z, so a triangle facing the camera (counter-clockwise seen from outside)
+    /// comes out clockwise on screen; the renderer treats clockwise as front.
     Mat4 ViewMatrix() const;
     /// Projection for the given aspect (width / height), GL clip space (-1..1 depth).
     Mat4 ProjectionMatrix(float aspect) const;
