@@ -160,6 +160,13 @@ int main(int argc, char** argv) {
     double cyan = Share(pic, u.x + u.w / 2, u.y + u.h / 2, 5,
                         [](Rgb c) { return c.g > c.r + 50 && c.b > c.r + 50; });
     Report(cyan > 0.8, "UI model " + Describe(pic.At(u.x + u.w / 2, u.y + u.h / 2)));
+    // It is taller than its masked slot: cut off just outside the slot, whole just inside.
+    auto isCyan = [](Rgb c) { return c.g > c.r + 50 && c.b > c.r + 50; };
+    Rgb inside = pic.At(u.x + u.w / 2, u.y + 4);
+    Rgb outside = pic.At(u.x + u.w / 2, u.y - 4);
+    Report(isCyan(inside) && !isCyan(outside), "UI model clipped by its mask: inside " +
+                                                   Describe(inside) + ", outside " +
+                                                   Describe(outside));
 
     // The bar is filled to 0.6: yellow at 30 % of its width, panel colour at 90 %.
     const Rect b = rects["bar"];

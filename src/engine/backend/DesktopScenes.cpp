@@ -24,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
@@ -199,8 +200,10 @@ void BuildE2E(Scene&) {
         UiFactory::Rect(panel->GetTransform(), "ModelSlot", UiPlace::TopLeft(680, 400, 300, 200));
     GameObject* uiModel = GameObject::Create("UiModel", slot);
     // Children sit relative to the slot's pivot (its top-left corner): move to its middle.
+    // The model is taller than the slot, whose mask cuts its top and bottom off.
     uiModel->GetTransform().SetLocalPosition(Vec3(150.0f, -100.0f, 0.0f));
-    uiModel->GetTransform().SetLocalScale(Vec3(160.0f));
+    uiModel->GetTransform().SetLocalScale(Vec3(260.0f));
+    slot->GetGameObject().AddComponent<RectMask2D>();
     uiModel->AddComponent<MeshRenderer>(MeshFactory::Icosahedron(0.5f, 1),
                                         Material::Create(kUiModelColor));
     uiModel->AddComponent<Spin>(Vec3(0, 40, 0));

@@ -14,6 +14,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -312,7 +313,13 @@ void GlRenderer::DrawCanvasModels(const Canvas& canvas, const Target& target, fl
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    std::vector<std::pair<DrawItem, bool>> items;
+    struct CanvasItem {
+        DrawItem item;
+        bool blended;
+        bool clipped;
+        UiRect clip;  // screen pixels of the target
+    };
+    std::vector<CanvasItem> items;
     for (const MeshRenderer* r : canvasRenderers) {
         const Mesh* mesh = r->GetMesh();
         if (!mesh || mesh->indices.empty()) continue;
@@ -331,20 +338,52 @@ void GlRenderer::DrawCanvasModels(const Canvas& canvas, const Target& target, fl
                                   glm::scale(Mat4(1.0f), anchor->LossyScale());
             model = anchorInCanvas * anchor->WorldToLocal() * model;
         }
+        // Masks above the model clip it like the widgets beside it (rows of a scrolled
+        // list must not draw their models outside the list).
+        bool clipped = false;
+        UiRect clip;
+        for (const Transform* p = &t; p; p = p->Parent()) {
+            const auto* maskRect = dynamic_cast<const RectTransform*>(p);
+            if (!maskRect || !p->GetGameObject().GetComponent<RectMask2D>()) continue;
+            UiRect m = maskRect->ScreenRect();
+            if (!clipped) {
+                clip = m;
+                clipped = true;
+            } else {
+                float x0 = std::max(clip.x, m.x);
+                float y0 = std::max(clip.y, m.y);
+                float x1 = std::min(clip.x + clip.width, m.x + m.width);
+                float y1 = std::min(clip.y + clip.height, m.y + m.height);
+                clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+            }
+        }
         const auto& materials = r->Materials();
         for (std::size_t i = 0; i < materials.size(); ++i) {
             DrawItem item{r, mesh, materials[i].get(), mesh->GetSubMesh(i), model, 0.0f};
-            items.emplace_back(item, DrawList::IsDrawnBlended(*materials[i]));
+            items.push_back({item, DrawList::IsDrawnBlended(*materials[i]), clipped, clip});
         }
     }
+    auto draw = [&](const CanvasItem& c) {
+        if (c.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(std::floor(c.clip.x)),
+                      static_cast<GLint>(std::floor(c.clip.y)),
+                      static_cast<GLsizei>(std::ceil(c.clip.width)),
+                      static_cast<GLsizei>(std::ceil(c.clip.height)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        DrawOne(c.item);
+    };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (auto& [item, blended] : items)
-        if (!blended) DrawOne(item);
+    for (const CanvasItem& c : items)
+        if (!c.blended) draw(c);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    for (auto& [item, blended] : items)
-        if (blended) DrawOne(item);
+    for (const CanvasItem& c : items)
+        if (c.blended) draw(c);
+    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
