@@ -20,6 +20,7 @@
 #include "scenes/MainScenePanels.h"
 #include "scenes/MainSceneSounds.h"
 #include "scenes/RunReporter.h"
+#include "scenes/SharedStateSetup.h"
 #include "simulation/GameManager.h"
 #include "simulation/MicroEnv.h"
 #include "simulation/MicroPool.h"
@@ -147,6 +148,9 @@ Targets BuildTargets(engine::Transform& playGround) {
 
 void BuildMainScene(engine::Scene& /*scene*/) {
     engine::Engine& engine = engine::Engine::Get();
+    // A run started from the command line skipped the library, which decides the screen
+    // shape; the window exists by now, so decide it here.
+    if (RunReporter::autoStart) DecideDeviceType();
     const MainTemplates templates = RegisterMainTemplates(engine);
 
     // Camera and light: the dish is seen from above, its floor lit slightly from the side.

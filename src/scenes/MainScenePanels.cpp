@@ -1,6 +1,7 @@
 // The interface of the simulation scene, laid out in canvas units on a 1080 x 1920
 // reference. Phones match the width, tall phones and tablets the height; tall phones keep
-// clear of the notch and the home bar.
+// clear of the notch and the home bar. A tall phone's canvas is only about 890 units wide,
+// so every row is laid out to fit in that.
 
 #include "scenes/MainScenePanels.h"
 
@@ -50,7 +51,8 @@ Layout LayoutFor(DeviceType device) {
 constexpr float kBarHeight = 120.0f;
 constexpr float kRowHeight = 74.0f;
 constexpr float kRowTop = 170.0f;
-constexpr float kToolSize = 150.0f;
+constexpr float kToolSize = 140.0f;
+constexpr float kToolGap = 24.0f;
 constexpr Color kPanelColor{0.08f, 0.1f, 0.14f, 0.55f};
 constexpr Color kButtonColor{0.2f, 0.45f, 0.62f, 1.0f};
 constexpr Color kToolColor{0.62f, 0.86f, 1.0f, 0.2f};
@@ -148,21 +150,21 @@ void BuildMainPanels(GameManager& gm, MicroEnv& env) {
                      kPanelColor);
     const float y = layout.topInset;
     gm.BTN_Start =
-        MakeButton(*main, "BTN_Start", "start", UiPlace::TopLeft(30, y, 330, kBarHeight));
+        MakeButton(*main, "BTN_Start", "start", UiPlace::TopLeft(30, y, 280, kBarHeight));
     gm.BTN_Pause =
-        MakeButton(*main, "BTN_Pause", "pause", UiPlace::TopLeft(30, y, 330, kBarHeight));
-    gm.BTN_Play = MakeButton(*main, "BTN_Play", "play", UiPlace::TopLeft(30, y, 330, kBarHeight));
+        MakeButton(*main, "BTN_Pause", "pause", UiPlace::TopLeft(30, y, 280, kBarHeight));
+    gm.BTN_Play = MakeButton(*main, "BTN_Play", "play", UiPlace::TopLeft(30, y, 280, kBarHeight));
     gm.startText = Caption(gm.BTN_Start.Get());
     gm.pauseText = Caption(gm.BTN_Pause.Get());
     gm.startText->GetGameObject().AddComponent<LGKey>("simulation_start");
     gm.pauseText->GetGameObject().AddComponent<LGKey>("simulation_pause");
     labels.push_back({Caption(gm.BTN_Play.Get()), "simulation_play"});
-    gm.BTN_Stop = MakeButton(*main, "BTN_Stop", "stop", UiPlace::TopLeft(380, y, 200, kBarHeight),
+    gm.BTN_Stop = MakeButton(*main, "BTN_Stop", "stop", UiPlace::TopLeft(325, y, 170, kBarHeight),
                              Color(0.75f, 0.3f, 0.3f, 1.0f));
     labels.push_back({Caption(gm.BTN_Stop.Get()), "simulation_stop"});
-    gm.BTN_Library = MakeButton(*main, "BTN_Library", "library", TopRight(170, y, 260, kBarHeight));
+    gm.BTN_Library = MakeButton(*main, "BTN_Library", "library", TopRight(155, y, 220, kBarHeight));
     labels.push_back({Caption(gm.BTN_Library.Get()), "simulation_library"});
-    gm.BTN_Setting = MakeButton(*main, "BTN_Setting", "...", TopRight(30, y, 120, kBarHeight));
+    gm.BTN_Setting = MakeButton(*main, "BTN_Setting", "...", TopRight(30, y, 110, kBarHeight));
     gm.BTN_Pause->GetGameObject().SetActive(false);
     gm.BTN_Play->GetGameObject().SetActive(false);
 
@@ -170,19 +172,19 @@ void BuildMainPanels(GameManager& gm, MicroEnv& env) {
     for (int i = 0; i < 4; ++i)
         BuildRow(gm, *main, i, layout.topInset + kRowTop + static_cast<float>(i) * kRowHeight);
     gm.typeText =
-        UiFactory::Label(*main, "TypeText", "", TopRight(30, layout.topInset + kRowTop, 300, 300),
+        UiFactory::Label(*main, "TypeText", "", TopRight(30, layout.topInset + kRowTop, 150, 300),
                          28, engine::TextAnchor::UpperRight);
     gm.typeText->SetColor(kTextColor.WithAlpha(0.7f));
 
     // ---- the bottom: tools, gauges, hint ----
     const float bottom = layout.bottomInset;
     engine::RectTransform* toolRow =
-        UiFactory::Rect(*main, "ToolRow", Bottom(0, bottom, 5 * (kToolSize + 30), kToolSize));
+        UiFactory::Rect(*main, "ToolRow", Bottom(0, bottom, 5 * (kToolSize + kToolGap), kToolSize));
     const char* toolNames[5] = {"BTN_Light", "BTN_Clean", "BTN_Heat", "BTN_Sun", "BTN_Oxygen"};
     const char* toolLabels[5] = {"light", "clean", "heat", "sun", "O2"};
     engine::Button* tools[5] = {};
     for (int i = 0; i < 5; ++i) {
-        const float x = (static_cast<float>(i) - 2.0f) * (kToolSize + 30);
+        const float x = (static_cast<float>(i) - 2.0f) * (kToolSize + kToolGap);
         engine::RectTransform* holder =
             UiFactory::Rect(*toolRow, std::string("Tool") + std::to_string(i),
                             UiPlace::At(x, 0, kToolSize, kToolSize));
@@ -198,22 +200,22 @@ void BuildMainPanels(GameManager& gm, MicroEnv& env) {
     gm.BTN_Oxygen = tools[4];
 
     const float gaugeY = bottom + kToolSize + 30;
-    engine::RectTransform* gauges = UiFactory::Rect(*main, "Gauges", Bottom(0, gaugeY, 980, 70));
+    engine::RectTransform* gauges = UiFactory::Rect(*main, "Gauges", Bottom(0, gaugeY, 860, 70));
     labels.push_back(
-        {UiFactory::Label(*gauges, "OxygenLabel", "oxygen", UiPlace::TopLeft(0, 0, 140, 70), 30),
+        {UiFactory::Label(*gauges, "OxygenLabel", "oxygen", UiPlace::TopLeft(0, 0, 130, 70), 30),
          "simulation_oxygen"});
     // Dark tracks behind the gauges, so an empty gauge still shows where it is.
-    UiFactory::Panel(*gauges, "OxygenTrack", UiPlace::TopLeft(140, 22, 200, 26), kTrackColor);
-    UiFactory::Panel(*gauges, "HeatTrack", UiPlace::TopLeft(480, 22, 200, 26), kTrackColor);
-    env.oxygenPercent = UiFactory::Bar(*gauges, "OxygenGauge", UiPlace::TopLeft(140, 22, 200, 26),
+    UiFactory::Panel(*gauges, "OxygenTrack", UiPlace::TopLeft(130, 22, 170, 26), kTrackColor);
+    UiFactory::Panel(*gauges, "HeatTrack", UiPlace::TopLeft(420, 22, 170, 26), kTrackColor);
+    env.oxygenPercent = UiFactory::Bar(*gauges, "OxygenGauge", UiPlace::TopLeft(130, 22, 170, 26),
                                        Color(0.45f, 0.75f, 1.0f, 1.0f), 0.0f);
     labels.push_back(
-        {UiFactory::Label(*gauges, "HeatLabel", "heat", UiPlace::TopLeft(360, 0, 120, 70), 30),
+        {UiFactory::Label(*gauges, "HeatLabel", "heat", UiPlace::TopLeft(310, 0, 110, 70), 30),
          "simulation_heat"});
-    env.heatPercent = UiFactory::Bar(*gauges, "HeatGauge", UiPlace::TopLeft(480, 22, 200, 26),
+    env.heatPercent = UiFactory::Bar(*gauges, "HeatGauge", UiPlace::TopLeft(420, 22, 170, 26),
                                      Color(1.0f, 0.55f, 0.3f, 1.0f), 0.0f);
     env.lightToggle =
-        UiFactory::Toggle(*gauges, "LightToggle", "light", UiPlace::TopLeft(700, 5, 60, 60), false);
+        UiFactory::Toggle(*gauges, "LightToggle", "light", UiPlace::TopLeft(620, 5, 60, 60), false);
     if (auto* box = env.lightToggle->GetGameObject().GetComponent<engine::Image>())
         box->SetColor(Color(0.3f, 0.4f, 0.5f, 0.8f));
     if (engine::Transform* label = env.lightToggle->GetTransform().GetChild(1)) {

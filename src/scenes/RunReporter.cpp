@@ -53,7 +53,10 @@ void RunReporter::Update() {
     // Whole seconds, with a little slack for the float sum of frame times.
     const int second = static_cast<int>(std::floor(runClock + 1e-4f));
     if (printReport) {
-        while (lastPrinted < second) PrintLine(++lastPrinted);
+        while (lastPrinted < second) {
+            std::printf("%s\n", Line(++lastPrinted).c_str());
+            std::fflush(stdout);
+        }
     } else {
         lastPrinted = second;
     }
@@ -118,7 +121,7 @@ DeathCause RunReporter::Classify(MicroBehaviour& mb, const Tracked& t) const {
     return DeathCause::Other;
 }
 
-void RunReporter::PrintLine(int second) const {
+std::string RunReporter::Line(int second) const {
     std::string line = "t=" + std::to_string(second) +
                        " population=" + std::to_string(DataCenter::population) +
                        " spores=" + std::to_string(DataCenter::sporeCount);
@@ -132,8 +135,7 @@ void RunReporter::PrintLine(int second) const {
                     std::to_string(m == DataCenter::TypeMutationCount.end() ? 0 : m->second);
         }
     }
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    return line;
 }
 
 std::string RunReporter::Summary() const {

@@ -28,6 +28,9 @@ public:
 
     /// The tallies of the run so far (deaths inferred here, the rest from the spawner).
     const RunStats& Stats() const { return stats; }
+    /// The report line of second `second`: "t=<s> population=<n> spores=<n>", then
+    /// " <design name>=<live>/<mutations>" for each chosen design.
+    std::string Line(int second) const;
     /// The summary text of the run (several lines, no trailing newline).
     std::string Summary() const;
     /// The last reporter's summary, kept after its scene is gone.
@@ -44,7 +47,6 @@ private:
     };
     void Observe();
     DeathCause Classify(MicroBehaviour& mb, const Tracked& t) const;
-    void PrintLine(int second) const;
 
     std::unordered_map<std::uint64_t, Tracked> tracked;
     RunStats stats;

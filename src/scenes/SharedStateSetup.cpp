@@ -1,6 +1,7 @@
 #include "scenes/SharedStateSetup.h"
 
 #include "domain/DataCenter.h"
+#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "localisation/LanguageManager.h"
@@ -19,7 +20,22 @@ const std::vector<LanguageFontStruct>& DefaultLanguageFonts() {
     return fonts;
 }
 
+void DecideDeviceType() {
+    const int height = engine::Device::ScreenHeight();
+    if (height <= 0) return;
+    const float aspect =
+        static_cast<float>(engine::Device::ScreenWidth()) / static_cast<float>(height);
+    if (aspect > 0.7f) {
+        DataCenter::deviceType = DeviceType::ipad;
+    } else if (aspect > 0.5f) {
+        DataCenter::deviceType = DeviceType::iphone;
+    } else if (aspect > 0.4f) {
+        DataCenter::deviceType = DeviceType::iphonex;
+    }
+}
+
 void SetUpSharedState(engine::Engine& engine) {
+    DecideDeviceType();
     DataCenter::unitSignalColor.clear();
     for (const auto& s : BodyModels::SignalColors())
         DataCenter::unitSignalColor[s.signal] = s.color;

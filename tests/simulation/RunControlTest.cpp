@@ -225,6 +225,28 @@ TEST_F(RunControl, CaptionsShowTheRunningTime) {
     EXPECT_EQ(t, "01:15");
 }
 
+TEST_F(RunControl, CaptionsFallBackToPlainWordsWithoutALanguageTable) {
+    DataCenter::language.clear();
+    Load();
+    EXPECT_EQ(gm().startLGText, "start");
+    EXPECT_EQ(gm().pauseLGText, "pause");
+}
+
+TEST_F(RunControl, TheCommandLineReportHasOneFieldPerDesign) {
+    UnitProperty a = CalmDesign("11");
+    UnitProperty b = CalmDesign("12");
+    b.name = "second";
+    Select({a, b});
+    RunReporter::autoStart = true;
+    Load(100);
+    StepSeconds(3.0f);
+    auto* reporter = gm().GetGameObject().GetComponent<RunReporter>();
+    ASSERT_NE(reporter, nullptr);
+    EXPECT_TRUE(DataCenter::gameStart);
+    EXPECT_EQ(reporter->Line(3), "t=3 population=50 spores=0 design11=25/0 second=25/0");
+    EXPECT_NE(reporter->Summary().find("births=0"), std::string::npos);
+}
+
 TEST_F(RunControl, MusicFollowsThePopulation) {
     Select({CalmDesign("11")});
     Load(100);

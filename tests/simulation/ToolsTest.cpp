@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "localisation/LanguageManager.h"
 
 namespace petri::testing {
 namespace {
@@ -28,6 +29,11 @@ protected:
     }
     static float Alpha(const engine::Handle<engine::Button>& b) {
         return b->GetGameObject().GetComponent<engine::Image>()->GetColor().a;
+    }
+    // The hint shows the language table's text, or the built-in words without one.
+    static std::string Hint(const std::string& key, const char* fallback) {
+        const std::string text = LanguageManager::GetTextByKey(key);
+        return text.empty() ? std::string(fallback) : text;
     }
     engine::Vec2 Centre() const {
         return {engine::Device::ScreenWidth() * 0.5f, engine::Device::ScreenHeight() * 0.5f};
@@ -48,7 +54,7 @@ TEST_F(Tools, ChoosingHeatAfterLightSwitchesTheSelection) {
 
 TEST_F(Tools, ChoosingLightTwiceClearsItWithoutANewHint) {
     gm().Event_Click_ToolLight();
-    EXPECT_EQ(gm().toolHint->GetText(), "Touch for light");
+    EXPECT_EQ(gm().toolHint->GetText(), Hint(gm().lgkey_light, "Touch for light"));
     gm().toolHint->SetText("marker");
     gm().Event_Click_ToolLight();
     StepSeconds(0.3f);
@@ -93,14 +99,14 @@ TEST_F(Tools, TheSunSwitchDimsAndRestoresTheLight) {
     EXPECT_FALSE(DataCenter::SunOn);
     EXPECT_FLOAT_EQ(gm().light_sun->intensity, 0.1f);
     EXPECT_EQ(engine::RenderSettings::AmbientLight(), engine::Color(0.5f, 0.5f, 0.5f, 1.0f));
-    EXPECT_EQ(gm().toolHint->GetText(), "The sun is setting");
+    EXPECT_EQ(gm().toolHint->GetText(), Hint(gm().lgkey_sun_off, "The sun is setting"));
     gm().Event_Click_ToolSun();
     EXPECT_TRUE(DataCenter::SunOn);
     EXPECT_FLOAT_EQ(gm().light_sun->intensity, 1.0f);
     EXPECT_EQ(engine::RenderSettings::AmbientLight(), gm().AmbientLight);
     gm().Event_Click_ToolOxygen();
     EXPECT_FALSE(DataCenter::OxygenOn);
-    EXPECT_EQ(gm().toolHint->GetText(), "lost oxygen");
+    EXPECT_EQ(gm().toolHint->GetText(), Hint(gm().lgkey_oxygen_off, "lost oxygen"));
 }
 
 TEST_F(Tools, ASecondHintWithinThreeSecondsRestartsItsTime) {
@@ -111,7 +117,7 @@ TEST_F(Tools, ASecondHintWithinThreeSecondsRestartsItsTime) {
     EXPECT_NEAR(gm().toolHint->GetColor().a, 1.0f, 1e-4f);
     StepSeconds(1.0f);
     EXPECT_NEAR(gm().toolHint->GetColor().a, 0.0f, 1e-4f);
-    EXPECT_EQ(gm().toolHint->GetText(), "get oxygen");
+    EXPECT_EQ(gm().toolHint->GetText(), Hint(gm().lgkey_oxygen_on, "get oxygen"));
 }
 
 TEST_F(Tools, TheTiltFactorTakesOnlyNumbers) {
