@@ -14,6 +14,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -268,12 +269,13 @@ void GlRenderer::DrawScene(const DrawList& list, const Mat4& viewProjection) {
     glBindVertexArray(0);
 }
 
-void GlRenderer::DrawOne(const DrawItem& item) {
+void GlRenderer::DrawOne(const DrawItem& item, float alpha) {
     const Mat4& model = item.model;
     const GpuMesh& gm = resources.Get(*item.mesh, frame);
     const Material& m = *item.material;
     Color c = m.GetColor();
     if (!DrawList::IsDrawnBlended(m)) c.a = 1.0f;
+    c.a *= alpha;
     lit.Set("uModelViewProjection", currentViewProjection * model);
     lit.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
     lit.Set("uColor", c);
@@ -316,6 +318,7 @@ void GlRenderer::DrawCanvasModels(const Canvas& canvas, const Target& target, fl
     struct CanvasItem {
         DrawItem item;
         bool blended;
+        float alpha;  // product of the canvas groups above
         bool clipped;
         UiRect clip;  // screen pixels of the target
     };
@@ -357,10 +360,20 @@ void GlRenderer::DrawCanvasModels(const Canvas& canvas, const Target& target, fl
                 clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
             }
         }
+        // Canvas groups fade models with the widgets around them.
+        float alpha = 1.0f;
+        for (const Transform* p = &t; p; p = p->Parent()) {
+            const CanvasGroup* group = p->GetGameObject().GetComponent<CanvasGroup>();
+            if (!group || !group->IsEnabled()) continue;
+            alpha *= group->Alpha();
+            if (group->IgnoreParentGroups()) break;
+        }
+        if (alpha <= 0.0f) continue;
         const auto& materials = r->Materials();
         for (std::size_t i = 0; i < materials.size(); ++i) {
             DrawItem item{r, mesh, materials[i].get(), mesh->GetSubMesh(i), model, 0.0f};
-            items.push_back({item, DrawList::IsDrawnBlended(*materials[i]), clipped, clip});
+            bool blended = DrawList::IsDrawnBlended(*materials[i]) || alpha < 0.999f;
+            items.push_back({item, blended, alpha, clipped, clip});
         }
     }
     auto draw = [&](const CanvasItem& c) {
@@ -373,7 +386,7 @@ void GlRenderer::DrawCanvasModels(const Canvas& canvas, const Target& target, fl
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        DrawOne(c.item);
+        DrawOne(c.item, c.alpha);
     };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

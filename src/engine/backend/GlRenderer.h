@@ -52,7 +52,8 @@ private:
     };
     void DrawCamera(Camera& camera, const Target& target);
     void DrawScene(const DrawList& list, const Mat4& viewProjection);
-    void DrawOne(const DrawItem& item);
+    /// Draws one item; `alpha` scales the material's (UI models fading with their group).
+    void DrawOne(const DrawItem& item, float alpha = 1.0f);
     void SetLights(const Mat4& view);
     void DrawCanvasModels(const Canvas& canvas, const Target& target, float scale);
     void PostEffect(const Material& material, GLuint source, const Target& target);
