@@ -169,6 +169,28 @@ TEST_F(RunControl, StopDuringAPauseLeavesThePauseClearedAndTheRunEnds) {
     EXPECT_TRUE(Shown(gm().BTN_Start));
 }
 
+TEST_F(RunControl, LeavingTheSceneMidRunTakesEveryUnitAndSporeOffTheCounters) {
+    UnitProperty spores = CalmDesign("12");
+    spores.splitType = Reproduction::Meiosis;
+    Select({CalmDesign("11"), spores});
+    Load();
+    StartRun();
+    StepSeconds(0.5f);
+    gm().CreateUnit(Reproduction::Meiosis, spores, Vec3(0.0f));
+    auto units = Units();
+    ASSERT_GE(units.size(), 2u);
+    gm().CreateAttackEffect(units[0]->GetGameObject().GetComponent<MicroUnit>(),
+                            units[1]->GetGameObject().GetComponent<MicroUnit>());
+    ASSERT_GT(DataCenter::population, 0);
+    ASSERT_EQ(DataCenter::sporeCount, 2);
+    ASSERT_TRUE(engine.LoadSceneNow("Main"));
+    EXPECT_EQ(DataCenter::population, 0);
+    EXPECT_EQ(DataCenter::sporeCount, 0);
+    Step(30);
+    EXPECT_FALSE(DataCenter::gameStart);
+    EXPECT_TRUE(Shown(gm().BTN_Start));
+}
+
 TEST_F(RunControl, WithNoDesignTheRunEndsAtOnceAndOffersStartAgain) {
     Select({});
     Load();
