@@ -164,6 +164,15 @@ int main(int argc, char** argv) {
     auto isCyan = [](Rgb c) { return c.g > c.r + 50 && c.b > c.r + 50; };
     Rgb inside = pic.At(u.x + u.w / 2, u.y + 4);
     Rgb outside = pic.At(u.x + u.w / 2, u.y - 4);
+    // A widget after the model in the hierarchy covers it.
+    if (rects.count("cover")) {
+        const Rect c = rects["cover"];
+        Rgb covered = pic.At(c.x + c.w / 2, c.y + c.h / 2);
+        Report(covered.r > 180 && covered.g < 130 && covered.b < 90,
+               "UI model stays under a later widget " + Describe(covered));
+    } else {
+        Report(false, "the scene reported the cover");
+    }
     Report(isCyan(inside) && !isCyan(outside), "UI model clipped by its mask: inside " +
                                                    Describe(inside) + ", outside " +
                                                    Describe(outside));

@@ -31,6 +31,9 @@ constexpr float kMaxFrameTime = 0.25f;
 class RenderHook : public EngineSystem {
 public:
     explicit RenderHook(GlRenderer* renderer) : renderer(renderer) {}
+    void LateFrame(float) override {
+        if (renderer) renderer->RecordUiOrder();
+    }
     void Render() override {
         if (renderer) renderer->Render();
     }

@@ -208,6 +208,10 @@ void BuildE2E(Scene&) {
                                         Material::Create(kUiModelColor));
     uiModel->AddComponent<Spin>(Vec3(0, 40, 0));
     reporter->rects.emplace_back("uimodel", slot);
+    // A later sibling of the slot overlaps the model's lower right: drawn over it.
+    Image* cover = UiFactory::Panel(panel->GetTransform(), "Cover",
+                                    UiPlace::TopLeft(860, 530, 120, 70), Color(0.85f, 0.4f, 0.2f));
+    reporter->rects.emplace_back("cover", RectOf(cover));
 
     Image* bar = UiFactory::Bar(panel->GetTransform(), "Bar", UiPlace::TopLeft(40, 620, 940, 40),
                                 Color(0.95f, 0.8f, 0.2f), 0.6f);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,9 +16,13 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiWalker.h"
 
 namespace petri::engine::backend {
 
@@ -169,8 +174,7 @@ void GlRenderer::Render() {
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 drawnByCamera.push_back(rt);
             }
-            ui.Draw(cd.items, target.width, target.height, frame);
-            DrawCanvasModels(*cd.canvas.Get(), target, cd.canvas->ScaleFactor());
+            DrawCanvas(cd, target);
         }
     }
 
@@ -195,8 +199,7 @@ void GlRenderer::Render() {
             if (!cd.screen || !cd.canvas) continue;
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, screenWidth, screenHeight);
-            ui.Draw(cd.items, screenWidth, screenHeight, frame);
-            DrawCanvasModels(*cd.canvas.Get(), ScreenTarget(), cd.canvas->ScaleFactor());
+            DrawCanvas(cd, ScreenTarget());
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -294,12 +297,83 @@ void GlRenderer::DrawOne(const DrawItem& item, float alpha) {
     ++drawCalls;
 }
 
-void GlRenderer::DrawCanvasModels(const Canvas& canvas, const Target& target, float scale) {
+void GlRenderer::RecordUiOrder() {
+    // Runs right after the UI built its draw list, in the same state, so the graphics
+    // visited here are the draw items' owners one for one.
+    uiOrder.clear();
+    for (Canvas* canvas : Canvas::ActiveCanvases()) {
+        std::vector<Handle<GameObject>>& owners = uiOrder[canvas];
+        WalkCanvas(*canvas, [&](Graphic& g, const UiWalkState& s) {
+            if (s.alpha <= 0.0f) return;
+            if (!dynamic_cast<Image*>(&g) && !dynamic_cast<RawImage*>(&g) &&
+                !dynamic_cast<Text*>(&g))
+                return;
+            owners.emplace_back(&g.GetGameObject());
+        });
+    }
+}
+
+void GlRenderer::DrawCanvas(const UiCanvasDraw& cd, const Target& target) {
+    const Canvas& canvas = *cd.canvas.Get();
+    const float scale = canvas.ScaleFactor();
+    std::vector<const MeshRenderer*> models;
+    for (const MeshRenderer* r : MeshRenderer::All())
+        if (CanvasAbove(*r) == &canvas) models.push_back(r);
+    const UiDrawItem* items = cd.items.data();
+    const std::size_t count = cd.items.size();
+    if (models.empty()) {
+        ui.Draw(items, items + count, target.width, target.height, frame);
+        return;
+    }
+    // Each model is drawn between the widgets before it and after it in the hierarchy,
+    // so an overlay above a model covers it. Without a matching record (the UI changed
+    // in between) the models go on top.
+    std::vector<std::size_t> insertAt(models.size(), count);
+    auto recorded = uiOrder.find(&canvas);
+    if (recorded != uiOrder.end() && recorded->second.size() == count) {
+        std::unordered_map<const GameObject*, std::size_t> order;
+        std::vector<const Transform*> stack{&canvas.GetTransform()};
+        while (!stack.empty()) {
+            const Transform* t = stack.back();
+            stack.pop_back();
+            order.emplace(&t->GetGameObject(), order.size());
+            const auto& children = t->Children();
+            for (auto c = children.rbegin(); c != children.rend(); ++c) stack.push_back(*c);
+        }
+        std::vector<std::size_t> itemOrder(count, 0);
+        for (std::size_t i = 0; i < count; ++i) {
+            const GameObject* owner = recorded->second[i].Get();
+            auto o = owner ? order.find(owner) : order.end();
+            itemOrder[i] = o == order.end() ? (i ? itemOrder[i - 1] : 0) : o->second;
+        }
+        for (std::size_t m = 0; m < models.size(); ++m) {
+            auto o = order.find(&models[m]->GetGameObject());
+            if (o == order.end()) continue;
+            insertAt[m] = static_cast<std::size_t>(
+                std::lower_bound(itemOrder.begin(), itemOrder.end(), o->second) -
+                itemOrder.begin());
+        }
+    }
+    std::vector<std::size_t> byPlace(models.size());
+    for (std::size_t i = 0; i < byPlace.size(); ++i) byPlace[i] = i;
+    std::stable_sort(byPlace.begin(), byPlace.end(),
+                     [&](std::size_t a, std::size_t b) { return insertAt[a] < insertAt[b]; });
+    std::size_t drawn = 0;
+    for (std::size_t i = 0; i < byPlace.size();) {
+        const std::size_t place = insertAt[byPlace[i]];
+        canvasRenderers.clear();
+        for (; i < byPlace.size() && insertAt[byPlace[i]] == place; ++i)
+            canvasRenderers.push_back(models[byPlace[i]]);
+        ui.Draw(items + drawn, items + place, target.width, target.height, frame);
+        drawn = place;
+        DrawCanvasModels(target, scale);
+    }
+    ui.Draw(items + drawn, items + count, target.width, target.height, frame);
+}
+
+void GlRenderer::DrawCanvasModels(const Target& target, float scale) {
     // Canvas units map to target pixels by the scale factor; the view looks along +Z
     // like a camera, so models face the player the same way in the UI and in the dish.
-    canvasRenderers.clear();
-    for (const MeshRenderer* r : MeshRenderer::All())
-        if (CanvasAbove(*r) == &canvas) canvasRenderers.push_back(r);
     if (canvasRenderers.empty()) return;
     const float w = static_cast<float>(target.width) / scale;
     const float h = static_cast<float>(target.height) / scale;

@@ -3,6 +3,7 @@
 // the UI, drawn in the frame's render step.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -11,11 +12,14 @@
 #include "engine/backend/GpuResources.h"
 #include "engine/backend/UiRenderer.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Object.h"
 #include "engine/render/DrawList.h"
 
 namespace petri::engine {
 class Camera;
 class Canvas;
+class GameObject;
+struct UiCanvasDraw;
 class MeshRenderer;
 }  // namespace petri::engine
 
@@ -36,6 +40,9 @@ public:
     void SetScreenSize(int width, int height);
 
     void Render() override;
+    /// Notes which object owns each UI draw item of this frame (call after the UI built
+    /// its draw list, before deferred destruction), so UI models draw in hierarchy order.
+    void RecordUiOrder();
 
     /// Frees GPU copies and text textures that were not used recently.
     void TrimUnused();
@@ -55,7 +62,9 @@ private:
     /// Draws one item; `alpha` scales the material's (UI models fading with their group).
     void DrawOne(const DrawItem& item, float alpha = 1.0f);
     void SetLights(const Mat4& view);
-    void DrawCanvasModels(const Canvas& canvas, const Target& target, float scale);
+    void DrawCanvas(const UiCanvasDraw& canvas, const Target& target);
+    /// Draws `canvasRenderers` in canvas units over what the target holds.
+    void DrawCanvasModels(const Target& target, float scale);
     void PostEffect(const Material& material, GLuint source, const Target& target);
     Target ScreenTarget() const { return {0, screenWidth, screenHeight}; }
 
@@ -69,6 +78,7 @@ private:
     // Projection × view of the pass being drawn; each item multiplies its model in.
     Mat4 currentViewProjection{1.0f};
     std::vector<const MeshRenderer*> canvasRenderers;
+    std::map<const Canvas*, std::vector<Handle<GameObject>>> uiOrder;
     int screenWidth = 1;
     int screenHeight = 1;
     std::size_t drawCalls = 0;

@@ -107,8 +107,9 @@ void UiRenderer::Quad(float x0, float y0, float x1, float y1) {
     Quad({Vec2(x0, y0), Vec2(x0, y1), Vec2(x1, y1), Vec2(x1, y0)});
 }
 
-void UiRenderer::Draw(const std::vector<UiDrawItem>& items, int width, int height,
+void UiRenderer::Draw(const UiDrawItem* begin, const UiDrawItem* end, int width, int height,
                       std::uint64_t frame) {
+    if (begin >= end) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -118,7 +119,8 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, int width, int heigh
     program.Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
-    for (const UiDrawItem& item : items) {
+    for (const UiDrawItem* it = begin; it != end; ++it) {
+        const UiDrawItem& item = *it;
         if (item.color.a <= 0.0f) continue;
         if (item.clipped) {
             glEnable(GL_SCISSOR_TEST);

@@ -28,8 +28,10 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     bool Init();
-    /// Draws `items` onto a target of `width` × `height` pixels (already bound).
-    void Draw(const std::vector<UiDrawItem>& items, int width, int height, std::uint64_t frame);
+    /// Draws the items [begin, end) onto a target of `width` × `height` pixels (already
+    /// bound), in order.
+    void Draw(const UiDrawItem* begin, const UiDrawItem* end, int width, int height,
+              std::uint64_t frame);
     /// Frees text textures not drawn in the last `frames` frames.
     void Trim(std::uint64_t frame, std::uint64_t frames);
     std::size_t CachedTextCount() const { return texts.size(); }
