@@ -228,8 +228,23 @@ UiRenderer::CachedText& UiRenderer::TextFor(const UiDrawItem& item, int pixelSiz
     return texts.emplace(std::move(key), std::move(entry)).first->second;
 }
 
-void UiRenderer::DrawText(const UiDrawItem& item, std::uint64_t frame) {
-    if (item.text.empty() && item.caret < 0) return;
+void UiRenderer::DrawText(const UiDrawItem& source, std::uint64_t frame) {
+    if (source.text.empty() && source.caret < 0) return;
+    // The input method's uncommitted text shows at the caret, underlined, with the caret
+    // after it.
+    UiDrawItem composed;
+    int compositionLength = 0;
+    if (source.caret >= 0 && !source.composition.empty()) {
+        composed = source;
+        std::vector<char32_t> cps = DecodeUtf8(source.text);
+        std::vector<char32_t> extra = DecodeUtf8(source.composition);
+        auto at = std::min(static_cast<std::size_t>(source.caret), cps.size());
+        cps.insert(cps.begin() + static_cast<long>(at), extra.begin(), extra.end());
+        composed.text = EncodeUtf8(cps, cps.size());
+        compositionLength = static_cast<int>(extra.size());
+        composed.caret = static_cast<int>(at) + compositionLength;
+    }
+    const UiDrawItem& item = compositionLength > 0 ? composed : source;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(item.fontSize * item.scale)));
     const UiRect& r = item.rect;
     const float maxWidth = item.wrap ? r.width : 0.0f;
@@ -269,6 +284,18 @@ void UiRenderer::DrawText(const UiDrawItem& item, std::uint64_t frame) {
                 program.Set("uFill", 0);
                 program.Set("uSize", Vec2(2.0f, static_cast<float>(t.lineSkip)));
                 Quad(cx, lineTop - static_cast<float>(t.lineSkip), cx + 2.0f, lineTop);
+                if (compositionLength > 0) {
+                    auto start = n > static_cast<std::size_t>(compositionLength)
+                                     ? n - static_cast<std::size_t>(compositionLength)
+                                     : 0;
+                    std::string before = EncodeUtf8(cps, start);
+                    int bw = 0;
+                    if (!before.empty()) TTF_SizeUTF8(t.font, before.c_str(), &bw, &ch);
+                    float ux = x + static_cast<float>(bw);
+                    float uy = lineTop - static_cast<float>(t.lineSkip) + 2.0f;
+                    program.Set("uSize", Vec2(cx - ux, 2.0f));
+                    Quad(ux, uy, cx, uy + 2.0f);
+                }
                 program.Set("uMode", 2);
                 caretLeft = -1;
             } else {
