@@ -74,6 +74,7 @@ TEST_F(DefaultDesigns, TheCommandLineSelectionTakesAllOrTheNamedIds) {
 }
 
 struct LivelyCase {
+    const char* name;
     const char* designs;
     bool virus;
     bool spores;
@@ -105,8 +106,10 @@ TEST_P(LivelyRun, BirthsDeathsAndMutationsInTheFirstMinute) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mixes, LivelyRun,
-                         ::testing::Values(LivelyCase{"all", true, true},
-                                           LivelyCase{"1005,1006,1007,1008", false, true}));
+                         ::testing::Values(LivelyCase{"FirstFour", "all", true, true},
+                                           LivelyCase{"LastFour", "1005,1006,1007,1008", false,
+                                                      true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace petri::testing
