@@ -35,7 +35,7 @@ void RunReporter::Update() {
     if (!gm) return;
     if (DataCenter::gameStart && !runSeen) {
         runSeen = true;
-        runClock = 0.0f;
+        runClock = 0.0;
         lastPrinted = 0;
         tracked.clear();
     }
@@ -50,8 +50,9 @@ void RunReporter::Update() {
     stats.recentBirths.clear();
 
     if (DataCenter::gameStart && !DataCenter::gamePause) runClock += engine::Time::DeltaTime();
-    // Whole seconds, with a little slack for the float sum of frame times.
-    const int second = static_cast<int>(std::floor(runClock + 1e-4f));
+    // Whole seconds, with half a frame of slack for the sum of many frame times.
+    const int second = static_cast<int>(
+        std::floor(runClock + 0.5 * static_cast<double>(engine::Time::DeltaTime())));
     if (printReport) {
         while (lastPrinted < second) {
             std::printf("%s\n", Line(++lastPrinted).c_str());

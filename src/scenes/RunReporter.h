@@ -50,7 +50,7 @@ private:
 
     std::unordered_map<std::uint64_t, Tracked> tracked;
     RunStats stats;
-    float runClock = 0.0f;
+    double runClock = 0.0;
     int lastPrinted = 0;
     bool runSeen = false;
     static inline std::string lastSummary;
