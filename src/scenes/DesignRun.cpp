@@ -17,10 +17,10 @@ namespace {
 
 constexpr std::size_t kMaxDesigns = 4;
 
-std::vector<std::string> SplitIds(const std::string& spec) {
+std::vector<std::string> SplitIds(const std::string& designList) {
     std::vector<std::string> ids;
     std::string current;
-    for (char c : spec + ",") {
+    for (char c : designList + ",") {
         if (c == ',') {
             if (!current.empty()) ids.push_back(current);
             current.clear();
@@ -50,15 +50,15 @@ std::vector<UnitProperty> LoadDefaultDesigns() {
     return designs;
 }
 
-bool PrepareDesignRun(engine::Engine& engine, const std::string& spec, std::string& error) {
+bool PrepareDesignRun(engine::Engine& engine, const std::string& designList, std::string& error) {
     SetUpSharedState(engine);
     const std::vector<UnitProperty> defaults = LoadDefaultDesigns();
     std::vector<UnitProperty> chosen;
-    if (spec == "all") {
+    if (designList == "all") {
         for (std::size_t i = 0; i < defaults.size() && i < kMaxDesigns; ++i)
             chosen.push_back(defaults[i]);
     } else {
-        for (const std::string& id : SplitIds(spec)) {
+        for (const std::string& id : SplitIds(designList)) {
             // Ids become file names, so only plain decimal ids are looked up.
             if (!UnitDataManager::IsUnitId(id)) {
                 error = "not a design id: \"" + id + "\"";

@@ -18,12 +18,12 @@ namespace petri {
 /// log line.
 std::vector<UnitProperty> LoadDefaultDesigns();
 
-/// Fills the shared state as the library does, then selects the designs named by `spec`:
+/// Fills the shared state as the library does, then selects the designs named by `designList`:
 /// "all" takes the first four default designs (a run holds at most four); otherwise a
 /// comma-separated list of design ids, looked up among the default designs and then the
 /// player's saved designs. Returns false and sets `error` when nothing could be selected
 /// or an id is unknown or malformed.
-bool PrepareDesignRun(engine::Engine& engine, const std::string& spec, std::string& error);
+bool PrepareDesignRun(engine::Engine& engine, const std::string& designList, std::string& error);
 
 /// Makes the next "Main" scene start its run on its first frame, printing the report when
 /// `report` is set.
