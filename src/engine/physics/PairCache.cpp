@@ -14,11 +14,19 @@ btBroadphasePair* PairCache::addOverlappingPair(btBroadphaseProxy* proxy0,
 
 void* PairCache::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
                                        btDispatcher* dispatcher) {
-    if (findPair(proxy0, proxy1)) Unlink(proxy0, proxy1);
+    Unlink(proxy0, proxy1);  // a pair that is not there is in no list either
     return btHashedOverlappingPairCache::removeOverlappingPair(proxy0, proxy1, dispatcher);
 }
 
+bool PairCache::Indexed(const btBroadphaseProxy* proxy) {
+    return (proxy->m_collisionFilterGroup & btBroadphaseProxy::StaticFilter) == 0;
+}
+
 void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    if (!Indexed(proxy)) {
+        btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+        return;
+    }
     auto it = partners.find(proxy);
     if (it == partners.end()) return;
     for (btBroadphaseProxy* other : it->second)
@@ -28,6 +36,11 @@ void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* disp
 
 void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
                                                       btDispatcher* dispatcher) {
+    if (!Indexed(proxy)) {
+        // Walks every pair; each removal comes back through removeOverlappingPair.
+        btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+        return;
+    }
     auto it = partners.find(proxy);
     if (it == partners.end()) return;
     const std::vector<btBroadphaseProxy*> others = it->second;
@@ -41,8 +54,8 @@ std::size_t PairCache::PartnerCount(const btBroadphaseProxy* proxy) const {
 }
 
 void PairCache::Link(btBroadphaseProxy* a, btBroadphaseProxy* b) {
-    partners[a].push_back(b);
-    partners[b].push_back(a);
+    if (Indexed(a)) partners[a].push_back(b);
+    if (Indexed(b)) partners[b].push_back(a);
 }
 
 void PairCache::Unlink(btBroadphaseProxy* a, btBroadphaseProxy* b) {
@@ -57,8 +70,8 @@ void PairCache::Unlink(btBroadphaseProxy* a, btBroadphaseProxy* b) {
         }
         if (list.empty()) partners.erase(it);
     };
-    drop(a, b);
-    drop(b, a);
+    if (Indexed(a)) drop(a, b);
+    if (Indexed(b)) drop(b, a);
 }
 
 }  // namespace petri::engine

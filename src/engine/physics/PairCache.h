@@ -10,8 +10,10 @@ namespace petri::engine {
 
 /// Bullet's own cache finds the pairs of a proxy that leaves the broadphase by walking
 /// every pair in the world, twice. Units are born, die, switch off their colliders and
-/// turn kinematic all the time in a full dish, so this cache also keeps, for each proxy,
-/// the proxies it is paired with: removing an object then costs its own pairs only.
+/// turn kinematic all the time in a full dish, so this cache also keeps, for each proxy of
+/// a body, the proxies it is paired with: removing a body then costs its own pairs only.
+/// Static proxies (walls, plates, zones) keep no list: they may be paired with every unit,
+/// are rarely removed, and then fall back to Bullet's walk.
 class PairCache final : public btHashedOverlappingPairCache {
 public:
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0,
@@ -26,6 +28,7 @@ public:
     std::size_t PartnerCount(const btBroadphaseProxy* proxy) const;
 
 private:
+    static bool Indexed(const btBroadphaseProxy* proxy);
     void Link(btBroadphaseProxy* a, btBroadphaseProxy* b);
     void Unlink(btBroadphaseProxy* a, btBroadphaseProxy* b);
 

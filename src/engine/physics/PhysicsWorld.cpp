@@ -370,6 +370,15 @@ void PhysicsWorld::Rebind(GameObject& go) {
         c.object = nullptr;
         c.body = nullptr;
     });
+    // An object on its way out stays out; its components leave the lists one by one.
+    if (go.IsBeingDestroyed()) {
+        if (rb && rb->shapeCollider && !rb->shapeCollider->inWorld) {
+            rb->shapeCollider = nullptr;
+            rb->body->setCollisionShape(emptyShape.get());
+            rb->body->setUserPointer(nullptr);
+        }
+        return;
+    }
 
     // 2. Roles and shapes, then back in.
     Collider* shapeCollider = nullptr;
