@@ -32,7 +32,7 @@ play: build
 
 # Sixty simulated seconds of the default designs in the dish, one line a second.
 demo: build
-	./$(BUILD)/petri --headless --scene Main --designs all --frames 3600
+	./$(BUILD)/petri --headless --scene Main --designs all --frames 3602
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
