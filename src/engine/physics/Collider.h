@@ -71,6 +71,7 @@ private:
     friend class PhysicsWorld;
     friend class ContactTracker;
     friend class PhysicsQueries;
+    friend class PairFilter;
 
     bool isTrigger = false;
     float friction = 0.5f;

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PairCache.h"
+#include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -44,10 +45,9 @@ bool Finite(const btTransform& t) {
     return std::isfinite(o.x() + o.y() + o.z() + q.x() + q.y() + q.z() + q.w());
 }
 
-// Values of Collider::kind.
-constexpr std::uint8_t kStatic = 0;
-constexpr std::uint8_t kKinematic = 1;
-constexpr std::uint8_t kDynamic = 2;
+constexpr std::uint8_t kStatic = PairFilter::kStatic;
+constexpr std::uint8_t kKinematic = PairFilter::kKinematic;
+constexpr std::uint8_t kDynamic = PairFilter::kDynamic;
 
 template <class Fn>
 void ForEachCollider(GameObject& go, Fn&& fn) {
@@ -69,24 +69,9 @@ Rigidbody* BodyAbove(const GameObject& go) {
 
 }  // namespace
 
-// Decides in the broadphase which pairs Bullet looks at, so that pairs that can never
-// produce a contact or an event cost nothing.
-struct PairFilter final : btOverlapFilterCallback {
-    explicit PairFilter(const PhysicsWorld& w) : world(w) {}
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
-        auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
-        auto* c0 = static_cast<const Collider*>(o0->getUserPointer());
-        auto* c1 = static_cast<const Collider*>(o1->getUserPointer());
-        return c0 && c1 && world.ShouldPair(*c0, *c1);
-    }
-    const PhysicsWorld& world;
-};
-
 PhysicsWorld::PhysicsWorld() {
     assert(!current && "only one PhysicsWorld at a time");
     current = this;
-    layerMasks.fill(0xFFFFFFFFu);
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     pairCache = std::make_unique<PairCache>();
@@ -97,7 +82,7 @@ PhysicsWorld::PhysicsWorld() {
     // Static colliders are only re-boxed when code moves them (see PushPose).
     world->setForceUpdateAllAabbs(false);
     world->setGravity(ToBt(gravity));
-    filter = std::make_unique<PairFilter>(*this);
+    filter = std::make_unique<PairFilter>();
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     emptyShape = std::make_unique<btEmptyShape>();
 }
@@ -151,17 +136,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         Log::Debug("Physics.IgnoreLayerCollision: layers must be 0..31");
         return;
     }
-    const bool was = GetIgnoreLayerCollision(a, b);
-    if (was == ignore) return;
-    if (ignore) {
-        layerMasks[a] &= ~(1u << b);
-        layerMasks[b] &= ~(1u << a);
-    } else {
-        layerMasks[a] |= 1u << b;
-        layerMasks[b] |= 1u << a;
-    }
-    allLayersCollide = std::all_of(layerMasks.begin(), layerMasks.end(),
-                                   [](std::uint32_t m) { return m == 0xFFFFFFFFu; });
+    if (!filter->SetIgnore(a, b, ignore)) return;
     // Pairs already found must be looked at again under the new rule.
     std::vector<Handle<GameObject>> objects;
     for (Collider* c : colliders)
@@ -172,16 +147,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
     if (a < 0 || a > 31 || b < 0 || b > 31) return false;
-    return (layerMasks[a] & (1u << b)) == 0;
-}
-
-bool PhysicsWorld::ShouldPair(const Collider& a, const Collider& b) const {
-    if (a.empty || b.empty) return false;
-    if (a.ownerBody && a.ownerBody == b.ownerBody) return false;  // parts of one body
-    if (&a.GetGameObject() == &b.GetGameObject()) return false;
-    if (a.kind == kStatic && b.kind == kStatic) return false;
-    if (a.kind != kDynamic && b.kind != kDynamic && !a.isTrigger && !b.isTrigger) return false;
-    return allLayersCollide || (layerMasks[a.layerSeen] & (1u << b.layerSeen)) != 0;
+    return filter->GetIgnore(a, b);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -510,7 +476,7 @@ void PhysicsWorld::SyncBeforeStep() {
         }
         if (go.GetLayer() != c.layerSeen) {
             c.layerSeen = go.GetLayer();
-            if (!allLayersCollide) {
+            if (!filter->AllLayersCollide()) {
                 Rebind(go);
                 continue;
             }

@@ -18,13 +18,13 @@ class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btEmptyShape;
 class btSequentialImpulseConstraintSolver;
-struct btOverlapFilterCallback;
 
 namespace petri::engine {
 
 class Collider;
 class GameObject;
 class PairCache;
+class PairFilter;
 class Rigidbody;
 
 /// The engine system that owns the physics world. It is created and added to the Engine
@@ -74,9 +74,6 @@ public:
     /// Recomputes the mass properties of a body that is in the world.
     void ApplyMass(Rigidbody& body);
 
-    /// Whether two colliders may touch at all (used by the broadphase).
-    bool ShouldPair(const Collider& a, const Collider& b) const;
-
     // ---- statistics ----
     std::size_t ColliderCount() const { return colliders.size(); }
     std::size_t BodyCount() const { return bodies.size(); }
@@ -105,15 +102,13 @@ private:
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
-    std::unique_ptr<btOverlapFilterCallback> filter;
+    std::unique_ptr<PairFilter> filter;
     std::unique_ptr<btEmptyShape> emptyShape;
 
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
     ContactTracker tracker;
     std::vector<ContactEvent> events;
-    std::array<std::uint32_t, 32> layerMasks{};
-    bool allLayersCollide = true;
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     // How far any dynamic body may be from its broadphase box after the last step.
     float broadphaseSlack = 0.0f;
