@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -353,13 +353,12 @@ void PrintSummary() {
             }
         }
         const double ratio = bare.ms > 0 ? engine.ms / bare.ms : 0.0;
+        std::printf("bench=physics N=%d engine_ms=%.3f bare_ms=%.3f ratio=%.3f peak_rss_mb=%.1f\n",
+                    n, engine.ms, bare.ms, ratio, engine.peakKb / 1024.0);
         std::printf(
-            "bench=physics N=%d engine_ms=%.3f bare_ms=%.3f ratio=%.3f peak_rss_mb=%.1f\n", n,
-            engine.ms, bare.ms, ratio, engine.peakKb / 1024.0);
-        std::printf("# N=%d bare_peak_rss_mb=%.1f contact_receipts engine=%ld bare=%ld "
-                    "query_hits engine=%ld bare=%ld\n",
-                    n, bare.peakKb / 1024.0, engine.contacts, bare.contacts, engine.hits,
-                    bare.hits);
+            "# N=%d bare_peak_rss_mb=%.1f contact_receipts engine=%ld bare=%ld "
+            "query_hits engine=%ld bare=%ld\n",
+            n, bare.peakKb / 1024.0, engine.contacts, bare.contacts, engine.hits, bare.hits);
         std::fflush(stdout);
     }
 }
