@@ -114,7 +114,10 @@ TEST_F(BodyTest, KinematicBodyMovedByItsTransformPushesADynamicOne) {
     EXPECT_NEAR(pusher->GetTransform().Position().x, -2.0f + 60 * 0.05f, 1e-4f);  // not pulled back
     EXPECT_GT(ball->GetTransform().Position().x, 1.5f);
     EXPECT_GT(Body(ball).GetVelocity().x, 1.0f);
-    EXPECT_THAT(Rec(ball).contacts.size(), 1u);
+    ASSERT_EQ(Rec(ball).contacts.size(), 1u);
+    // The pusher's speed comes from how far its transform moved in the step (2.5 to 5).
+    EXPECT_GT(Rec(ball).contacts[0].relativeVelocity.x, 2.0f);
+    EXPECT_EQ(Rec(ball).contacts[0].rigidbody, &Body(pusher));
     // Queries see the kinematic body where its transform put it.
     auto hit = Physics::Raycast(Vec3(-5, 0, 0), Vec3(1, 0, 0));
     ASSERT_TRUE(hit.has_value());

@@ -25,6 +25,9 @@ TEST_F(ContactEventTest, HeadOnPairIsReportedOnceToBothInCreationOrder) {
     EXPECT_LT(forA.normal.x, -0.9f);
     EXPECT_GT(Rec(b).contacts.at(0).normal.x, 0.9f);
     EXPECT_NEAR(forA.point.x, 0.0f, 0.1f);
+    // Measured as they met, not after the solver stopped them.
+    EXPECT_NEAR(forA.relativeVelocity.x, -6.0f, 1e-3f);
+    EXPECT_NEAR(Rec(b).contacts.at(0).relativeVelocity.x, 6.0f, 1e-3f);
 }
 
 TEST_F(ContactEventTest, PairTouchesAgainOnlyAfterSeparating) {

@@ -22,8 +22,8 @@ struct Collision {
     Vec3 point{0.0f};
     /// Unit world-space normal pointing from the other body towards this one.
     Vec3 normal{0.0f};
-    /// Velocity of the other body relative to this one (other − this) after the step, in
-    /// units per second.
+    /// Velocity of the other body relative to this one (other − this) as they met, that
+    /// is as the step began, in units per second.
     Vec3 relativeVelocity{0.0f};
 };
 

@@ -146,7 +146,7 @@ Collision MakeCollision(Collider& other, const Vec3& point, const Vec3& normal,
 
 Vec3 VelocityOf(const Collider& c) {
     Rigidbody* rb = c.GetAttachedRigidbody();
-    return rb ? rb->GetVelocity() : Vec3(0.0f);
+    return rb ? rb->GetVelocityBeforeStep() : Vec3(0.0f);
 }
 
 }  // namespace

@@ -519,6 +519,7 @@ void PhysicsWorld::SyncBeforeStep() {
             if (!rb.isKinematic) b.setInterpolationWorldTransform(pose);
             world->updateSingleAabb(&b);
         }
+        if (!rb.isKinematic) rb.velocityBeforeStep = ToVec3(b.getLinearVelocity());
         if (rb.pendingForce != Vec3(0.0f)) {
             if (!rb.isKinematic) b.applyCentralForce(ToBt(rb.pendingForce));
             rb.pendingForce = Vec3(0.0f);
@@ -533,7 +534,11 @@ void PhysicsWorld::PullAfterStep(float dt) {
     bool parentSingular = false;
     float fastest = 0.0f;
     for (Rigidbody* rb : bodies) {
-        if (rb->isKinematic) continue;
+        if (rb->isKinematic) {
+            // Bullet derived it from how far the transform moved during the step.
+            rb->velocityBeforeStep = ToVec3(rb->body->getLinearVelocity());
+            continue;
+        }
         const btRigidBody& b = *rb->body;
         fastest = std::max(fastest, b.getLinearVelocity().length2());
         const btTransform& w = b.getWorldTransform();

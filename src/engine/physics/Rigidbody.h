@@ -44,6 +44,9 @@ public:
     void AddForce(const Vec3& force);
     /// The force waiting for the next step.
     const Vec3& GetPendingForce() const { return pendingForce; }
+    /// Velocity as the last physics step began; for a kinematic body, the velocity of its
+    /// movement during that step. Contacts measure their relative velocity from it.
+    const Vec3& GetVelocityBeforeStep() const { return velocityBeforeStep; }
 
     /// True while the body is simulated (enabled on an active object).
     bool IsInWorld() const { return inWorld; }
@@ -59,6 +62,7 @@ private:
     Vec3 velocity{0.0f};
     Vec3 angularVelocity{0.0f};
     Vec3 pendingForce{0.0f};
+    Vec3 velocityBeforeStep{0.0f};
     float mass = 1.0f;
     bool useGravity = true;
     bool isKinematic = false;
