@@ -17,17 +17,17 @@ TweenManager& TweenManager::Get() {
     return manager;
 }
 
-TweenId TweenManager::Add(Spec spec) {
+TweenId TweenManager::Add(Recipe recipe) {
     auto e = std::make_unique<Entry>();
     e->id = nextId++;
-    if (spec.owner) {
-        e->owner = Handle<Object>(const_cast<Object*>(spec.owner));
+    if (recipe.owner) {
+        e->owner = Handle<Object>(const_cast<Object*>(recipe.owner));
         e->hasOwner = true;
     }
-    if (!(spec.duration >= 0.0f) || !std::isfinite(spec.duration)) spec.duration = 0.0f;
-    e->spec = std::move(spec);
+    if (!(recipe.duration >= 0.0f) || !std::isfinite(recipe.duration)) recipe.duration = 0.0f;
+    e->recipe = std::move(recipe);
     TweenId id = e->id;
-    if (e->spec.target) byTarget[e->spec.target].push_back(id);
+    if (e->recipe.target) byTarget[e->recipe.target].push_back(id);
     entries.push_back(std::move(e));
     return id;
 }
@@ -55,7 +55,7 @@ bool TweenManager::OwnersAlive(const Entry& e) const {
 void TweenManager::StartUp(Entry& e) {
     if (e.started) return;
     e.started = true;
-    if (e.spec.startup) e.spec.startup();
+    if (e.recipe.startup) e.recipe.startup();
     if (e.onStart) {
         auto fn = std::move(e.onStart);
         e.onStart = nullptr;
@@ -71,7 +71,7 @@ void TweenManager::Finish(Entry& e, bool complete) {
             e.finished = true;
             return;
         }
-        if (e.spec.apply) e.spec.apply(1.0f);
+        if (e.recipe.apply) e.recipe.apply(1.0f);
         e.finished = true;
         // Run the callback last and from a local: it may start or kill tweens.
         auto fn = std::move(e.onComplete);
@@ -107,13 +107,13 @@ void TweenManager::Advance(float dt) {
             continue;
         }
         e.elapsed += step;
-        if (e.elapsed + kEndTolerance >= e.spec.duration) {
-            e.elapsed = e.spec.duration;
+        if (e.elapsed + kEndTolerance >= e.recipe.duration) {
+            e.elapsed = e.recipe.duration;
             Finish(e, true);
             continue;
         }
-        float t = e.spec.duration > 0.0f ? e.elapsed / e.spec.duration : 1.0f;
-        if (e.spec.apply) e.spec.apply(EaseValue(e.ease, t));
+        float t = e.recipe.duration > 0.0f ? e.elapsed / e.recipe.duration : 1.0f;
+        if (e.recipe.apply) e.recipe.apply(EaseValue(e.ease, t));
     }
     --advancing;
     Sweep();
@@ -122,8 +122,8 @@ void TweenManager::Advance(float dt) {
 void TweenManager::Sweep() {
     if (advancing > 0) return;
     for (const auto& e : entries) {
-        if (!e->finished || !e->spec.target) continue;
-        auto it = byTarget.find(e->spec.target);
+        if (!e->finished || !e->recipe.target) continue;
+        auto it = byTarget.find(e->recipe.target);
         if (it == byTarget.end()) continue;
         auto& ids = it->second;
         ids.erase(std::remove(ids.begin(), ids.end(), e->id), ids.end());

@@ -18,7 +18,7 @@ namespace petri::engine {
 class TweenManager {
 public:
     /// What a tween does, filled in by the Tweens factories.
-    struct Spec {
+    struct Recipe {
         const Object* owner = nullptr;  // ends the tween when destroyed; may be null
         const void* target = nullptr;   // key for Kill / IsTweening; may be null
         float duration = 0.0f;
@@ -29,7 +29,7 @@ public:
     static TweenManager& Get();
 
     /// Starts a tween. Returns its id (never 0).
-    TweenId Add(Spec spec);
+    TweenId Add(Recipe recipe);
     /// Advances every running tween by `dt` seconds of game time. Tweens created by the
     /// callbacks that run here start moving with the next call.
     void Advance(float dt);
@@ -56,7 +56,7 @@ public:
 private:
     struct Entry {
         TweenId id = 0;
-        Spec spec;
+        Recipe recipe;
         Handle<Object> owner;
         Handle<Object> link;
         bool hasOwner = false;

@@ -23,13 +23,13 @@ template <class T, class Read, class Write, class Lerp>
 Tween ValueTween(const Object* owner, const void* key, float duration, Read read, Write write,
                  Lerp lerp, T to) {
     auto from = std::make_shared<T>();
-    TweenManager::Spec spec;
-    spec.owner = owner;
-    spec.target = key;
-    spec.duration = CheckedDuration(duration);
-    spec.startup = [from, read] { *from = read(); };
-    spec.apply = [from, write, lerp, to](float e) { write(lerp(*from, to, e)); };
-    return Tween(TweenManager::Get().Add(std::move(spec)));
+    TweenManager::Recipe recipe;
+    recipe.owner = owner;
+    recipe.target = key;
+    recipe.duration = CheckedDuration(duration);
+    recipe.startup = [from, read] { *from = read(); };
+    recipe.apply = [from, write, lerp, to](float e) { write(lerp(*from, to, e)); };
+    return Tween(TweenManager::Get().Add(std::move(recipe)));
 }
 
 Vec3 LerpVec(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
@@ -103,12 +103,12 @@ Tween Tweens::Fade(IColorTarget& target, float to, float duration) {
 
 Tween Tweens::Custom(const Object* owner, const void* target, float duration,
                      std::function<void(float easedT)> apply) {
-    TweenManager::Spec spec;
-    spec.owner = owner;
-    spec.target = target;
-    spec.duration = CheckedDuration(duration);
-    spec.apply = std::move(apply);
-    return Tween(TweenManager::Get().Add(std::move(spec)));
+    TweenManager::Recipe recipe;
+    recipe.owner = owner;
+    recipe.target = target;
+    recipe.duration = CheckedDuration(duration);
+    recipe.apply = std::move(apply);
+    return Tween(TweenManager::Get().Add(std::move(recipe)));
 }
 
 int Tweens::Kill(const void* target, bool complete) {
