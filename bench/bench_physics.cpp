@@ -333,7 +333,7 @@ Result RunInChild(int n, bool bare) {
 
 // The machine is shared, so each variant runs kRounds times, alternating with the other,
 // and the lowest median counts: load from elsewhere only ever adds time.
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 void PrintSummary() {
     for (int n : {100, 500, 1000, 2000}) {
