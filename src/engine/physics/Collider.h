@@ -18,8 +18,9 @@ class Rigidbody;
 class Transform;
 
 /// A collision volume. Its enabled flag is the component's: a disabled collider (or one
-/// on an inactive or destroyed object) is out of the world at once and produces no
-/// events. Sizes are multiplied by the object's world scale every physics step; a size
+/// on an inactive or destroyed object) is out of the world at once, leaves the triggers
+/// it was in without an exit and produces no further events (the other half of a contact
+/// already being told still hears of it). Sizes are multiplied by the object's world scale every physics step; a size
 /// of zero means "no collision yet" and the collider touches nothing and is not found by
 /// queries until it grows.
 class Collider : public Component {
@@ -31,7 +32,9 @@ public:
     void SetTrigger(bool value);
     bool IsTrigger() const { return isTrigger; }
 
-    /// Surface friction (0 = ice; default 0.5) and bounciness (0..1; default 0).
+    /// Surface friction (0 = ice; default 0.5) and bounciness (0..1; default 0). Where
+    /// two colliders touch, the contact uses the product of their two values (so 0.9
+    /// against 0.9 bounces back 81% of the speed). May be called at any time.
     void SetFriction(float value);
     float GetFriction() const { return friction; }
     void SetBounciness(float value);
