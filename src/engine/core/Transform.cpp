@@ -147,9 +147,9 @@ Transform* Transform::Find(std::string_view name) const {
 }
 
 std::uint64_t Transform::ChangeStamp() const {
-    std::uint64_t sum = changeStamp;
-    for (const Transform* t = parent; t; t = t->parent) sum += t->changeStamp;
-    return sum;
+    std::uint64_t newest = changeStamp;
+    for (const Transform* t = parent; t; t = t->parent) newest = std::max(newest, t->changeStamp);
+    return newest;
 }
 
 }  // namespace petri::engine

@@ -82,7 +82,10 @@ private:
     friend class Scene;
     friend GameObject* detail::NewObjectInCurrentScene(const std::string&, Transform*,
                                                        std::unique_ptr<Transform>);
-    void Touch() { ++changeStamp; }
+    // Every move takes the next value of one process-wide counter, so the newest stamp
+    // along the parent chain always grows when anything on the chain moves.
+    void Touch() { changeStamp = ++stampCounter; }
+    static inline std::uint64_t stampCounter = 1;
     void DetachFromParent();
 
     Vec3 localPosition{0.0f};
