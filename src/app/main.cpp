@@ -13,17 +13,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/ui/UiSystem.h"
+#include "scenes/DesignRun.h"
+#include "scenes/SceneRegistry.h"
 
 #ifdef PETRI_HAS_DESKTOP
 #include "engine/backend/DesktopApp.h"
 #include "engine/backend/DesktopScenes.h"
 #endif
 
-#if __has_include("scenes/SceneRegistry.h")
-#include "scenes/DesignRun.h"
-#include "scenes/SceneRegistry.h"
-#define PETRI_HAS_SCENES 1
-#endif
 
 int main(int argc, char** argv) {
     using namespace petri;
@@ -61,10 +58,7 @@ int main(int argc, char** argv) {
 #ifdef PETRI_HAS_DESKTOP
     engine::backend::RegisterDesktopScenes(engine);
 #endif
-#ifdef PETRI_HAS_SCENES
     RegisterScenes(engine);
-#endif
-#ifdef PETRI_HAS_SCENES
     // A run straight from the command line: the shared state is filled as the library
     // fills it, and the dish starts by itself (reporting each second when headless).
     if (!designs.empty()) {
@@ -76,7 +70,6 @@ int main(int argc, char** argv) {
         if (options.scene.empty()) options.scene = "Main";
         EnableDesignRunStart(options.headless);
     }
-#endif
     if (!options.script.empty() && !InstallUiScript(engine, options.script)) return 2;
     std::string scene = ResolveStartScene(engine, options.scene);
     if (scene.empty()) {
@@ -105,9 +98,11 @@ int main(int argc, char** argv) {
 #else
     if (!options.headless) std::fprintf(stderr, "petri: no window backend in this build; running headless\n");
 #endif
-    if (status < 0) status = RunHeadless(engine, scene, options);
-#ifdef PETRI_HAS_SCENES
+    if (status < 0) {
+        if (!options.screenshot.empty())
+            std::fprintf(stderr, "petri: --screenshot needs a window; no picture in a headless run\n");
+        status = RunHeadless(engine, scene, options);
+    }
     FinishDesignRun();
-#endif
     return status;
 }
