@@ -1,5 +1,7 @@
 #include "library/TextFile.h"
 
+#include "engine/core/AtomicFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,29 +126,7 @@ std::string TextFile::DecodeText(std::string_view bytes) {
 }
 
 void TextFile::WriteAllBytesAtomic(const std::string& path, std::string_view bytes) {
-    // The temporary sits beside the target so the rename stays within one file system.
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) ThrowErrno("cannot create", temp);
-    if (!WriteFully(fd, bytes) || ::fsync(fd) != 0) {
-        int saved = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        errno = saved;
-        ThrowErrno("cannot write", temp);
-    }
-    if (::close(fd) != 0) {
-        int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        ThrowErrno("cannot write", temp);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        ThrowErrno("cannot replace", path);
-    }
+    engine::AtomicFile::Write(path, bytes);
 }
 
 void TextFile::AppendBytes(const std::string& path, std::string_view bytes) {

@@ -1,18 +1,16 @@
 #include "engine/core/Preferences.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <system_error>
 
 #include "engine/core/AppFolders.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 
 namespace petri::engine {
@@ -52,43 +50,15 @@ Json& Values() {
     return s.values;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Writes the whole store to a temporary file beside the real one, flushes it to disk and
-// renames it over the old file, so a reader sees either the old or the new store.
+// Writes the whole store through a temporary file and a rename, so a reader sees either
+// the old or the new store; a failure is logged and the old file stays.
 void Save() {
     std::string path = Preferences::FilePath();
-    std::string temp = path + ".tmp";
     std::string text = Values().dump(-1, ' ', false, Json::error_handler_t::replace);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Debug("Preferences: cannot write " + temp + ": " + std::strerror(errno));
-        return;
-    }
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int err = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        Log::Debug("Preferences: cannot write " + temp + ": " + std::strerror(err));
-        std::remove(temp.c_str());
-        return;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        Log::Debug("Preferences: cannot replace " + path + ": " + std::strerror(errno));
-        std::remove(temp.c_str());
+    try {
+        AtomicFile::Write(path, text);
+    } catch (const std::system_error& e) {
+        Log::Debug(std::string("Preferences: ") + e.what());
     }
 }
 
