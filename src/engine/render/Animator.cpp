@@ -62,10 +62,12 @@ void Animator::Start() {
 void Animator::Update() { Advance(Time::DeltaTime()); }
 
 Animator::RestPose* Animator::RestOf(Transform& part) {
+    // `part` is alive, so a handle naming its slot and generation is a handle to it: the
+    // comparison needs no look-up per entry.
+    const Handle<Transform> wanted(&part);
     for (RestPose& r : rest)
-        if (r.part.Get() == &part) return &r;
-    rest.push_back(
-        {Handle<Transform>(&part), part.LocalPosition(), part.LocalRotation(), part.LocalScale()});
+        if (r.part == wanted) return &r;
+    rest.push_back({wanted, part.LocalPosition(), part.LocalRotation(), part.LocalScale()});
     return &rest.back();
 }
 
@@ -86,6 +88,7 @@ void Animator::Apply() {
     // Several motions may act on one part: gather them on top of the rest pose first.
     struct Pose {
         Transform* part;
+        std::size_t restIndex;
         Vec3 offset{0.0f};
         Quat turn{1.0f, 0.0f, 0.0f, 0.0f};
         Vec3 scale{1.0f};
@@ -98,8 +101,10 @@ void Animator::Apply() {
         auto found =
             std::find_if(poses.begin(), poses.end(), [&](const Pose& p) { return p.part == part; });
         if (found == poses.end()) {
-            RestOf(*part);  // remember the rest pose before the first move
-            poses.push_back({part});
+            // Remember the rest pose before the first move; entries are only ever
+            // appended, so its index stays valid while the list grows.
+            const std::size_t restIndex = static_cast<std::size_t>(RestOf(*part) - rest.data());
+            poses.push_back({part, restIndex});
             found = poses.end() - 1;
         }
         // Only the fraction of a turn matters; taking it in double keeps long runs exact.
@@ -126,8 +131,7 @@ void Animator::Apply() {
         }
     }
     for (Pose& p : poses) {
-        // Rest entries may move when RestOf grows the list; look the pose up again.
-        RestPose* r = RestOf(*p.part);
+        const RestPose* r = &rest[p.restIndex];
         p.part->SetLocalPosition(r->position + p.offset);
         p.part->SetLocalRotation(r->rotation * p.turn);
         p.part->SetLocalScale(r->scale * p.scale);
