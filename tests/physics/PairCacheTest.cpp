@@ -3,6 +3,8 @@
 #include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -32,25 +34,31 @@ protected:
         return (p->m_collisionFilterGroup & btBroadphaseProxy::StaticFilter) != 0;
     }
     // Every pair Bullet holds is in the index (on the side of each body, static proxies
-    // keep no list), and the index holds nothing more.
+    // keep no list), and the index holds nothing more: proxy by proxy, its partner count
+    // is the number of pairs it is in.
     void ExpectIndexMatchesPairs() {
-        std::size_t indexed = 0;
-        for (btBroadphaseProxy* p : proxies) indexed += cache.PartnerCount(p);
-        std::size_t expected = 0;
-        for (int i = 0; i < cache.getNumOverlappingPairs(); ++i) {
-            const btBroadphasePair& pair = cache.getOverlappingPairArray()[i];
-            expected += (IsStatic(pair.m_pProxy0) ? 0 : 1) + (IsStatic(pair.m_pProxy1) ? 0 : 1);
+        for (btBroadphaseProxy* p : proxies) {
+            std::size_t expected = 0;
+            for (int i = 0; i < cache.getNumOverlappingPairs(); ++i) {
+                const btBroadphasePair& pair = cache.getOverlappingPairArray()[i];
+                if (pair.m_pProxy0 == p || pair.m_pProxy1 == p) ++expected;
+            }
+            EXPECT_EQ(cache.PartnerCount(p), IsStatic(p) ? 0u : expected);
         }
-        EXPECT_EQ(indexed, expected);
         for (int i = 0; i < cache.getNumOverlappingPairs(); ++i) {
             const btBroadphasePair& pair = cache.getOverlappingPairArray()[i];
             if (!IsStatic(pair.m_pProxy0)) {
-                EXPECT_GE(cache.PartnerCount(pair.m_pProxy0), 1u);
+                EXPECT_TRUE(cache.IsPartner(pair.m_pProxy0, pair.m_pProxy1));
             }
             if (!IsStatic(pair.m_pProxy1)) {
-                EXPECT_GE(cache.PartnerCount(pair.m_pProxy1), 1u);
+                EXPECT_TRUE(cache.IsPartner(pair.m_pProxy1, pair.m_pProxy0));
             }
         }
+    }
+    void Destroy(btBroadphaseProxy* p) {
+        cache.cleanProxyFromPairs(p, &dispatcher);
+        broadphase.destroyProxy(p, &dispatcher);
+        proxies.erase(std::find(proxies.begin(), proxies.end(), p));
     }
 
     btDefaultCollisionConfiguration configuration;
@@ -116,6 +124,37 @@ TEST_F(PairCacheTest, StaticProxyPairedWithManyBodiesIsRemovedCompletely) {
     proxies.erase(proxies.begin());
     EXPECT_EQ(cache.getNumOverlappingPairs(), 0);
     EXPECT_EQ(cache.PartnerCount(b), 0u);
+}
+
+// A body that overlaps many others (a kinematic zone over the dish) holds a long list;
+// its partners leave in an order that moves entries around inside both sides' lists, and
+// each list must still name exactly the partners Bullet pairs it with.
+TEST_F(PairCacheTest, HubBodyListStaysExactWhilePartnersComeAndGo) {
+    btBroadphaseProxy* hub = Add(btVector3(0, 0, 0));
+    std::vector<btBroadphaseProxy*> spokes;
+    for (int i = 0; i < 12; ++i) {
+        const float a = 0.5236f * static_cast<float>(i);
+        spokes.push_back(Add(btVector3(0.8f * std::cos(a), 0.8f * std::sin(a), 0)));
+    }
+    broadphase.calculateOverlappingPairs(&dispatcher);
+    ASSERT_EQ(cache.PartnerCount(hub), 12u);
+    ExpectIndexMatchesPairs();
+
+    // Pairs dropped one by one (as when boxes drift apart) and one added back, then
+    // spokes leaving as whole proxies.
+    for (int i : {3, 0, 11}) cache.removeOverlappingPair(hub, spokes[i], &dispatcher);
+    EXPECT_EQ(cache.PartnerCount(hub), 9u);
+    ExpectIndexMatchesPairs();
+    cache.addOverlappingPair(spokes[0], hub);
+    EXPECT_EQ(cache.PartnerCount(hub), 10u);
+    ExpectIndexMatchesPairs();
+    for (int i : {5, 1, 10, 0, 7}) {
+        Destroy(spokes[i]);
+        ExpectIndexMatchesPairs();
+    }
+    EXPECT_EQ(cache.PartnerCount(hub), 5u);  // 2, 4, 6, 8, 9
+    Destroy(hub);
+    ExpectIndexMatchesPairs();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/physics/PairCache.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace petri::engine {
 
@@ -29,8 +30,8 @@ void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* disp
     }
     auto it = partners.find(proxy);
     if (it == partners.end()) return;
-    for (btBroadphaseProxy* other : it->second)
-        if (btBroadphasePair* pair = findPair(proxy, other))
+    for (const Entry& e : it->second)
+        if (btBroadphasePair* pair = findPair(proxy, e.partner))
             cleanOverlappingPair(*pair, dispatcher);
 }
 
@@ -43,7 +44,9 @@ void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
     }
     auto it = partners.find(proxy);
     if (it == partners.end()) return;
-    const std::vector<btBroadphaseProxy*> others = it->second;
+    std::vector<btBroadphaseProxy*> others;
+    others.reserve(it->second.size());
+    for (const Entry& e : it->second) others.push_back(e.partner);
     for (btBroadphaseProxy* other : others) removeOverlappingPair(proxy, other, dispatcher);
     partners.erase(proxy);
 }
@@ -53,25 +56,65 @@ std::size_t PairCache::PartnerCount(const btBroadphaseProxy* proxy) const {
     return it == partners.end() ? 0 : it->second.size();
 }
 
+bool PairCache::IsPartner(const btBroadphaseProxy* proxy, const btBroadphaseProxy* other) const {
+    auto it = partners.find(proxy);
+    if (it == partners.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(),
+                       [other](const Entry& e) { return e.partner == other; });
+}
+
 void PairCache::Link(btBroadphaseProxy* a, btBroadphaseProxy* b) {
-    if (Indexed(a)) partners[a].push_back(b);
-    if (Indexed(b)) partners[b].push_back(a);
+    // References into the map stay valid when it grows.
+    List* la = Indexed(a) ? &partners[a] : nullptr;
+    List* lb = Indexed(b) ? &partners[b] : nullptr;
+    const auto atA = static_cast<std::uint32_t>(la ? la->size() : 0);
+    const auto atB = static_cast<std::uint32_t>(lb ? lb->size() : 0);
+    if (la) la->push_back({b, atB});
+    if (lb) lb->push_back({a, atA});
 }
 
 void PairCache::Unlink(btBroadphaseProxy* a, btBroadphaseProxy* b) {
-    auto drop = [this](btBroadphaseProxy* from, btBroadphaseProxy* other) {
-        auto it = partners.find(from);
-        if (it == partners.end()) return;
-        auto& list = it->second;
-        auto pos = std::find(list.begin(), list.end(), other);
-        if (pos != list.end()) {
-            *pos = list.back();
-            list.pop_back();
+    auto ia = Indexed(a) ? partners.find(a) : partners.end();
+    auto ib = Indexed(b) ? partners.find(b) : partners.end();
+    List* la = ia == partners.end() ? nullptr : &ia->second;
+    List* lb = ib == partners.end() ? nullptr : &ib->second;
+    if (!la && !lb) return;
+    // Find the pair in the shorter list; its entry tells where it sits in the other.
+    const bool searchA = la && (!lb || la->size() <= lb->size());
+    List& searched = searchA ? *la : *lb;
+    const btBroadphaseProxy* wanted = searchA ? b : a;
+    auto pos = std::find_if(searched.begin(), searched.end(),
+                            [wanted](const Entry& e) { return e.partner == wanted; });
+    if (pos == searched.end()) return;  // a pair that is not there is in no list either
+    const auto i = static_cast<std::uint32_t>(pos - searched.begin());
+    const std::uint32_t j = pos->back;
+    if (searchA) {
+        RemoveAt(a, *la, i);
+        if (lb) RemoveAt(b, *lb, j);
+    } else {
+        RemoveAt(b, *lb, i);
+        if (la) RemoveAt(a, *la, j);
+    }
+    // Erase emptied lists last: the removals above still use both.
+    if (la && la->empty()) partners.erase(ia);
+    if (lb && lb->empty()) partners.erase(ib);
+}
+
+void PairCache::RemoveAt(const btBroadphaseProxy* owner, List& list, std::uint32_t i) {
+    assert(i < list.size());
+    const auto last = static_cast<std::uint32_t>(list.size() - 1);
+    if (i != last) {
+        list[i] = list[last];
+        // The moved partner's own entry for `owner` must follow it to its new place.
+        const Entry& moved = list[i];
+        if (Indexed(moved.partner)) {
+            Entry& mirror = partners.find(moved.partner)->second[moved.back];
+            assert(mirror.partner == owner);
+            mirror.back = i;
         }
-        if (list.empty()) partners.erase(it);
-    };
-    if (Indexed(a)) drop(a, b);
-    if (Indexed(b)) drop(b, a);
+    }
+    list.pop_back();
+    (void)owner;
 }
 
 }  // namespace petri::engine

@@ -3,6 +3,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -13,7 +14,10 @@ namespace petri::engine {
 /// turn kinematic all the time in a full dish, so this cache also keeps, for each proxy of
 /// a body, the proxies it is paired with: removing a body then costs its own pairs only.
 /// Static proxies (walls, plates, zones) keep no list: they may be paired with every unit,
-/// are rarely removed, and then fall back to Bullet's walk.
+/// are rarely removed, and then fall back to Bullet's walk. A body's list can still be
+/// long (a kinematic trigger that covers the dish pairs with every unit), so each entry
+/// also records where its owner sits in the partner's list: dropping a pair searches only
+/// the shorter of the two lists.
 class PairCache final : public btHashedOverlappingPairCache {
 public:
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0,
@@ -26,13 +30,24 @@ public:
 
     /// Partners of `proxy` (for tests).
     std::size_t PartnerCount(const btBroadphaseProxy* proxy) const;
+    /// Whether `other` is listed as a partner of `proxy` (for tests).
+    bool IsPartner(const btBroadphaseProxy* proxy, const btBroadphaseProxy* other) const;
 
 private:
     static bool Indexed(const btBroadphaseProxy* proxy);
     void Link(btBroadphaseProxy* a, btBroadphaseProxy* b);
     void Unlink(btBroadphaseProxy* a, btBroadphaseProxy* b);
 
-    std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners;
+    struct Entry {
+        btBroadphaseProxy* partner;
+        // Where the owner of this list sits in the partner's list (when it keeps one).
+        std::uint32_t back;
+    };
+    using List = std::vector<Entry>;
+    // Removes entry `i` of `owner`'s list by moving the last entry into its place.
+    void RemoveAt(const btBroadphaseProxy* owner, List& list, std::uint32_t i);
+
+    std::unordered_map<const btBroadphaseProxy*, List> partners;
 };
 
 }  // namespace petri::engine
