@@ -81,7 +81,7 @@ void TopUp(int cap) {
 }
 
 // Runs the scene; fills `bodies` with the units' state at the start of the timed frames.
-Result RunEngine(int n, std::vector<BodyState>* bodies) {
+Result RunEngine(int n, std::vector<BodyState>* bodies, int timedFrames = kTimedFrames) {
     engine::Log::SetEcho(false);
     engine::Random::Seed(7);
     engine::Engine engine;
@@ -113,16 +113,16 @@ Result RunEngine(int n, std::vector<BodyState>* bodies) {
         }
     }
     std::vector<double> times;
-    times.reserve(kTimedFrames);
+    times.reserve(static_cast<std::size_t>(timedFrames));
     long popSum = 0;
-    for (int f = 0; f < kTimedFrames; ++f) {
+    for (int f = 0; f < timedFrames; ++f) {
         TopUp(n);
         const auto t0 = Clock::now();
         engine.Step(kFrame);
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         popSum += DataCenter::population;
     }
-    return {Median(times), PeakRssMb(), static_cast<int>(popSum / kTimedFrames)};
+    return {Median(times), PeakRssMb(), static_cast<int>(popSum / std::max(timedFrames, 1))};
 }
 
 // The same spheres and dish in a bare Bullet world: walls, floor and lid as static boxes,
@@ -241,6 +241,14 @@ Result InChild(F work, std::vector<BodyState>* bodies) {
 
 }  // namespace
 
+// A positive whole number, or 0 for anything else.
+int SizeArgument(const char* text) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value <= 0 || value > 1000000) return 0;
+    return static_cast<int>(value);
+}
+
 // The packaged designs live in the build tree's assets, one folder above the benchmark;
 // the player's own data goes to a scratch folder so a benchmark never touches it.
 void UseBuildFolders() {
@@ -260,16 +268,26 @@ void UseBuildFolders() {
 int main(int argc, char** argv) {
     UseBuildFolders();
     std::vector<int> sizes = {100, 500, 1000, 2000};
-    // `bench_dish --profile N`: the engine run alone, in this process, for a profiler.
-    if (argc == 3 && std::string(argv[1]) == "--profile") {
-        const Result r = RunEngine(std::atoi(argv[2]), nullptr);
+    // `bench_dish --profile N [FRAMES]`: the engine run alone, in this process, for a
+    // profiler; more timed frames make the held dish outweigh the growing phase.
+    if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--profile") {
+        const int n = SizeArgument(argv[2]);
+        const int frames = argc == 4 ? SizeArgument(argv[3]) : kTimedFrames;
+        if (n <= 0 || frames <= 0) {
+            std::fprintf(stderr, "usage: bench_dish --profile N [FRAMES]\n");
+            return 2;
+        }
+        const Result r = RunEngine(n, nullptr, frames);
         std::printf("engine_ms=%.3f population=%d\n", r.medianMs, r.population);
         return 0;
     }
-    if (argc > 1) {
-        sizes.clear();
-        for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
-    }
+    // Sizes given on the command line replace the standard ones. Anything that is not a
+    // positive whole number (say, a flag meant for another benchmark program) is not a
+    // size: it must not turn into a run of an empty dish.
+    std::vector<int> given;
+    for (int i = 1; i < argc; ++i)
+        if (const int n = SizeArgument(argv[i]); n > 0) given.push_back(n);
+    if (!given.empty()) sizes = given;
     for (int n : sizes) {
         std::vector<BodyState> bodies;
         const Result eng =
