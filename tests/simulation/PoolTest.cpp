@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -128,6 +131,35 @@ TEST_F(PoolTest, AQueuedObjectThatWasDestroyedIsNeverHandedOut) {
     EXPECT_FALSE(MicroPool::CheckQueueAvaliable(pool->QueueEffectEngulf));
     GameObject* fresh = pool->GetEffectEngulf(burst);
     ASSERT_NE(fresh, nullptr);
+}
+
+// Bursts switch on and off all the time; the list the renderer draws from must hold
+// exactly the bursts that are on, in the order they were switched on.
+TEST_F(PoolTest, DrawnRenderersAreTheBurstsThatAreOnInTheOrderTheyCameOn) {
+    std::vector<GameObject*> bursts;
+    for (int i = 0; i < 5; ++i) bursts.push_back(engine::Instantiate(*burst));
+    auto drawn = [] {
+        std::vector<const engine::MeshRenderer*> out;
+        for (const engine::MeshRenderer* r : engine::MeshRenderer::All()) out.push_back(r);
+        return out;
+    };
+    auto renderers = [&](std::initializer_list<int> order) {
+        std::vector<const engine::MeshRenderer*> out;
+        for (int i : order) out.push_back(bursts[i]->GetComponent<engine::MeshRenderer>());
+        return out;
+    };
+    for (int i : {2, 0, 4, 1}) bursts[i]->SetActive(true);
+    EXPECT_EQ(drawn(), renderers({2, 0, 4, 1}));
+    bursts[0]->SetActive(false);
+    bursts[1]->SetActive(false);
+    bursts[3]->SetActive(true);
+    bursts[0]->SetActive(true);
+    EXPECT_EQ(drawn(), renderers({2, 4, 3, 0}));
+    engine::Destroy(bursts[4]);
+    Step(1);
+    EXPECT_EQ(drawn(), renderers({2, 3, 0}));
+    for (int i : {2, 3, 0}) bursts[i]->SetActive(false);
+    EXPECT_TRUE(drawn().empty());
 }
 
 }  // namespace

@@ -2,11 +2,25 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/MaterialCopyHook.h"
-#include "engine/render/Registry.h"
 
 namespace petri::engine {
 
-using Renderers = detail::ComponentRegistry<MeshRenderer>;
+namespace {
+
+// Renderers in the order they were enabled. A renderer that is switched off leaves a
+// hole, and the holes are closed the next time the list is read, so a dish where units
+// come and go every frame pays once per frame rather than once per unit.
+struct EnabledList {
+    std::vector<MeshRenderer*> items;
+    std::size_t holes = 0;
+};
+
+EnabledList& Enabled() {
+    static EnabledList list;
+    return list;
+}
+
+}  // namespace
 
 MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material)
     : mesh(std::move(mesh)) {
@@ -33,7 +47,20 @@ void MeshRenderer::MakeMaterialsUnique() {
         if (m.use_count() > 1) m = m->Clone();
 }
 
-const std::vector<MeshRenderer*>& MeshRenderer::All() { return Renderers::Items(); }
+const std::vector<MeshRenderer*>& MeshRenderer::All() {
+    EnabledList& list = Enabled();
+    if (list.holes > 0) {
+        std::size_t out = 0;
+        for (MeshRenderer* r : list.items) {
+            if (!r) continue;
+            r->listIndex = static_cast<std::int32_t>(out);
+            list.items[out++] = r;
+        }
+        list.items.resize(out);
+        list.holes = 0;
+    }
+    return list.items;
+}
 
 void MeshRenderer::Awake() {
     // Copies of live objects must keep their tinted colours; the hook that does it is
@@ -41,8 +68,19 @@ void MeshRenderer::Awake() {
     if (Engine::Exists()) MaterialCopyHook::Install(Engine::Get());
 }
 
-void MeshRenderer::OnEnable() { Renderers::Add(this); }
+void MeshRenderer::OnEnable() {
+    if (listIndex >= 0) return;
+    EnabledList& list = Enabled();
+    listIndex = static_cast<std::int32_t>(list.items.size());
+    list.items.push_back(this);
+}
 
-void MeshRenderer::OnDisable() { Renderers::Remove(this); }
+void MeshRenderer::OnDisable() {
+    if (listIndex < 0) return;
+    EnabledList& list = Enabled();
+    list.items[static_cast<std::size_t>(listIndex)] = nullptr;
+    ++list.holes;
+    listIndex = -1;
+}
 
 }  // namespace petri::engine

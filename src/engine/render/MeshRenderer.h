@@ -1,6 +1,7 @@
 #pragma once
 // Draws a mesh at its object's transform with one material per sub-mesh.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
 private:
     std::shared_ptr<const Mesh> mesh;
     std::vector<std::shared_ptr<Material>> materials;
+    // Place in the enabled list, or -1 while not in it.
+    std::int32_t listIndex = -1;
 };
 
 }  // namespace petri::engine
