@@ -1,6 +1,8 @@
 // Trigger enter and exit, and colliders that leave the world (disabled, inactive,
 // destroyed) without further events.
 
+#include <algorithm>
+
 #include "PhysicsTestSupport.h"
 
 namespace petri::engine::test {
@@ -103,6 +105,44 @@ TEST_F(TriggerTest, ReEnabledColliderEntersAgain) {
     Frames(3);
     EXPECT_THAT(Rec(zone).enters, ElementsAre("Ball", "Ball"));
     EXPECT_THAT(Rec(zone).exits, IsEmpty());
+}
+
+// A zone holding many bodies while they switch off and on again, round after round:
+// each switch-off forgets exactly that body's pair (no exit), and each body that comes
+// back enters exactly once more.
+TEST_F(TriggerTest, CrowdedZoneForgetsExactlyTheBodiesThatLeave) {
+    GameObject* zone = Box("Zone", Vec3(0, 0, 0), Vec3(4, 4, 4), true);
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 24; ++i) {
+        const Vec3 at(-1.5f + 0.6f * static_cast<float>(i % 6),
+                      -1.0f + 0.6f * static_cast<float>(i / 6), 0.0f);
+        balls.push_back(Ball("Ball" + std::to_string(i), at, 0.1f));
+    }
+    Frames(3);
+    ASSERT_EQ(Rec(zone).enters.size(), 24u);
+    std::vector<int> entersOf(24, 1);
+    auto setOn = [&](auto pick, bool on) {
+        for (int i = 0; i < 24; ++i) {
+            Collider* c = balls[i]->GetComponent<Collider>();
+            if (!pick(i) || c->IsEnabled() == on) continue;
+            c->SetEnabled(on);
+            if (on) ++entersOf[i];
+        }
+        Frames(2);
+    };
+    setOn([](int i) { return i % 3 == 0; }, false);
+    setOn([](int i) { return i % 6 == 0; }, true);
+    setOn([](int i) { return i % 4 == 1; }, false);
+    setOn([](int i) { return i == 9; }, true);
+    setOn([](int) { return true; }, false);
+    setOn([](int) { return true; }, true);
+    setOn([](int i) { return i % 2 == 0; }, false);
+    setOn([](int) { return true; }, true);
+    EXPECT_THAT(Rec(zone).exits, IsEmpty());
+    for (int i = 0; i < 24; ++i)
+        EXPECT_EQ(std::count(Rec(zone).enters.begin(), Rec(zone).enters.end(), balls[i]->GetName()),
+                  entersOf[i])
+            << balls[i]->GetName();
 }
 
 TEST_F(TriggerTest, ObjectDestroyedDuringFixedUpdateTakesNoPartInThatStep) {

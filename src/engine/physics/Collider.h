@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -90,6 +91,9 @@ private:
     int worldIndex = -1;
     int layerSeen = 0;
     int touchCount = 0;  // pairs currently tracked with this collider
+    // Keys of the tracked pairs this collider has been in; may hold keys of pairs that
+    // have since ended (the tracker prunes them), so Forget need not scan every pair.
+    std::vector<std::uint64_t> touchKeys;
     std::uint32_t leaveCount = 0;
     std::uint64_t stampSeen = 0;
     const Transform* parentSeen = nullptr;

@@ -42,6 +42,8 @@ void ContactTracker::Collect(btDispatcher& dispatcher, std::vector<ContactEvent>
         pair.trigger = a->IsTrigger() || b->IsTrigger();
         ++a->touchCount;
         ++b->touchCount;
+        Remember(*a, key);
+        Remember(*b, key);
 
         // The deepest point stands for the contact.
         int deepest = 0;
@@ -89,23 +91,42 @@ void ContactTracker::Collect(btDispatcher& dispatcher, std::vector<ContactEvent>
 }
 
 void ContactTracker::Forget(Collider& collider) {
-    if (collider.touchCount <= 0) return;
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        Pair& pair = it->second;
-        if (pair.a == &collider || pair.b == &collider) {
-            --pair.a->touchCount;
-            --pair.b->touchCount;
-            it = pairs.erase(it);
-        } else {
-            ++it;
-        }
+    if (collider.touchCount <= 0) {
+        collider.touchKeys.clear();
+        return;
     }
+    // Only this collider's own pairs are looked at; keys of pairs that already ended
+    // (or that the other side forgot) are simply not found.
+    std::vector<std::uint64_t> keys;
+    keys.swap(collider.touchKeys);
+    for (const std::uint64_t key : keys) {
+        auto it = pairs.find(key);
+        if (it == pairs.end()) continue;
+        Pair& pair = it->second;
+        --pair.a->touchCount;
+        --pair.b->touchCount;
+        pairs.erase(it);
+    }
+}
+
+void ContactTracker::Remember(Collider& collider, std::uint64_t key) {
+    std::vector<std::uint64_t>& keys = collider.touchKeys;
+    // Ended pairs leave their keys behind; once they outnumber the live ones, drop them
+    // (and any repeats of a pair that ended and began again).
+    if (keys.size() >= 16 && keys.size() >= 2 * static_cast<std::size_t>(collider.touchCount)) {
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        std::erase_if(keys, [this](std::uint64_t k) { return !pairs.contains(k); });
+    }
+    keys.push_back(key);
 }
 
 void ContactTracker::Clear() {
     for (auto& [key, pair] : pairs) {
         --pair.a->touchCount;
         --pair.b->touchCount;
+        pair.a->touchKeys.clear();
+        pair.b->touchKeys.clear();
     }
     pairs.clear();
 }

@@ -51,6 +51,9 @@ public:
     std::size_t PairCount() const { return pairs.size(); }
 
 private:
+    // Notes that `collider` is in the pair `key` (already counted in touchCount).
+    void Remember(Collider& collider, std::uint64_t key);
+
     struct Pair {
         Collider* a = nullptr;
         Collider* b = nullptr;
