@@ -40,6 +40,7 @@ void Animator::Play(const std::string& state, int /*layer*/, float normalizedTim
     // Parts the new state does not move return to rest rather than freeze mid-swing.
     if (current != state) ResetPose();
     current = state;
+    playing = &it->second;
     stateTime = static_cast<double>(normalizedTime) * it->second.length;
     Apply();
 }
@@ -81,31 +82,62 @@ void Animator::ResetPose() {
     }
 }
 
+bool Animator::PlanFits(const AnimationState& s) const {
+    if (planState != &s || plan.size() != s.motions.size()) return false;
+    for (std::size_t i = 0; i < plan.size(); ++i)
+        if (!(plan[i].part == s.motions[i].part)) return false;
+    return true;
+}
+
+void Animator::BuildPlan(const AnimationState& s) {
+    plan.clear();
+    planPoses = 0;
+    planState = &s;
+    std::vector<const Transform*> groups;
+    for (const PartMotion& m : s.motions) {
+        Transform* part = m.part.Get();
+        if (!part) {
+            plan.push_back({m.part, kNoPose, 0});
+            continue;
+        }
+        auto found = std::find(groups.begin(), groups.end(), part);
+        const auto pose = static_cast<std::uint32_t>(found - groups.begin());
+        if (found == groups.end()) groups.push_back(part);
+        // Remember the rest pose before the first move; entries are only ever appended,
+        // so its index stays valid while the list grows.
+        const auto restIndex = static_cast<std::uint32_t>(RestOf(*part) - rest.data());
+        plan.push_back({m.part, pose, restIndex});
+    }
+    planPoses = static_cast<std::uint32_t>(groups.size());
+}
+
 void Animator::Apply() {
-    auto it = states.find(current);
-    if (it == states.end()) return;
-    const AnimationState& s = it->second;
+    if (!playing) return;
+    const AnimationState& s = *playing;
+    if (!PlanFits(s)) BuildPlan(s);
     // Several motions may act on one part: gather them on top of the rest pose first.
     struct Pose {
-        Transform* part;
-        std::size_t restIndex;
+        Transform* part = nullptr;  // set once a live motion moves it
+        std::uint32_t restIndex = 0;
         Vec3 offset{0.0f};
         Quat turn{1.0f, 0.0f, 0.0f, 0.0f};
         Vec3 scale{1.0f};
     };
     static thread_local std::vector<Pose> poses;
-    poses.clear();
-    for (const PartMotion& m : s.motions) {
+    static thread_local std::vector<std::uint32_t> order;  // poses as first moved
+    poses.assign(planPoses, Pose{});
+    order.clear();
+    for (std::size_t i = 0; i < s.motions.size(); ++i) {
+        const PartMotion& m = s.motions[i];
+        const PlanStep& step = plan[i];
+        if (step.pose == kNoPose) continue;
         Transform* part = m.part.Get();
         if (!part) continue;
-        auto found =
-            std::find_if(poses.begin(), poses.end(), [&](const Pose& p) { return p.part == part; });
-        if (found == poses.end()) {
-            // Remember the rest pose before the first move; entries are only ever
-            // appended, so its index stays valid while the list grows.
-            const std::size_t restIndex = static_cast<std::size_t>(RestOf(*part) - rest.data());
-            poses.push_back({part, restIndex});
-            found = poses.end() - 1;
+        Pose& found = poses[step.pose];
+        if (!found.part) {
+            found.part = part;
+            found.restIndex = step.restIndex;
+            order.push_back(step.pose);
         }
         // Only the fraction of a turn matters; taking it in double keeps long runs exact.
         double turns = static_cast<double>(m.cycles) * stateTime / s.length + m.phase;
@@ -115,22 +147,22 @@ void Animator::Apply() {
         switch (m.kind) {
             case PartMotion::Kind::Sway:
                 if (axis != Vec3(0.0f))
-                    found->turn =
-                        found->turn * glm::angleAxis(glm::radians(m.amplitude * wave), axis);
+                    found.turn =
+                        found.turn * glm::angleAxis(glm::radians(m.amplitude * wave), axis);
                 break;
             case PartMotion::Kind::Rotate:
-                if (axis != Vec3(0.0f))
-                    found->turn = found->turn * glm::angleAxis(kTwoPi * p, axis);
+                if (axis != Vec3(0.0f)) found.turn = found.turn * glm::angleAxis(kTwoPi * p, axis);
                 break;
             case PartMotion::Kind::Pulse:
-                found->scale *= Vec3(1.0f) + m.axis * (m.amplitude * wave);
+                found.scale *= Vec3(1.0f) + m.axis * (m.amplitude * wave);
                 break;
             case PartMotion::Kind::Bob:
-                found->offset += axis * (m.amplitude * wave);
+                found.offset += axis * (m.amplitude * wave);
                 break;
         }
     }
-    for (Pose& p : poses) {
+    for (const std::uint32_t index : order) {
+        const Pose& p = poses[index];
         const RestPose* r = &rest[p.restIndex];
         p.part->SetLocalPosition(r->position + p.offset);
         p.part->SetLocalRotation(r->rotation * p.turn);

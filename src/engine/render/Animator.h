@@ -2,6 +2,7 @@
 // A procedural animation player: named states made of simple periodic motions of
 // model parts (sway, pulse, rotate, bob).
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -81,8 +82,18 @@ private:
         Quat rotation;
         Vec3 scale;
     };
+    // Which pose group and rest entry each motion of the playing state feeds; rebuilt
+    // when the state or its motions change, so a frame needs no searches.
+    struct PlanStep {
+        Handle<Transform> part;
+        std::uint32_t pose;  // kNoPose when the part was gone when the plan was made
+        std::uint32_t restIndex;
+    };
+    static constexpr std::uint32_t kNoPose = 0xFFFFFFFFu;
     void Apply();
     RestPose* RestOf(Transform& part);
+    bool PlanFits(const AnimationState& s) const;
+    void BuildPlan(const AnimationState& s);
 
     std::map<std::string, AnimationState> states;
     std::string firstState;
@@ -90,6 +101,12 @@ private:
     // Kept in double so hours of play do not make the motion stutter.
     double stateTime = 0.0;
     std::vector<RestPose> rest;
+    // The node of `current` in `states` (nodes of a map stay put; states are never
+    // removed), so a frame does not look the name up.
+    const AnimationState* playing = nullptr;
+    std::vector<PlanStep> plan;
+    std::uint32_t planPoses = 0;
+    const AnimationState* planState = nullptr;
 };
 
 }  // namespace petri::engine
