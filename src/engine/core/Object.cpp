@@ -14,10 +14,11 @@ struct Registry {
     std::size_t live = 0;
 };
 
-Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
-}
+// Constant-initialised, so it exists before any object can be made and no call needs a
+// first-use check: handles read it on every Get.
+constinit Registry registry;
+
+Registry& TheRegistry() { return registry; }
 
 }  // namespace
 
