@@ -177,3 +177,27 @@ TEST_F(TriggerTest, DisabledColliderAndInactiveObjectAreNotFoundByQueries) {
 
 }  // namespace
 }  // namespace petri::engine::test
+
+namespace petri::engine::test {
+namespace {
+
+// A zone carried away by code (the player dragging the light) must tell every resting body
+// it held that it has gone, even when nothing else in the world moves.
+TEST_F(TriggerTest, TriggerMovedAwayFromRestingBodiesGivesEachAnExit) {
+    GameObject* zone = Box("Zone", Vec3(0, 0, 0), Vec3(4, 4, 4), true);
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 4; ++i)
+        balls.push_back(Ball("Ball" + std::to_string(i), Vec3(-1.2f + 0.8f * i, 0, 0), 0.2f));
+    Frames(5);
+    for (GameObject* b : balls) ASSERT_THAT(Rec(b).enters, ElementsAre("Zone"));
+    zone->GetTransform().SetLocalPosition(Vec3(20, 0, 0));
+    Frames(5);
+    for (GameObject* b : balls) EXPECT_THAT(Rec(b).exits, ElementsAre("Zone")) << b->GetName();
+    zone->GetTransform().SetLocalPosition(Vec3(0, 0, 0));
+    Frames(5);
+    for (GameObject* b : balls)
+        EXPECT_THAT(Rec(b).enters, ElementsAre("Zone", "Zone")) << "back over them: enters again";
+}
+
+}  // namespace
+}  // namespace petri::engine::test

@@ -452,7 +452,7 @@ void PhysicsWorld::ResizeOrRebuild(Collider& c, const Vec3& scale) {
     Rebind(c.GetGameObject());
 }
 
-void PhysicsWorld::PushPose(Collider& c) {
+void PhysicsWorld::PushPose(Collider& c, bool teleported) {
     if (!c.object || c.body) return;  // bodies are placed in the body pass
     const btTransform pose = WorldPose(c.GetTransform());
     if (!Finite(pose)) {
@@ -462,6 +462,14 @@ void PhysicsWorld::PushPose(Collider& c) {
     }
     c.object->setWorldTransform(pose);
     world->updateSingleAabb(c.object);
+    // A collider teleported by code can keep contact points from where it was: Bullet
+    // drops a pair only once the broadphase clears it, a few pairs a step, so a body left
+    // behind could wait for its exit forever. Forgetting the pairs' cached contacts makes
+    // the next step measure them afresh.
+    if (!teleported) return;
+    if (btBroadphaseProxy* proxy = c.object->getBroadphaseHandle())
+        world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
+            proxy, world->getDispatcher());
 }
 
 void PhysicsWorld::SyncBeforeStep() {
@@ -483,7 +491,8 @@ void PhysicsWorld::SyncBeforeStep() {
         }
         const Transform& t = go.GetTransform();
         const std::uint64_t stamp = t.ChangeStamp();
-        if (stamp == c.stampSeen && t.Parent() == c.parentSeen && !c.follower) continue;
+        const bool movedByCode = stamp != c.stampSeen;
+        if (!movedByCode && t.Parent() == c.parentSeen && !c.follower) continue;
         c.stampSeen = stamp;
         if (t.Parent() != c.parentSeen) {
             c.parentSeen = t.Parent();
@@ -492,7 +501,9 @@ void PhysicsWorld::SyncBeforeStep() {
         }
         const Vec3 scale = AbsScale(t);
         if (scale != c.builtScale) ResizeOrRebuild(c, scale);
-        PushPose(c);
+        // Followers ride along with their body every step; only a jump made by code
+        // needs its cached contacts forgotten.
+        PushPose(c, movedByCode && !c.follower);
     }
     for (std::size_t n = bodies.size(); n-- > 0;) {
         if (n >= bodies.size()) continue;

@@ -93,7 +93,7 @@ private:
     void AttachBody(Rigidbody& rb, Collider* shapeCollider);
     void BuildShape(Collider& c, const Vec3& scale);
     void ResizeOrRebuild(Collider& c, const Vec3& scale);
-    void PushPose(Collider& c);
+    void PushPose(Collider& c, bool teleported);
     void RefreshAabbs();
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
