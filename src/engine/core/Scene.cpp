@@ -183,13 +183,14 @@ void Scene::DestroyNow(GameObject& root) {
         for (auto& c : go->components) {
             if (c->updateSlot >= 0) updaters[static_cast<std::size_t>(c->updateSlot)] = nullptr;
             if (c->fixedSlot >= 0) fixedUpdaters[static_cast<std::size_t>(c->fixedSlot)] = nullptr;
+            deadSlots += (c->updateSlot >= 0) + (c->fixedSlot >= 0);
         }
         go->GetTransform().children.clear();
         go->GetTransform().parent = nullptr;
         std::size_t idx = go->sceneIndex;
         objects[idx].reset();
         --liveObjects;
-        listsDirty = true;
+        ++deadSlots;
     }
 }
 
@@ -213,7 +214,8 @@ void Scene::FlushDestroy() {
             }
             if (c->updateSlot >= 0) updaters[static_cast<std::size_t>(c->updateSlot)] = nullptr;
             if (c->fixedSlot >= 0) fixedUpdaters[static_cast<std::size_t>(c->fixedSlot)] = nullptr;
-            listsDirty = true;
+            deadSlots += (c->updateSlot >= 0) + (c->fixedSlot >= 0);
+            c->updateSlot = c->fixedSlot = -1;
             auto& list = go.components;
             list.erase(
                 std::remove_if(list.begin(), list.end(),
@@ -227,7 +229,10 @@ void Scene::FlushDestroy() {
             if (go) DestroyNow(*go);
         }
     }
-    if (listsDirty) Compact();
+    // The walks skip empty slots, so closing them can wait until they are worth the copy:
+    // a busy dish loses a few units every frame and would otherwise compact every frame.
+    const std::size_t slots = objects.size() + updaters.size() + fixedUpdaters.size();
+    if (deadSlots > 0 && deadSlots * 8 >= slots) Compact();
 }
 
 void Scene::DestroyAll() {
@@ -252,7 +257,7 @@ void Scene::DestroyAll() {
 }
 
 void Scene::Compact() {
-    listsDirty = false;
+    deadSlots = 0;
     std::size_t w = 0;
     for (std::size_t r = 0; r < objects.size(); ++r) {
         if (!objects[r]) continue;

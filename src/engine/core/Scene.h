@@ -62,7 +62,7 @@ private:
     std::vector<Handle<GameObject>> destroyObjects;
     std::vector<Handle<Component>> destroyComponents;
     int buildDepth = 0;
-    bool listsDirty = false;
+    std::size_t deadSlots = 0;  // empty entries in the lists above, closed by Compact
 };
 
 }  // namespace petri::engine
