@@ -1,6 +1,6 @@
 #include "library/TextFile.h"
 
-#include "engine/core/AtomicFile.h"
+#include "engine/core/FileWriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,22 +17,6 @@ namespace {
 
 [[noreturn]] void ThrowErrno(const std::string& what, const std::string& path) {
     throw std::system_error(errno, std::generic_category(), what + " '" + path + "'");
-}
-
-// Writes all of `bytes` to fd, retrying on short writes and interrupts.
-bool WriteFully(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 void AppendUtf8(std::string& out, std::uint32_t cp) {
@@ -126,19 +110,11 @@ std::string TextFile::DecodeText(std::string_view bytes) {
 }
 
 void TextFile::WriteAllBytesAtomic(const std::string& path, std::string_view bytes) {
-    engine::AtomicFile::Write(path, bytes);
+    engine::FileWriter::WriteAtomic(path, bytes);
 }
 
 void TextFile::AppendBytes(const std::string& path, std::string_view bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) ThrowErrno("cannot open", path);
-    if (!WriteFully(fd, bytes)) {
-        int saved = errno;
-        ::close(fd);
-        errno = saved;
-        ThrowErrno("cannot append to", path);
-    }
-    ::close(fd);
+    engine::FileWriter::Append(path, bytes);
 }
 
 void TextFile::Delete(const std::string& path) {

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "engine/core/AppFolders.h"
-#include "engine/core/AtomicFile.h"
+#include "engine/core/FileWriter.h"
 #include "engine/core/Log.h"
 
 namespace petri::engine {
@@ -56,7 +56,7 @@ void Save() {
     std::string path = Preferences::FilePath();
     std::string text = Values().dump(-1, ' ', false, Json::error_handler_t::replace);
     try {
-        AtomicFile::Write(path, text);
+        FileWriter::WriteAtomic(path, text);
     } catch (const std::system_error& e) {
         Log::Debug(std::string("Preferences: ") + e.what());
     }

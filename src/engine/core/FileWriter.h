@@ -1,18 +1,21 @@
 #pragma once
-// Whole-file writes that a crash can never leave half done.
+// Writing files whole: replacements that a crash can never leave half done, and appends.
 
 #include <string>
 #include <string_view>
 
 namespace petri::engine {
 
-class AtomicFile {
+class FileWriter {
 public:
     /// Replaces the file at `path` with exactly `bytes`: writes a temporary file beside it,
     /// flushes it to disk and renames it over the old one, so a reader sees either the old
     /// or the new contents. Throws std::system_error on any failure; the old file is then
     /// left as it was and the temporary removed.
-    static void Write(const std::string& path, std::string_view bytes);
+    static void WriteAtomic(const std::string& path, std::string_view bytes);
+    /// Appends `bytes` at the end of the file, creating it if needed, retrying short
+    /// writes. Throws std::system_error when the file cannot be opened or written.
+    static void Append(const std::string& path, std::string_view bytes);
 };
 
 }  // namespace petri::engine

@@ -1,4 +1,4 @@
-#include "engine/core/AtomicFile.h"
+#include "engine/core/FileWriter.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -31,7 +31,7 @@ bool WriteFully(int fd, std::string_view bytes) {
 
 }  // namespace
 
-void AtomicFile::Write(const std::string& path, std::string_view bytes) {
+void FileWriter::WriteAtomic(const std::string& path, std::string_view bytes) {
     // The temporary sits beside the target so the rename stays within one file system.
     const std::string temp = path + ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -52,6 +52,17 @@ void AtomicFile::Write(const std::string& path, std::string_view bytes) {
         ::unlink(temp.c_str());
         ThrowErrno(saved, "cannot replace", path);
     }
+}
+
+void FileWriter::Append(const std::string& path, std::string_view bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) ThrowErrno(errno, "cannot open", path);
+    if (!WriteFully(fd, bytes)) {
+        int saved = errno;
+        ::close(fd);
+        ThrowErrno(saved, "cannot append to", path);
+    }
+    ::close(fd);
 }
 
 }  // namespace petri::engine
