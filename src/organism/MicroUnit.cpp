@@ -15,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "organism/MicroBehaviour.h"
+#include "organism/PauseFreeze.h"
 #include "organism/UnitItem.h"
 #include "organism/UnitSpore.h"
 #include "simulation/MicroEnv.h"
@@ -93,29 +94,17 @@ void MicroUnit::SetAnimationActive(bool value) const {
 void MicroUnit::Update() {
     MicroBehaviour* mb = microBehaviour.Get();
     if (!mb || !mb->initialized) return;
-    engine::Rigidbody* body = Body();
-    if (DataCenter::gamePause) {
-        if (pause) {
-            if (body) {
-                velocityBeforePause = body->GetVelocity();
-                angularVelocityBeforePause = body->GetAngularVelocity();
-            }
-            pause = false;
+    switch (FollowGamePause(Body(), pause, velocityBeforePause, angularVelocityBeforePause)) {
+        case PauseStep::JustFrozen:
             SetAnimationActive(false);
-        }
-        if (body) {
-            body->SetVelocity(Vec3(0.0f));
-            body->SetAngularVelocity(Vec3(0.0f));
-        }
-        return;
-    }
-    if (!pause) {
-        if (body) {
-            body->SetVelocity(velocityBeforePause);
-            body->SetAngularVelocity(angularVelocityBeforePause);
-        }
-        pause = true;
-        SetAnimationActive(true);
+            return;
+        case PauseStep::Frozen:
+            return;
+        case PauseStep::Resumed:
+            SetAnimationActive(true);
+            break;
+        case PauseStep::Running:
+            break;
     }
     MoveUnit();
 }

@@ -14,6 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "organism/PauseFreeze.h"
 #include "simulation/GameManager.h"
 
 namespace petri {
@@ -63,28 +64,9 @@ void UnitSpore::InitialUnit() {
 
 void UnitSpore::Update() {
     if (!unitProperty.initialized || unitProperty.dead) return;
-    engine::Rigidbody* body = Body();
-    if (DataCenter::gamePause) {
-        if (pause) {
-            if (body) {
-                velocityBeforePause = body->GetVelocity();
-                angularVelocityBeforePause = body->GetAngularVelocity();
-            }
-            pause = false;
-        }
-        if (body) {
-            body->SetVelocity(Vec3(0.0f));
-            body->SetAngularVelocity(Vec3(0.0f));
-        }
-        return;
-    }
-    if (!pause) {
-        if (body) {
-            body->SetVelocity(velocityBeforePause);
-            body->SetAngularVelocity(angularVelocityBeforePause);
-        }
-        pause = true;
-    }
+    const PauseStep step =
+        FollowGamePause(Body(), pause, velocityBeforePause, angularVelocityBeforePause);
+    if (step == PauseStep::JustFrozen || step == PauseStep::Frozen) return;
     if (unitProperty.healthPoint > 0.0f) {
         unitProperty.healthPoint -= unitProperty.weakness * engine::Time::DeltaTime();
         if (unitProperty.healthPoint <= 0.0f) Die();
