@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "library/TextFile.h"
+#include "engine/core/TextFile.h"
 #include "library/UnitDataManager.h"
 #include "library/XmlService.h"
 #include "localisation/LanguageFile.h"
@@ -73,7 +73,7 @@ void BM_ReadIndex(benchmark::State& state) {
                 std::to_string(i) + ">\n";
     }
     text += "</Config>\n";
-    petri::TextFile::WriteAllBytesAtomic(index, text);
+    petri::engine::TextFile::WriteAllBytesAtomic(index, text);
     for (auto _ : state) benchmark::DoNotOptimize(petri::XmlService::ReadNodeName(index));
     fs::remove_all(dir);
 }

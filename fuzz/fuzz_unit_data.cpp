@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "library/TextFile.h"
+#include "engine/core/TextFile.h"
 #include "library/UnitDataManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)quiet;
     // Read the bytes as a unit file is read: any byte-order mark decides the encoding.
     std::string text =
-        petri::TextFile::DecodeText(std::string_view(reinterpret_cast<const char*>(data), size));
+        petri::engine::TextFile::DecodeText(std::string_view(reinterpret_cast<const char*>(data), size));
     petri::UnitProperty up;
     try {
         up = petri::UnitDataManager::DeserializeUnitData(text);

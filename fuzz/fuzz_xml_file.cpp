@@ -11,7 +11,7 @@
 
 #include "engine/core/AppFolders.h"
 #include "engine/core/Log.h"
-#include "library/TextFile.h"
+#include "engine/core/TextFile.h"
 #include "library/XmlService.h"
 
 namespace {
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The first line of the input doubles as a name and a value to look for.
     const std::string probe = bytes.substr(0, std::min<std::size_t>(bytes.find('\n'), 32));
 
-    petri::TextFile::WriteAllBytesAtomic(path, bytes);
+    petri::engine::TextFile::WriteAllBytesAtomic(path, bytes);
     Try([&] { XmlService::ReadNodeName(path); });
     Try([&] { XmlService::ReadNodeAndElement(path); });
     Try([&] { XmlService::ExistsValue(path, probe); });
@@ -64,6 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto names = XmlService::ReadNodeName(path);
         if (names.empty() || names.back() != "unit_7") std::abort();
     }
-    petri::TextFile::Delete(XmlService::LogPath());
+    petri::engine::TextFile::Delete(XmlService::LogPath());
     return 0;
 }

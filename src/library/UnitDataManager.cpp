@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "library/TextFile.h"
+#include "engine/core/TextFile.h"
 #include "library/XmlService.h"
 
 namespace petri {
@@ -187,19 +187,19 @@ void RequireUnitFilePath(const std::string& path) {
 
 void UnitDataManager::CreateUnitData(const std::string& dataPath, const UnitProperty& UP) {
     RequireUnitFilePath(dataPath);
-    std::string bytes(TextFile::Utf8Bom);
+    std::string bytes(engine::TextFile::Utf8Bom);
     bytes += SerializeUnitData(UP);
-    TextFile::WriteAllBytesAtomic(dataPath, bytes);
+    engine::TextFile::WriteAllBytesAtomic(dataPath, bytes);
 }
 
 UnitProperty UnitDataManager::LoadUnitData(const std::string& path) {
     RequireUnitFilePath(path);
-    return DeserializeUnitData(TextFile::ReadAllText(path));
+    return DeserializeUnitData(engine::TextFile::ReadAllText(path));
 }
 
 void UnitDataManager::DeleteUnitData(const std::string& path) {
     RequireUnitFilePath(path);
-    TextFile::Delete(path);
+    engine::TextFile::Delete(path);
 }
 
 std::string UnitDataManager::SerializeUnitData(const UnitProperty& up) {
@@ -312,7 +312,7 @@ UnitProperty UnitDataManager::DeserializeUnitData(std::string_view str) {
     return up;
 }
 
-bool UnitDataManager::ExistsData(const std::string& path) { return TextFile::Exists(path); }
+bool UnitDataManager::ExistsData(const std::string& path) { return engine::TextFile::Exists(path); }
 
 void UnitDataManager::RegistUnitInXml(const std::string& xmlPath, const std::string& unitName,
                                       const std::string& unitID) {

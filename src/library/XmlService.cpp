@@ -8,7 +8,7 @@
 #include "domain/WhiteSpace.h"
 #include "engine/core/AppFolders.h"
 #include "engine/core/Log.h"
-#include "library/TextFile.h"
+#include "engine/core/TextFile.h"
 
 namespace petri {
 
@@ -19,7 +19,7 @@ constexpr unsigned LoadOptions = pugi::parse_default | pugi::parse_comments;
 // Loads a whole file. Whitespace-only text between elements is dropped by pugixml's
 // default options; the declaration is not kept because Save writes a fresh one.
 void Load(pugi::xml_document& doc, const std::string& path) {
-    std::string bytes = TextFile::ReadAllBytes(path);
+    std::string bytes = engine::TextFile::ReadAllBytes(path);
     pugi::xml_parse_result result =
         doc.load_buffer(bytes.data(), bytes.size(), LoadOptions, pugi::encoding_auto);
     if (!result) {
@@ -42,7 +42,7 @@ void Save(pugi::xml_document& doc, const std::string& path) {
     decl.append_attribute("encoding") = "utf-8";
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    TextFile::WriteAllBytesAtomic(path, out.str());
+    engine::TextFile::WriteAllBytesAtomic(path, out.str());
 }
 
 // The name of a child as the index operations compare it; non-element nodes get the
@@ -106,7 +106,7 @@ bool IsXmlName(std::string_view name) {
 
 }  // namespace
 
-bool XmlService::ExistsFile(const std::string& path) { return TextFile::Exists(path); }
+bool XmlService::ExistsFile(const std::string& path) { return engine::TextFile::Exists(path); }
 
 void XmlService::CreateXML(const std::string& Path) {
     pugi::xml_document doc;
@@ -245,7 +245,7 @@ void XmlService::WriteLog(const std::string& msg) {
     line += ": ";
     line += msg;
     line += "\n\r";
-    TextFile::AppendBytes(LogPath(), line);
+    engine::TextFile::AppendBytes(LogPath(), line);
 }
 
 std::string XmlService::ConfigPath() {

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Resources.h"
-#include "library/TextFile.h"
+#include "engine/core/TextFile.h"
 #include "localisation/LGKey.h"
 #include "localisation/LanguageFile.h"
 
@@ -64,7 +64,7 @@ void LanguageManager::LoadLanguages() {
     }
     DataCenter::currentLanguage = DataCenter::mLanguage;
     DataCenter::language.clear();
-    LanguageFile::Parse(TextFile::DecodeText(*bytes), resource, DataCenter::language);
+    LanguageFile::Parse(engine::TextFile::DecodeText(*bytes), resource, DataCenter::language);
 }
 
 bool LanguageManager::CheckLanguageKey(const std::string& keyStr) {

@@ -16,7 +16,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "library/TextFile.h"
+#include "engine/core/TextFile.h"
 #include "localisation/LGKey.h"
 #include "localisation/LanguageFile.h"
 #include "localisation/LanguageManager.h"
@@ -276,7 +276,7 @@ TEST_F(LanguageTest, PackagedFilesParseCleanlyAndAgreeOnKeys) {
         fs::path file = PackagedLanguages() / (root + ".txt");
         ASSERT_TRUE(fs::exists(file));
         LanguageFile::Table table;
-        EXPECT_EQ(LanguageFile::Parse(TextFile::ReadAllText(file.string()), root, table), 0);
+        EXPECT_EQ(LanguageFile::Parse(engine::TextFile::ReadAllText(file.string()), root, table), 0);
 
         std::set<std::string> keys;
         for (const auto& [key, text] : table) {

@@ -9,7 +9,7 @@
 
 #include "engine/core/AppFolders.h"
 #include "engine/core/Log.h"
-#include "library/TextFile.h"
+#include "engine/core/TextFile.h"
 
 namespace petri::testing {
 
@@ -37,9 +37,9 @@ protected:
     }
 
     std::string Path(const std::string& name) const { return (dir / name).string(); }
-    std::string Read(const std::string& name) const { return TextFile::ReadAllBytes(Path(name)); }
+    std::string Read(const std::string& name) const { return engine::TextFile::ReadAllBytes(Path(name)); }
     void Write(const std::string& name, const std::string& bytes) const {
-        TextFile::WriteAllBytesAtomic(Path(name), bytes);
+        engine::TextFile::WriteAllBytesAtomic(Path(name), bytes);
     }
     bool LeftoverTemporaries() const {
         for (const auto& e : std::filesystem::directory_iterator(dir)) {

@@ -353,7 +353,7 @@ TEST_F(UnitFileTest, OnlyDigitIdsBecomeFileNames) {
         EXPECT_THROW(UnitDataManager::DeleteUnitData(path), std::invalid_argument) << path;
     }
     EXPECT_EQ(Read("notes.json"), KnownText);
-    EXPECT_FALSE(TextFile::Exists(Path("unit_1.json.bak")));
+    EXPECT_FALSE(engine::TextFile::Exists(Path("unit_1.json.bak")));
 
     // A refused log line cannot smuggle in a line break.
     engine::Log::Clear();

@@ -18,7 +18,7 @@ class XmlServiceTest : public StorageFixture {
 protected:
     std::string index() const { return Path("MicroDataFile.xml"); }
     std::string LogText() const {
-        return TextFile::Exists(Path("log.txt")) ? Read("log.txt") : std::string();
+        return engine::TextFile::Exists(Path("log.txt")) ? Read("log.txt") : std::string();
     }
 };
 
@@ -157,7 +157,7 @@ TEST_F(XmlServiceTest, UnhandledOperationsPassFailuresOn) {
     EXPECT_THROW(XmlService::ReadNodeAndElement(missing), std::system_error);
     EXPECT_THROW(XmlService::DeleteNode(missing, "unit_1"), std::system_error);
     EXPECT_THROW(XmlService::AddNode(missing, "unit_1", "1"), std::system_error);
-    EXPECT_FALSE(TextFile::Exists(missing));
+    EXPECT_FALSE(engine::TextFile::Exists(missing));
     EXPECT_EQ(LogText(), "");  // nothing written to the log file for these
 
     const char* broken[] = {"", "not xml", "<Config>", "<!-- only a comment -->"};

@@ -1,4 +1,4 @@
-#include "library/TextFile.h"
+#include "engine/core/TextFile.h"
 
 #include "engine/core/FileWriter.h"
 
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace petri {
+namespace petri::engine {
 
 namespace {
 
@@ -121,4 +121,4 @@ void TextFile::Delete(const std::string& path) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowErrno("cannot delete", path);
 }
 
-}  // namespace petri
+}  // namespace petri::engine

@@ -1,5 +1,5 @@
 #pragma once
-// Whole-file text input and output for the game's own files (unit files, the library
+// Whole-file text input and output (the game uses it for unit files, the library
 // index, the configuration and log files).
 //
 // Reading decodes the byte-order mark: UTF-8 with or without one, and UTF-16 (either byte
@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace petri {
+namespace petri::engine {
 
 class TextFile {
 public:
@@ -43,4 +43,4 @@ public:
     static void Delete(const std::string& path);
 };
 
-}  // namespace petri
+}  // namespace petri::engine
