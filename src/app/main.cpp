@@ -58,7 +58,10 @@ int main(int argc, char** argv) {
 #ifdef PETRI_HAS_DESKTOP
     engine::backend::RegisterDesktopScenes(engine);
 #endif
-    RegisterScenes(engine);
+    GameStartOptions start;
+    start.startRunAtOnce = !designs.empty();
+    start.reportRuns = options.headless;
+    RegisterScenes(engine, start);
     // A run straight from the command line: the shared state is filled as the library
     // fills it, and the dish starts by itself (reporting each second when headless).
     if (!designs.empty()) {
@@ -68,7 +71,6 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (options.scene.empty()) options.scene = "Main";
-        EnableDesignRunStart(options.headless);
     }
     if (!options.script.empty() && !InstallUiScript(engine, options.script)) return 2;
     std::string scene = ResolveStartScene(engine, options.scene);

@@ -6,7 +6,7 @@
 #include "domain/DataCenter.h"
 #include "engine/core/AppFolders.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "library/LibraryStart.h"
 #include "library/UnitDataManager.h"
 #include "scenes/RunReporter.h"
 #include "scenes/SharedStateSetup.h"
@@ -33,26 +33,9 @@ std::vector<std::string> SplitIds(const std::string& designList) {
 
 }  // namespace
 
-std::vector<UnitProperty> LoadDefaultDesigns() {
-    std::vector<UnitProperty> designs;
-    for (const engine::TextResource& res : engine::Resources::LoadAllText("DefaultUnitData")) {
-        try {
-            UnitProperty up = UnitDataManager::DeserializeUnitData(res.text);
-            if (!up.id || !UnitDataManager::IsUnitId(*up.id)) {
-                engine::Log::Debug("default design without a valid id skipped: " + res.name);
-                continue;
-            }
-            designs.push_back(std::move(up));
-        } catch (const std::exception& e) {
-            engine::Log::Debug("default design skipped: " + res.name + ": " + e.what());
-        }
-    }
-    return designs;
-}
-
 bool PrepareDesignRun(engine::Engine& engine, const std::string& designList, std::string& error) {
     SetUpSharedState(engine);
-    const std::vector<UnitProperty> defaults = LoadDefaultDesigns();
+    const std::vector<UnitProperty> defaults = LibraryStart::LoadDefaultDesigns();
     std::vector<UnitProperty> chosen;
     if (designList == "all") {
         for (std::size_t i = 0; i < defaults.size() && i < kMaxDesigns; ++i)
@@ -100,13 +83,7 @@ bool PrepareDesignRun(engine::Engine& engine, const std::string& designList, std
     return true;
 }
 
-void EnableDesignRunStart(bool report) {
-    RunReporter::autoStart = true;
-    RunReporter::printReport = report;
-}
-
 void FinishDesignRun() {
-    if (!RunReporter::printReport) return;
     if (!RunReporter::LastSummary().empty())
         std::printf("%s\n", RunReporter::LastSummary().c_str());
     std::fflush(stdout);

@@ -14,10 +14,6 @@ class Engine;
 
 namespace petri {
 
-/// The packaged default designs, in resource order. Unreadable files are skipped with a
-/// log line.
-std::vector<UnitProperty> LoadDefaultDesigns();
-
 /// Fills the shared state as the library does, then selects the designs named by `designList`:
 /// "all" takes the first four default designs (a run holds at most four); otherwise a
 /// comma-separated list of design ids, looked up among the default designs and then the
@@ -25,11 +21,7 @@ std::vector<UnitProperty> LoadDefaultDesigns();
 /// or an id is unknown or malformed.
 bool PrepareDesignRun(engine::Engine& engine, const std::string& designList, std::string& error);
 
-/// Makes the next "Main" scene start its run on its first frame, printing the report when
-/// `report` is set.
-void EnableDesignRunStart(bool report);
-
-/// After the last frame: prints the run's summary if a report was printed.
+/// After the last frame: prints the summary of the last reported run, if there was one.
 void FinishDesignRun();
 
 }  // namespace petri
