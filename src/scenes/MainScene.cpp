@@ -21,7 +21,6 @@
 #include "scenes/MainScenePanels.h"
 #include "scenes/MainSceneSounds.h"
 #include "scenes/RunReporter.h"
-#include "library/LibraryStart.h"
 #include "simulation/GameManager.h"
 #include "simulation/MicroEnv.h"
 #include "simulation/MicroPool.h"
@@ -149,9 +148,6 @@ Targets BuildTargets(engine::Transform& playGround) {
 
 void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     engine::Engine& engine = engine::Engine::Get();
-    // A run started from the command line skipped the library, which decides the screen
-    // shape; the window exists by now, so decide it here.
-    if (start.startRunAtOnce) LibraryStart::DecideDeviceType();
     const MainTemplates templates = RegisterMainTemplates(engine);
 
     // Camera and light: the dish is seen from above, its floor lit slightly from the side.

@@ -5,6 +5,7 @@
 
 #include "domain/SharedNames.h"
 #include "engine/core/Engine.h"
+#include "scenes/LibraryScene.h"
 #include "scenes/MainScene.h"
 
 namespace petri {
@@ -21,6 +22,14 @@ void RegisterScenes(engine::Engine& engine, const GameStartOptions& options) {
                              start.reportRun = report;
                              *startPending = false;
                              BuildMainScene(scene, start);
+                         });
+    auto pickPending = std::make_shared<std::string>(options.pickDesigns);
+    engine.RegisterScene(std::string(SharedNames::LibraryScene),
+                         [pickPending](engine::Scene& scene) {
+                             LibraryStartOptions start;
+                             start.pickDesigns = *pickPending;
+                             pickPending->clear();
+                             BuildLibraryScene(scene, start);
                          });
 }
 

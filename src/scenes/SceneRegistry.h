@@ -1,6 +1,8 @@
 #pragma once
 // Registers the game's scenes with the engine, with the start options the app decides.
 
+#include <string>
+
 namespace petri::engine {
 class Engine;
 }
@@ -13,6 +15,8 @@ struct GameStartOptions {
     bool startRunAtOnce = false;
     /// Every run in "Main" prints one line a simulated second and a closing summary.
     bool reportRuns = false;
+    /// The first "Library" ticks these designs ("all" or ids) and presses Play at once.
+    std::string pickDesigns;
 };
 
 /// Registers the game's scenes and their templates. The app calls it once at start-up.

@@ -32,7 +32,9 @@ public:
     static EventSystem* Current();
 
     /// Every hit under the pointer over all screen canvases that have a raycaster,
-    /// topmost first (higher sorting order first). `results` is cleared first.
+    /// topmost first (higher sorting order first). Under a raw image that forwards
+    /// pointers, the hits of the canvas drawn into its texture come just above the image's
+    /// own. `results` is cleared first.
     void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const;
     /// Convenience: the same for a bare screen point.
     std::vector<RaycastResult> RaycastAll(Vec2 screenPoint) const;
@@ -52,6 +54,9 @@ public:
     void Reset();
 
 private:
+    void ForwardThroughRawImages(const PointerEventData& eventData,
+                                 std::vector<RaycastResult>& results) const;
+
     void Press(PointerEventData& p);
     void Move(PointerEventData& p);
     void Release(PointerEventData& p, bool canceled);
