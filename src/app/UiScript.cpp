@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace petri {
@@ -68,6 +69,8 @@ std::optional<Vec2> CentreOf(const std::string& name) {
     for (engine::GameObject* go : engine::Engine::Get().CurrentScene().Objects()) {
         if (go->GetName() != name || !go->IsActiveInHierarchy() || go->IsBeingDestroyed()) continue;
         if (auto* rect = dynamic_cast<engine::RectTransform*>(&go->GetTransform())) {
+            // Widgets seen through a render view are tapped where they are seen.
+            if (auto shown = engine::EventSystem::ShownRect(*rect)) return shown->Center();
             return rect->ScreenRect().Center();
         }
     }

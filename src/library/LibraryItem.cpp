@@ -41,6 +41,9 @@ void LibraryItem::InitialLibraryItem(const UnitProperty& UP, const GameObject* m
     currentUP = UP;
     SetToggleActive(false);
     if (nameText) nameText->SetText(UP.name.value_or(""));
+    // Named after the design, so a script (or a test) can reach one card's controls.
+    if (toggle) toggle->GetGameObject().SetName("Toggle_" + GetUnitID());
+    if (BTN_Detail) BTN_Detail->GetGameObject().SetName("BTN_Detail_" + GetUnitID());
     if (!modelRoot) return;
     modelRoot->SetLocalScale(engine::Vec3(UP.size));
     if (refresh && itemModel) engine::Destroy(itemModel.Get());

@@ -202,6 +202,8 @@ engine::Text* KeyedLabel(LibraryManager& lm, engine::Transform& parent, const ch
 GameObject* BuildCard(engine::Transform* parent) {
     engine::RectTransform* rect =
         UiFactory::Rect(*parent, "UnitItem", UiPlace::TopLeft(0, 0, kCardSize.x, kCardSize.y));
+    // Centred, so a selected card grows evenly into the gaps around it.
+    rect->SetPivot(Vec2(0.5f, 0.5f));
     GameObject& card = rect->GetGameObject();
     auto* item = card.AddComponent<LibraryItem>();
     item->color_selected = kCardSelectedColor;

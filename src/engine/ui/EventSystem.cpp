@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -97,6 +99,34 @@ void EventSystem::RaycastAll(const PointerEventData& eventData,
                      });
     for (const GraphicRaycaster* r : raycasters) r->Raycast(eventData, results);
     ForwardThroughRawImages(eventData, results);
+}
+
+std::optional<UiRect> EventSystem::ShownRect(const RectTransform& rect) {
+    const Canvas* canvas = rect.GetCanvas();
+    if (!canvas || !canvas->IsActiveAndEnabled()) return std::nullopt;
+    const UiRect inner = rect.ScreenRect();
+    if (canvas->GetRenderMode() == Canvas::RenderMode::ScreenOverlay) return inner;
+    const RenderTexture* texture = canvas->TargetTexture();
+    if (!texture) return std::nullopt;
+    for (GameObject* go : Engine::Get().CurrentScene().Objects()) {
+        if (!go->IsActiveInHierarchy() || go->IsBeingDestroyed()) continue;
+        auto* raw = go->GetComponent<RawImage>();
+        if (!raw || !raw->ForwardsPointer() || raw->Texture() != texture) continue;
+        const Canvas* outer = raw->GetCanvas();
+        if (!outer || outer->GetRenderMode() != Canvas::RenderMode::ScreenOverlay) continue;
+        const UiRect shown = raw->GetRectTransform()->ScreenRect();
+        const UiRect uv = raw->UvRect();
+        const Vec2 pixels = canvas->PixelSize();
+        if (pixels.x <= 0.0f || pixels.y <= 0.0f || uv.width <= 0.0f || uv.height <= 0.0f)
+            return std::nullopt;
+        // Texture pixels to the image's 0..1, then to the screen.
+        const float sx = shown.width / (uv.width * pixels.x);
+        const float sy = shown.height / (uv.height * pixels.y);
+        return UiRect{shown.x + (inner.x - uv.x * pixels.x) * sx,
+                      shown.y + (inner.y - uv.y * pixels.y) * sy, inner.width * sx,
+                      inner.height * sy};
+    }
+    return std::nullopt;
 }
 
 void EventSystem::ForwardThroughRawImages(const PointerEventData& eventData,
