@@ -57,6 +57,7 @@ protected:
     }
 
     void TearDown() override {
+        engine::AppFolders::SetInstallDataFolder("");
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
