@@ -82,7 +82,7 @@ constexpr float kCardModelY = 30.0f;     // model centre above the card's centre
 /// Magnifies the card's model root (which holds a model at scale 90 times the design's
 /// size) so designs of size 0.25 to 0.85 fill a 300-unit card.
 constexpr float kCardModelStage = 3.0f;
-constexpr float kCardNameHeight = 70.0f;
+constexpr float kCardNameHeight = 56.0f;  // below the detail button, so they never overlap
 constexpr float kCardButtonHeight = 64.0f;
 constexpr float kCardToggleSize = 90.0f;
 constexpr int kCardFontSize = 32;
@@ -236,7 +236,7 @@ GameObject* BuildCard(engine::Transform* parent) {
             image->SetShape(engine::Image::Shape::Circle);
         }
     }
-    engine::Text* name = UiFactory::Label(*rect, "Name", "", BottomBand(8, kCardNameHeight),
+    engine::Text* name = UiFactory::Label(*rect, "Name", "", BottomBand(4, kCardNameHeight),
                                           kCardFontSize);
     name->SetColor(kDimTextColor);
     item->nameText = name;
