@@ -54,6 +54,10 @@ endforeach()
 add_custom_target(petri_package_docs ALL
   DEPENDS ${PETRI_PACKAGE_DIR}/changelog.Debian.gz ${PETRI_PACKAGE_DIR}/petri.6.gz)
 
+# The shipped binary resolves its libraries at load time and keeps the relocation table
+# read-only afterwards, as Debian's hardening asks.
+target_link_options(petri PRIVATE LINKER:-z,relro LINKER:-z,now)
+
 # ---- install rules ----
 # A plain install puts the binary in bin/; the Debian package puts it in games/, where
 # Debian keeps games. Either way it finds its data in ../share/petri.
