@@ -1,7 +1,7 @@
 # Installing Petri the way Linux games are installed, and packaging it as a .deb.
 #
-#   bin/petri                                        the game
-#   share/petri/                                     the packaged assets (found from bin/../share/petri)
+#   bin/petri (games/petri in the .deb)              the game
+#   share/petri/                                     the packaged assets (found from ../share/petri)
 #   share/applications/<id>.desktop                  the menu entry
 #   share/icons/hicolor/<n>x<n>/apps/<id>.png        icons, drawn at build time from a body model
 #   share/metainfo/<id>.metainfo.xml                 AppStream metadata
@@ -54,8 +54,8 @@ endforeach()
 add_custom_target(petri_package_docs ALL
   DEPENDS ${PETRI_PACKAGE_DIR}/changelog.Debian.gz ${PETRI_PACKAGE_DIR}/petri.6.gz)
 
-# The shipped binary resolves its libraries at load time and keeps the relocation table
-# read-only afterwards, as Debian's hardening asks.
+# The shipped binary binds every symbol at start-up and then makes its relocation table
+# read-only, as Debian's hardening asks.
 target_link_options(petri PRIVATE LINKER:-z,relro LINKER:-z,now)
 
 # ---- install rules ----
