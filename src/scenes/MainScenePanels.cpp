@@ -121,9 +121,6 @@ constexpr struct PanelLayout {
     Box gravityInput{20, 690, 300, 90};
     Box gravitySet{340, 690, 160, 90};
 
-    // The picked unit's view sits away from the dish.
-    engine::Vec3 infoViewPosition{100.0f, 0.0f, 0.0f};
-
     Color panel{0.08f, 0.1f, 0.14f, 0.55f};
     Color button{0.2f, 0.45f, 0.62f, 1.0f};
     Color stopButton{0.75f, 0.3f, 0.3f, 1.0f};
@@ -358,16 +355,6 @@ void BuildSettings(GameManager& gm, engine::Transform& main, const Insets& in, L
     settings->GetGameObject().SetActive(false);
 }
 
-// The picked unit's view, shown while the info panel is open.
-void BuildInfoView(GameManager& gm) {
-    GameObject* infoView = GameObject::Create("CameraInfoModel");
-    infoView->GetTransform().SetLocalPosition(kLayout.infoViewPosition);
-    GameObject* infoRoot = GameObject::Create("infoModelRoot", &infoView->GetTransform());
-    gm.CameraInfoModel = infoView;
-    gm.infoModelRoot = infoRoot;
-    infoView->SetActive(false);
-}
-
 void BindLabels(GameManager& gm, const Labels& labels) {
     for (const LabelKey& l : labels) {
         if (!l.label) continue;
@@ -402,7 +389,6 @@ void BuildMainPanels(GameManager& gm, MicroEnv& env) {
     const float gaugeY = BuildGauges(env, *main, in, labels);
     BuildHint(gm, *main, in, gaugeY);
     BuildSettings(gm, *main, in, labels);
-    BuildInfoView(gm);
     BindLabels(gm, labels);
 }
 

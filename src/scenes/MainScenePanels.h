@@ -1,6 +1,6 @@
 #pragma once
 // The interface of the simulation scene: the control panel, the population rows, the
-// settings panel, the tool row, the gauges and the picked unit's view.
+// settings panel, the tool row and the gauges.
 
 #include <string>
 #include <vector>

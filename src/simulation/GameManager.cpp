@@ -238,7 +238,7 @@ void GameManager::Update() {
         if (DataCenter::population <= 0 && DataCenter::sporeCount <= 0) {
             SetGameEnd(true);
             SetGameStart(false);
-            StartCoroutine(RestartSimulate());
+            pendingRestart = StartCoroutine(RestartSimulate());
         }
 
         ToolTargetControlTouch();
@@ -266,12 +266,17 @@ void GameManager::FixedUpdate() {
 
 void GameManager::Event_Click_Start() {
     if (!DataCenter::gameStart) {
+        // A new run may begin before the restart of the last one came due; that stale
+        // restart would otherwise end the new run.
+        if (pendingRestart != 0) {
+            StopCoroutine(pendingRestart);
+            pendingRestart = 0;
+        }
         StartCoroutine(DelayStart(0.0f));
     } else if (DataCenter::gamePause) {
         SetGamePause(false);
         SetToolContainersVisible(true);
-        ShowOf(BTN_Pause, true);
-        ShowOf(BTN_Start, false);
+        ShowRunButton(BTN_Pause);
         if (audio_bgm) audio_bgm->Play();
     }
     engine::Haptics::Impact(engine::HapticImpact::Medium);
@@ -292,8 +297,7 @@ engine::Routine GameManager::DelayStart(float time) {
     SetGameEnd(false);
     stats = RunStats{};
     CreateInitialUnits();
-    ShowOf(BTN_Start, false);
-    ShowOf(BTN_Pause, true);
+    ShowRunButton(BTN_Pause);
     currentTime = 0.0f;
     if (audio_start) audio_start->Play();
     if (audio_bgm) audio_bgm->Play();
@@ -306,8 +310,7 @@ void GameManager::Event_Click_Pause() {
         if (audio_bgm) audio_bgm->Pause();
         SetGamePause(true);
         SetToolContainersVisible(false);
-        ShowOf(BTN_Pause, false);
-        ShowOf(BTN_Start, true);
+        ShowRunButton(BTN_Start);
     }
     engine::Haptics::Impact(engine::HapticImpact::Medium);
 }
@@ -318,8 +321,7 @@ void GameManager::Event_Click_Play() {
     // Resuming through Play shows the tool row as Start does, so the tools stay usable.
     SetToolContainersVisible(true);
     for (const auto& tool : Tools) ShowObject(tool.Get(), true);
-    ShowOf(BTN_Play, false);
-    ShowOf(BTN_Pause, true);
+    ShowRunButton(BTN_Pause);
 }
 
 void GameManager::Event_Click_Stop() {
@@ -336,8 +338,9 @@ void GameManager::Event_Click_Stop() {
 
 engine::Routine GameManager::RestartSimulate() {
     co_await engine::WaitForSeconds{2.0f};
+    pendingRestart = 0;
     SetGameStart(false);
-    ShowOf(BTN_Start, true);
+    ShowRunButton(BTN_Start);
 }
 
 void GameManager::Event_Click_Library() {
@@ -416,6 +419,12 @@ void GameManager::SetToolContainersVisible(bool visible) {
         if (engine::Transform* parent = go->GetTransform().Parent())
             parent->GetGameObject().SetActive(visible);
     }
+}
+
+void GameManager::ShowRunButton(const engine::Handle<engine::Button>& shown) {
+    // Start, Pause and Play share one place on screen: a tap must reach the one shown.
+    for (const auto* button : {&BTN_Start, &BTN_Pause, &BTN_Play})
+        ShowOf(*button, button->Get() == shown.Get());
 }
 
 void GameManager::FadeImage(engine::Button* button, float alpha) {

@@ -195,6 +195,8 @@ private:
     void MakeSpore(const UnitProperty& up, bool sex, const engine::Vec3& pos);
     void PlayBurst(engine::GameObject& burst, const engine::Vec3& scale, const engine::Vec3& pos);
     void SetToolContainersVisible(bool visible);
+    /// Shows `shown` and hides the other two of Start, Pause and Play.
+    void ShowRunButton(const engine::Handle<engine::Button>& shown);
     void SetLanguage(LanguageType language, const char* name);
     void FadeImage(engine::Button* button, float alpha);
     void NoteDesign(const std::string& id);
@@ -204,6 +206,8 @@ private:
     std::vector<std::string> typeCountOrder;
     // The sleep setting in force when the scene opened; the Library button restores it.
     int systemSleepTimeout = 0;
+    // The restart routine of a run that ended, until it has run (0: none pending).
+    engine::RoutineId pendingRestart = 0;
 };
 
 }  // namespace petri

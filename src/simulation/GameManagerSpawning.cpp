@@ -80,7 +80,11 @@ void GameManager::CreateInitialUnits() {
             if (!design) break;
             UnitProperty up = *design;
             GameObject* unit = AssembleUnit(up);
-            if (!unit) return;
+            if (!unit) {
+                // One unit that cannot be built costs only itself, not the rest of the run.
+                engine::Log::Debug("GameManager: a unit of design " + key + " could not be built");
+                continue;
+            }
             const int a = engine::Random::Range(-10, 10);
             const int b = engine::Random::Range(-5, 5);
             const float c = engine::Random::Range(-0.01f, 0.01f);

@@ -235,8 +235,10 @@ void SdlPlatform::UpdateSensors(float dt) {
     if (!Input::TextInputActive()) {
         if (keys[SDL_SCANCODE_UP]) tilt.x += kTiltRate * dt;
         if (keys[SDL_SCANCODE_DOWN]) tilt.x -= kTiltRate * dt;
-        if (keys[SDL_SCANCODE_RIGHT]) tilt.y += kTiltRate * dt;
-        if (keys[SDL_SCANCODE_LEFT]) tilt.y -= kTiltRate * dt;
+        // The cameras look down -Z with +Y up, so the picture's right is world -X: Right
+        // tilts gravity towards -X, where the units then roll on screen.
+        if (keys[SDL_SCANCODE_RIGHT]) tilt.y -= kTiltRate * dt;
+        if (keys[SDL_SCANCODE_LEFT]) tilt.y += kTiltRate * dt;
     }
     tilt = glm::clamp(tilt, Vec2(-kMaxTilt), Vec2(kMaxTilt));
     Vec2 r = glm::radians(tilt);
