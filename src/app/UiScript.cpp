@@ -46,6 +46,20 @@ std::optional<std::vector<UiScriptCommand>> ParseUiScript(const std::string& tex
         } else if (word == "type") {
             c.kind = UiScriptCommand::Kind::Type;
             std::getline(in >> std::ws, c.text);
+        } else if (word == "key") {
+            c.kind = UiScriptCommand::Kind::Key;
+            std::string name;
+            in >> name;
+            static const std::pair<const char*, engine::Key> kKeys[] = {
+                {"space", engine::Key::Space},   {"escape", engine::Key::Escape},
+                {"1", engine::Key::Digit1},      {"2", engine::Key::Digit2},
+                {"3", engine::Key::Digit3},      {"4", engine::Key::Digit4}};
+            ok = false;
+            for (const auto& [keyName, key] : kKeys)
+                if (name == keyName) {
+                    c.key = key;
+                    ok = true;
+                }
         } else if (word == "quit") {
             c.kind = UiScriptCommand::Kind::Quit;
         } else {
@@ -105,6 +119,9 @@ void UiScriptPlayer::LateFrame(float) {
                 break;
             case UiScriptCommand::Kind::Type:
                 waitFrames = input->Type(c.text);
+                break;
+            case UiScriptCommand::Kind::Key:
+                waitFrames = input->PressKey(c.key);
                 break;
             case UiScriptCommand::Kind::Quit:
                 engine::Engine::Get().Quit();

@@ -20,6 +20,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "scenes/MainSceneGraphPanel.h"
 #include "scenes/MainSceneInfoPanel.h"
 #include "scenes/MainScenePanels.h"
 #include "scenes/MainSceneSounds.h"
@@ -28,6 +30,8 @@
 #include "simulation/GameManager.h"
 #include "simulation/MicroEnv.h"
 #include "simulation/MicroPool.h"
+#include "simulation/DishControls.h"
+#include "simulation/PopulationRecorder.h"
 #include "simulation/UIManager.h"
 
 namespace petri {
@@ -160,7 +164,7 @@ void BuildMainScene(engine::Scene& /*scene*/) {
     // Camera and light: the dish is seen from straight above, its floor lit slightly from
     // the side. A parallel projection shows the deep dish as one round dish.
     GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->GetTransform().SetLocalPosition(Vec3(0.0f, V::viewDrop, V::cameraHeight));
+    cameraObject->GetTransform().SetLocalPosition(Vec3(0.0f, 0.0f, V::cameraHeight));
     cameraObject->GetTransform().SetLocalEulerAngles(V::cameraEuler);
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->projection = engine::Camera::Projection::Orthographic;
@@ -168,7 +172,7 @@ void BuildMainScene(engine::Scene& /*scene*/) {
                          static_cast<float>(std::max(engine::Device::ScreenHeight(), 1));
     camera->orthographicSize = std::max(V::viewHalfWidth / aspect, V::viewMinHalfHeight);
     camera->backgroundColor = V::backgroundColor;
-    camera->cullingMask = ~(1u << V::infoViewLayer);
+    camera->cullingMask = ~((1u << V::infoViewLayer) | (1u << V::graphLayer));
     GameObject* sunObject = GameObject::Create("Sun");
     sunObject->GetTransform().SetLocalEulerAngles(V::sunEuler);
     auto* sun = sunObject->AddComponent<engine::Light>();
@@ -217,8 +221,18 @@ void BuildMainScene(engine::Scene& /*scene*/) {
     if (RunReporter::autoStart || RunReporter::printReport)
         controllers->AddComponent<RunReporter>();
     auto* ui = controllers->AddComponent<UIManager>();
-    BuildMainPanels(*gm, *env);
-    if (gm->canvas_main) BuildInfoPanel(engine, *gm, *ui, gm->canvas_main->GetTransform());
+    controllers->AddComponent<PopulationRecorder>();
+    auto* controls = controllers->AddComponent<DishControls>();
+    BuildMainPanels(*gm, *env, *controls);
+    engine::Transform& canvas = gm->canvas_main->GetTransform();
+    // The graph's legend names the chosen designs in their name plates' colours.
+    std::vector<GraphLegendEntry> designs;
+    for (const auto& entry : DataCenter::SelectedUnitProperty)
+        designs.push_back({DesignPlateColor(designs.size()),
+                           entry.second.name.value_or(entry.first), ""});
+    for (engine::Text* label : BuildGraphPanel(*controls, canvas, designs))
+        gm->LanguageText.emplace_back(label);
+    BuildInfoPanel(engine, *gm, *ui, canvas);
 }
 
 }  // namespace petri

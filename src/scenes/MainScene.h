@@ -46,11 +46,9 @@ struct MainSceneValues {
     static constexpr float cameraHeight = 48.0f;
     /// Half the width of the dish's picture, in dish units: the rim (wallRadius plus its
     /// glass) with a little air on both sides.
-    static constexpr float viewHalfWidth = 10.2f;
+    static constexpr float viewHalfWidth = 10.6f;
     /// The least half-height of the picture, so a wide window still shows the whole dish.
     static constexpr float viewMinHalfHeight = 11.5f;
-    /// The dish sits this far below the screen's centre, making room for the rows above.
-    static constexpr float viewDrop = 1.0f;
     /// Turned to look down -Z.
     static constexpr engine::Vec3 cameraEuler{0.0f, 180.0f, 0.0f};
     static constexpr engine::Color backgroundColor{0.05f, 0.07f, 0.10f, 1.0f};
@@ -89,6 +87,8 @@ struct MainSceneValues {
     static constexpr int toolLayer = 5;
     /// The picked unit's model copy: drawn only by the info panel's own camera.
     static constexpr int infoViewLayer = 6;
+    /// The population graph's lines: drawn only by the graph's own camera.
+    static constexpr int graphLayer = 7;
     static constexpr float unitRadius = 0.5f;
     static constexpr float unitMass = 1.0f;
     /// Spores grow to a scale of 0.1 to 0.3; a wide collider lets drifting spores find

@@ -8,6 +8,8 @@
 
 #include "scenes/MainScenePanels.h"
 
+#include <tuple>
+
 #include "domain/DataCenter.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiFactory.h"
 #include "localisation/LGKey.h"
+#include "simulation/DishControls.h"
 #include "simulation/GameManager.h"
 #include "simulation/MicroEnv.h"
 #include "simulation/UnitStateInfo.h"
@@ -50,7 +53,8 @@ struct Insets {
 
 struct ToolSpec {
     const char* name;
-    const char* caption;
+    const char* caption;  // shown when the language table lacks the key
+    const char* key;
 };
 
 constexpr struct PanelLayout {
@@ -66,30 +70,41 @@ constexpr struct PanelLayout {
     Box stop{325, 0, 170, 120};
     Box library{155, 0, 220, 120};  // from the top-right corner
     Box setting{30, 0, 110, 120};   // from the top-right corner
+    // Beside the rows, under the settings button: the graph and the run speed.
+    Box graph{30, 170, 130, 80};  // from the top-right corner, y below the top inset
+    Box speed{30, 262, 130, 80};
+    int sideFont = 32;
 
     // Population rows, one under the other from rowTop below the top inset.
     float rowTop = 170.0f;
     float rowHeight = 74.0f;
     int rows = 4;
-    Box plate{30, 4, 300, 56};
+    // Headings over the two number columns, just above the first row.
+    float headingHeight = 34.0f;
+    int headingFont = 26;
+    float headingAlpha = 0.7f;
+    // A swatch in the colour the design's organisms wear, beside its name plate.
+    Box swatch{30, 12, 40, 40};
+    Box plate{80, 4, 250, 56};
     float plateInset = 12.0f;
     int plateFont = 34;
     Box count{350, 4, 170, 56};
     Box mutations{530, 4, 170, 56};
     int countFont = 36;
     Box bar{30, 64, 0, UnitStateInfo::kBarHeight};
-    Box typeText{30, 170, 150, 300};  // from the top-right corner, y below the top inset
+    Box typeText{30, 360, 150, 300};  // from the top-right corner, y below the top inset
     int typeTextFont = 28;
     float typeTextAlpha = 0.7f;
 
     // The tool row along the bottom, centred.
     float toolSize = 140.0f;
     float toolGap = 24.0f;
-    ToolSpec tools[5] = {{"BTN_Light", "light"},
-                         {"BTN_Clean", "clean"},
-                         {"BTN_Heat", "heat"},
-                         {"BTN_Sun", "sun"},
-                         {"BTN_Oxygen", "O2"}};
+    ToolSpec tools[5] = {{"BTN_Light", "light", "simulation_tool_light"},
+                         {"BTN_Clean", "clean", "simulation_tool_clean"},
+                         {"BTN_Heat", "heat", "simulation_tool_heat"},
+                         {"BTN_Sun", "sun", "simulation_tool_sun"},
+                         {"BTN_Oxygen", "O2", "simulation_tool_oxygen"}};
+    int toolFont = 30;
 
     // The gauges above the tools: a strip gaugeGap above the tool row.
     float gaugeGap = 30.0f;
@@ -108,6 +123,10 @@ constexpr struct PanelLayout {
     Box hint{0, 0, 900, 80};         // y is the screen shape's hintY
     int hintFont = 40;
 
+    // The banner of a paused run, over the dish's centre.
+    Box banner{0, 0, 560, 130};
+    int bannerFont = 60;
+
     // The settings panel under the top bar's right end.
     Box settings{30, 20, 520, 820};  // y below the top bar
     Box settingsTitle{20, 20, 480, 70};
@@ -124,8 +143,9 @@ constexpr struct PanelLayout {
     Color panel{0.08f, 0.1f, 0.14f, 0.55f};
     Color button{0.2f, 0.45f, 0.62f, 1.0f};
     Color stopButton{0.75f, 0.3f, 0.3f, 1.0f};
-    Color tool{0.62f, 0.86f, 1.0f, 0.2f};
-    Color toolText{0.04f, 0.08f, 0.12f, 1.0f};
+    // A mid blue with light captions: readable lit (on) and dimmed to 0.2 (off) alike.
+    Color tool{0.2f, 0.5f, 0.78f, 0.2f};
+    Color banner_{0.05f, 0.07f, 0.1f, 0.75f};
     Color track{0.25f, 0.3f, 0.36f, 0.9f};
     Color bar_{0.45f, 0.85f, 0.95f, 1.0f};
     Color text{0.95f, 0.97f, 1.0f, 1.0f};
@@ -224,6 +244,8 @@ void BuildRow(GameManager& gm, engine::Transform& parent, int index, float top) 
     GameObject& go = row->GetGameObject();
     auto* info = go.AddComponent<UnitStateInfo>();
     info->canvas = go.AddComponent<engine::CanvasGroup>();
+    info->swatch = UiFactory::Panel(*row, "Swatch", TopLeft(L.swatch));
+    info->swatch->SetShape(engine::Image::Shape::Circle);
     info->nameImage =
         UiFactory::Panel(*row, "NamePlate", TopLeft(L.plate), L.plates[index % 4]);
     info->unit_name = UiFactory::Label(info->nameImage->GetTransform(), "Name", "",
@@ -240,8 +262,19 @@ void BuildRow(GameManager& gm, engine::Transform& parent, int index, float top) 
     gm.StateList.emplace_back(&go);
 }
 
-void BuildPopulation(GameManager& gm, engine::Transform& main, const Insets& in) {
+void BuildPopulation(GameManager& gm, engine::Transform& main, const Insets& in, Labels& labels) {
     const auto& L = kLayout;
+    const float headingTop = in.top + L.rowTop - L.headingHeight;
+    for (const auto& [box, text, key] :
+         {std::tuple{L.count, "live", "simulation_live"},
+          std::tuple{L.mutations, "mutations", "simulation_mutations"}}) {
+        engine::Text* heading =
+            UiFactory::Label(main, key, text, TopLeft({box.x, 0, box.w, L.headingHeight}, headingTop),
+                             L.headingFont);
+        labels.push_back({heading, key});
+        // Headings mean something only over rows.
+        heading->GetGameObject().SetActive(DataCenter::SelectedUnitProperty.Size() > 0);
+    }
     for (int i = 0; i < L.rows; ++i)
         BuildRow(gm, main, i, in.top + L.rowTop + static_cast<float>(i) * L.rowHeight);
     gm.typeText = UiFactory::Label(main, "TypeText", "", TopRight(L.typeText, in.top), L.typeTextFont,
@@ -249,7 +282,7 @@ void BuildPopulation(GameManager& gm, engine::Transform& main, const Insets& in)
     gm.typeText->SetColor(L.text.WithAlpha(L.typeTextAlpha));
 }
 
-void BuildToolRow(GameManager& gm, engine::Transform& main, const Insets& in) {
+void BuildToolRow(GameManager& gm, engine::Transform& main, const Insets& in, Labels& labels) {
     const auto& L = kLayout;
     const float pitch = L.toolSize + L.toolGap;
     engine::RectTransform* toolRow =
@@ -261,7 +294,10 @@ void BuildToolRow(GameManager& gm, engine::Transform& main, const Insets& in) {
             UiFactory::Rect(*toolRow, std::string("Tool") + std::to_string(i),
                             UiPlace::At(x, 0, L.toolSize, L.toolSize));
         tools[i] = MakeButton(*holder, L.tools[i].name, L.tools[i].caption, UiPlace::Fill(), L.tool);
-        if (engine::Text* caption = Caption(tools[i])) caption->SetColor(L.toolText);
+        if (engine::Text* caption = Caption(tools[i])) {
+            caption->SetFontSize(L.toolFont);
+            labels.push_back({caption, L.tools[i].key});
+        }
         if (auto* image = tools[i]->GetGameObject().GetComponent<engine::Image>())
             image->SetShape(engine::Image::Shape::Circle);
     }
@@ -355,6 +391,33 @@ void BuildSettings(GameManager& gm, engine::Transform& main, const Insets& in, L
     settings->GetGameObject().SetActive(false);
 }
 
+void BuildDishControls(DishControls& controls, engine::Transform& main, const Insets& in,
+                       Labels& labels) {
+    const auto& L = kLayout;
+    controls.BTN_Graph = MakeButton(main, "BTN_Graph", "graph", TopRight(L.graph, in.top));
+    if (engine::Text* caption = Caption(controls.BTN_Graph.Get())) {
+        caption->SetFontSize(L.sideFont);
+        labels.push_back({caption, "simulation_graph"});
+    }
+    controls.BTN_Speed = MakeButton(main, "BTN_Speed", "x1", TopRight(L.speed, in.top));
+    controls.speedText = Caption(controls.BTN_Speed.Get());
+    if (controls.speedText) controls.speedText->SetFontSize(L.sideFont);
+
+    engine::Image* banner =
+        UiFactory::Panel(main, "PausedBanner", UiPlace::At(L.banner.x, L.banner.y, L.banner.w,
+                                                           L.banner.h),
+                         L.banner_);
+    banner->SetShape(engine::Image::Shape::RoundedRectangle);
+    banner->SetCornerRadius(24.0f);
+    // The banner only tells; taps go through it to the dish.
+    banner->SetRaycastTarget(false);
+    labels.push_back({UiFactory::Label(banner->GetTransform(), "PausedText", "paused",
+                                       UiPlace::Fill(), L.bannerFont),
+                      "simulation_paused"});
+    controls.pausedBanner = &banner->GetGameObject();
+    banner->GetGameObject().SetActive(false);
+}
+
 void BindLabels(GameManager& gm, const Labels& labels) {
     for (const LabelKey& l : labels) {
         if (!l.label) continue;
@@ -366,6 +429,8 @@ void BindLabels(GameManager& gm, const Labels& labels) {
 
 }  // namespace
 
+engine::Color DesignPlateColor(std::size_t index) { return kLayout.plates[index % 4]; }
+
 const std::vector<std::string>& MainSceneLabelKeys() {
     static const std::vector<std::string> keys = {
         "simulation_start",   "simulation_pause",   "simulation_play",   "simulation_stop",
@@ -374,7 +439,7 @@ const std::vector<std::string>& MainSceneLabelKeys() {
     return keys;
 }
 
-void BuildMainPanels(GameManager& gm, MicroEnv& env) {
+void BuildMainPanels(GameManager& gm, MicroEnv& env, DishControls& controls) {
     const Insets& in = InsetsFor(DataCenter::deviceType);
     engine::Canvas* canvas = UiFactory::ScreenCanvas("Canvas", 0.0f);
     gm.canvas_main = canvas;
@@ -384,8 +449,9 @@ void BuildMainPanels(GameManager& gm, MicroEnv& env) {
 
     Labels labels;
     BuildRunControls(gm, *main, in, labels);
-    BuildPopulation(gm, *main, in);
-    BuildToolRow(gm, *main, in);
+    BuildPopulation(gm, *main, in, labels);
+    BuildToolRow(gm, *main, in, labels);
+    BuildDishControls(controls, *main, in, labels);
     const float gaugeY = BuildGauges(env, *main, in, labels);
     BuildHint(gm, *main, in, gaugeY);
     BuildSettings(gm, *main, in, labels);

@@ -24,7 +24,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Resources.h"
+#include "engine/core/TextFile.h"
 #include "localisation/LGKey.h"
+#include "localisation/LanguageFile.h"
 #include "localisation/LanguageManager.h"
 #include "simulation/MicroEnv.h"
 #include "simulation/UnitStateInfo.h"
@@ -59,6 +62,19 @@ std::string CaptionWord(const engine::Handle<engine::Text>& caption, const char*
     if (!key || !LanguageManager::CheckLanguageKey(key->GetLgKey())) return fallback;
     std::string text = LanguageManager::GetTextByKey(key->GetLgKey());
     return text.empty() ? std::string(fallback) : text;
+}
+
+constexpr const char* kLanguageHintKey = "simulation_language_hint";
+constexpr const char* kLanguageHintFallback = "The new language shows in the library";
+
+// A key's text in another language than the one loaded, read from that language's file.
+std::string TextInLanguage(const char* root, const char* key, const char* fallback) {
+    const auto text = engine::Resources::LoadText(std::string("LanguagesData/") + root);
+    if (!text) return fallback;
+    LanguageFile::Table table;
+    LanguageFile::Parse(engine::TextFile::DecodeText(*text), root, table);
+    auto it = table.find(key);
+    return it == table.end() || it->second.empty() ? std::string(fallback) : it->second;
 }
 
 }  // namespace
@@ -174,8 +190,11 @@ void GameManager::InitializeManager() {
         GameObject* row = StateList[j].Get();
         if (!row) continue;
         row->SetActive(true);
-        if (auto* info = row->GetComponent<UnitStateInfo>())
+        if (auto* info = row->GetComponent<UnitStateInfo>()) {
             info->SetUnitState(selectedUP[j].name.value_or(""), 0, 0);
+            auto colour = DataCenter::unitSignalColor.find(selectedUP[j].smellType);
+            if (colour != DataCenter::unitSignalColor.end()) info->SetDesignColor(colour->second);
+        }
     }
 
     // 11. Labels.
@@ -365,9 +384,11 @@ void GameManager::Event_Click_Setting() {
 }
 
 void GameManager::SetLanguage(LanguageType language, const char* name) {
-    // The new language shows from the next visit to the library, which reloads the table.
+    // The new language shows from the next visit to the library, which reloads the table;
+    // a hint in the new language says so, since nothing else on screen changes.
     engine::Preferences::SetString(LanguageManager::PreferenceKey, name);
     DataCenter::mLanguage = language;
+    ShowToolHint(TextInLanguage(name, kLanguageHintKey, kLanguageHintFallback));
 }
 
 void GameManager::Event_Click_ChineseSimplified() {

@@ -1,5 +1,7 @@
 #include "engine/backend/SdlPlatform.h"
 
+#include <optional>
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -15,6 +17,19 @@
 namespace petri::engine::backend {
 
 namespace {
+
+// The keys the engine reports to game code as shortcuts.
+std::optional<Key> ShortcutKey(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_1: case SDLK_KP_1: return Key::Digit1;
+        case SDLK_2: case SDLK_KP_2: return Key::Digit2;
+        case SDLK_3: case SDLK_KP_3: return Key::Digit3;
+        case SDLK_4: case SDLK_KP_4: return Key::Digit4;
+        default: return std::nullopt;
+    }
+}
 
 // Degrees per second the arrow keys tilt the simulated device, and the largest tilt.
 constexpr float kTiltRate = 45.0f;
@@ -206,6 +221,8 @@ bool SdlPlatform::PumpEvents(InputSource& input, float dt) {
                     InputEvent r;
                     r.type = InputEvent::Type::Return;
                     input.Push(r);
+                } else if (auto key = ShortcutKey(e.key.keysym.sym); key && !e.key.repeat) {
+                    input.Push(InputEvent::KeyPress(*key));
                 }
                 break;
             default:
