@@ -7,6 +7,7 @@
 
 #include "app/AppOptions.h"
 #include "app/HeadlessRunner.h"
+#include "app/OutputOptions.h"
 #include "app/UiScript.h"
 #include "engine/core/AppFolders.h"
 #include "engine/core/Engine.h"
@@ -38,10 +39,14 @@ int main(int argc, char** argv) {
         });
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame");
     cli.add_option("--script", options.script, "Drive the UI from a script of clicks, drags and waits");
+    cli.add_flag("--verbose", options.verbose, "Print the debug log to stderr");
+    cli.add_option("--stats-csv", options.statsCsv,
+                   "Write the run's per-second counts as CSV to FILE");
     std::string designs;
     cli.add_option("--designs", designs,
                    "Start a run in the dish at once with these designs: all, or ID,ID,...");
     CLI11_PARSE(cli, argc, argv);
+    ApplyOutputOptions(options);
 
     if (!options.dataDir.empty()) engine::AppFolders::SetPrivateDataFolder(options.dataDir);
     if (!options.assetsDir.empty()) engine::AppFolders::SetInstallDataFolder(options.assetsDir);
@@ -104,5 +109,6 @@ int main(int argc, char** argv) {
         status = RunHeadless(engine, scene, options);
     }
     FinishDesignRun();
+    FinishOutput();
     return status;
 }

@@ -25,6 +25,7 @@
 #include "scenes/MainSceneInfoPanel.h"
 #include "scenes/MainScenePanels.h"
 #include "scenes/MainSceneSounds.h"
+#include "scenes/RunCsv.h"
 #include "scenes/RunReporter.h"
 #include "scenes/SharedStateSetup.h"
 #include "simulation/GameManager.h"
@@ -218,7 +219,7 @@ void BuildMainScene(engine::Scene& /*scene*/) {
     gm->layer = 1u << V::dishLayer;
 
     AttachMainSounds(*gm, *controllers);
-    if (RunReporter::autoStart || RunReporter::printReport)
+    if (RunReporter::autoStart || RunReporter::printReport || RunCsv::Enabled())
         controllers->AddComponent<RunReporter>();
     auto* ui = controllers->AddComponent<UIManager>();
     controllers->AddComponent<PopulationRecorder>();

@@ -32,7 +32,7 @@ namespace {
 // ---- the graph's table ----
 constexpr struct GraphLayout {
     float width = 860.0f;
-    float height = 900.0f;
+    float height = 720.0f;
     float corner = 28.0f;
     float titleTop = 24.0f;
     float titleHeight = 64.0f;
@@ -156,7 +156,7 @@ std::vector<engine::Text*> BuildGraphPanel(DishControls& controls, engine::Trans
               L.captionFont, L.caption, engine::TextAnchor::MiddleRight);
 
     std::vector<GraphLegendEntry> legend = designs;
-    for (const GraphLegendEntry& d : designs) graph->designColors.push_back(d.color);
+    for (const GraphLegendEntry& d : designs) graph->designColors.push_back(d.color.WithAlpha(1.0f));
     graph->sporeColor = L.spores;
     graph->capColor = L.cap;
     legend.push_back({L.spores, "spores", "simulation_graph_spores"});

@@ -31,7 +31,7 @@ public:
     engine::Handle<engine::GameObject> plotRoot;
     /// Size of the plot in plot-root units, and the lines' thickness.
     engine::Vec2 plotSize{1.9f, 0.9f};
-    float lineWidth = 0.012f;
+    float lineWidth = 0.018f;
     /// Colours of the designs' lines (in the order of the run's designs), the spores' and
     /// the cap's.
     std::vector<engine::Color> designColors;
