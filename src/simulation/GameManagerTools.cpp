@@ -10,6 +10,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Tweens.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -193,6 +194,7 @@ void GameManager::SelectUnit() {
     if (!hit || !hit->gameObject) return;
     auto* mb = hit->gameObject->GetComponent<MicroBehaviour>();
     if (!mb) return;
+    engine::Log::Debug("Select!");
     showInfoPanel = false;
     if (CameraInfoModel) CameraInfoModel->SetActive(true);
     if (currentInfoModel) engine::Destroy(currentInfoModel.Get());
