@@ -184,7 +184,8 @@ public:
     void Event_Click_SetGravity();
 
 private:
-    /// Builds one unit under the dish with the model of `up`'s type and index; returns it.
+    /// Builds one unit under the dish with the model of `up`'s type and index; returns it,
+    /// or null (logged) when it cannot be built, a type without models included.
     engine::GameObject* AssembleUnit(const UnitProperty& up);
     /// Adds the model of (type, unitIndex) under `unit`; an index outside the type's list
     /// falls back to the type's first model. Returns the model or null when the type has
