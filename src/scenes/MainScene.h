@@ -47,8 +47,9 @@ struct MainSceneValues {
     /// Half the width of the dish's picture, in dish units: the rim (wallRadius plus its
     /// glass) with a little air on both sides.
     static constexpr float viewHalfWidth = 10.6f;
-    /// The least half-height of the picture, so a wide window still shows the whole dish.
-    static constexpr float viewMinHalfHeight = 11.5f;
+    /// The least half-height of the picture, so a wide window (a tablet) still shows the
+    /// whole dish between the rows above and the gauges below.
+    static constexpr float viewMinHalfHeight = 18.0f;
     /// Turned to look down -Z.
     static constexpr engine::Vec3 cameraEuler{0.0f, 180.0f, 0.0f};
     static constexpr engine::Color backgroundColor{0.05f, 0.07f, 0.10f, 1.0f};
