@@ -57,6 +57,9 @@ constexpr struct GraphLayout {
     Vec3 viewPosition{-100.0f, 0.0f, 0.0f};
     float cameraDistance = 5.0f;
     float halfHeight = 0.5f;
+    // The share of the view's width and height the lines may use, leaving a margin.
+    float plotFillX = 0.96f;
+    float plotFillY = 0.92f;
 
     Color panel{0.07f, 0.09f, 0.13f, 0.96f};
     Color plotBackground{0.1f, 0.13f, 0.18f, 1.0f};
@@ -92,7 +95,7 @@ GameObject* BuildView(PopulationGraph& graph, std::shared_ptr<engine::RenderText
     camera->depth = -1.0f;
     graph.plotRoot = plot;
     const float aspect = static_cast<float>(L.textureWidth) / static_cast<float>(L.textureHeight);
-    graph.plotSize = {2.0f * L.halfHeight * aspect * 0.96f, 2.0f * L.halfHeight * 0.92f};
+    graph.plotSize = {2.0f * L.halfHeight * aspect * L.plotFillX, 2.0f * L.halfHeight * L.plotFillY};
     return view;
 }
 

@@ -34,7 +34,7 @@ namespace {
 
 enum class RowKind { Text, Signal, Number };
 
-struct RowSpec {
+struct RowEntry {
     engine::Handle<GameObject> UnitInfoPanel::*field;
     const char* key;
     const char* title;  // shown when the language table lacks the key
@@ -84,7 +84,7 @@ constexpr struct InfoPanelLayout {
 } kInfo{};
 
 using P = UnitInfoPanel;
-const RowSpec kRows[] = {
+const RowEntry kRows[] = {
     {&P::itemName, "trait_name", "Name", RowKind::Text},
     {&P::itemUnitType, "trait_type", "Kind", RowKind::Text},
     {&P::itemUnitMoveType, "trait_movement", "Movement", RowKind::Text},
@@ -116,19 +116,19 @@ engine::Text* Label(engine::Transform& parent, const char* name, const std::stri
 }
 
 // One row: child 0 the title, child 1 the value, child 2 the bar (numeric rows).
-void BuildRow(UnitInfoPanel& panel, engine::Transform& parent, const RowSpec& spec, int index) {
+void BuildRow(UnitInfoPanel& panel, engine::Transform& parent, const RowEntry& entry, int index) {
     const auto& L = kInfo;
     const float h = L.rowHeight;
     engine::RectTransform* row = UiFactory::Rect(
-        parent, spec.key,
+        parent, entry.key,
         UiPlace::TopLeft(L.rowInset, L.rowsTop + L.rowStep * static_cast<float>(index),
                          L.width - 2 * L.rowInset, h));
     engine::Text* title =
-        Label(*row, "Title", spec.title, UiPlace::TopLeft(0, 0, L.titleWidth, h), L.title);
-    title->GetGameObject().AddComponent<LGKey>(spec.key);
+        Label(*row, "Title", entry.title, UiPlace::TopLeft(0, 0, L.titleWidth, h), L.title);
+    title->GetGameObject().AddComponent<LGKey>(entry.key);
     panel.TitleText.emplace_back(title);
     const float rest = L.width - 2 * L.rowInset - L.valueX;
-    switch (spec.kind) {
+    switch (entry.kind) {
         case RowKind::Text:
             Label(*row, "Value", "", UiPlace::TopLeft(L.valueX, 0, rest, h), L.value);
             break;
@@ -154,7 +154,7 @@ void BuildRow(UnitInfoPanel& panel, engine::Transform& parent, const RowSpec& sp
             break;
         }
     }
-    panel.*spec.field = &row->GetGameObject();
+    panel.*entry.field = &row->GetGameObject();
 }
 
 GameObject* BuildPanel(engine::Transform* parent, engine::RenderTexture* view) {

@@ -51,7 +51,7 @@ struct Insets {
     float hintY;   // the hint's height above its area's bottom
 };
 
-struct ToolSpec {
+struct ToolEntry {
     const char* name;
     const char* caption;  // shown when the language table lacks the key
     const char* key;
@@ -99,7 +99,7 @@ constexpr struct PanelLayout {
     // The tool row along the bottom, centred.
     float toolSize = 140.0f;
     float toolGap = 24.0f;
-    ToolSpec tools[5] = {{"BTN_Light", "light", "simulation_tool_light"},
+    ToolEntry tools[5] = {{"BTN_Light", "light", "simulation_tool_light"},
                          {"BTN_Clean", "clean", "simulation_tool_clean"},
                          {"BTN_Heat", "heat", "simulation_tool_heat"},
                          {"BTN_Sun", "sun", "simulation_tool_sun"},
