@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "localisation/LGKey.h"
 #include "localisation/LanguageManager.h"
+#include "scenes/MainScene.h"
 #include "scenes/RunCsv.h"
 #include "simulation/DishControls.h"
 #include "simulation/UnitStateInfo.h"
@@ -166,6 +167,27 @@ TEST_F(DishControlsTest, TheCsvTableHasARowForEachReportedSecond) {
               "design12_mutations");
     EXPECT_EQ(lines[1], "1,50,0,25,0,25,0");
     EXPECT_EQ(lines[3].substr(0, 2), "3,");
+}
+
+TEST_F(DishControlsTest, TheDishIsSeenFromAboveWithWorldMinusXOnTheRightAndPlusYUp) {
+    LoadWith({CalmDesign("11")});
+    // The simulated tilt leans gravity to world -X for the Right key; units must then
+    // roll to the right of the picture.
+    const engine::Camera& camera = *engine::Camera::Main();
+    const Vec3 centre = camera.WorldToScreenPoint(Vec3(0.0f));
+    EXPECT_GT(camera.WorldToScreenPoint(Vec3(-1, 0, 0)).x, centre.x + 1.0f);
+    EXPECT_GT(camera.WorldToScreenPoint(Vec3(0, 1, 0)).y, centre.y + 1.0f);
+    // One round dish: a point on the floor's rim and one at the lid's rim fall together.
+    const float rim = MainSceneValues::wallRadius;
+    const float depth = MainSceneValues::wallHalfDepth;
+    const Vec3 floorRim = camera.WorldToScreenPoint(Vec3(rim, 0, -depth));
+    const Vec3 lidRim = camera.WorldToScreenPoint(Vec3(rim, 0, depth));
+    EXPECT_NEAR(floorRim.x, lidRim.x, 0.5f);
+    EXPECT_NEAR(floorRim.y, lidRim.y, 0.5f);
+    // The whole dish fits the screen's width.
+    EXPECT_GT(camera.WorldToScreenPoint(Vec3(rim + 1.0f, 0, 0)).x, 0.0f);
+    EXPECT_LT(camera.WorldToScreenPoint(Vec3(-rim - 1.0f, 0, 0)).x,
+              static_cast<float>(engine::Device::ScreenWidth()));
 }
 
 struct HeaderCase {

@@ -249,21 +249,28 @@ void SdlPlatform::UpdateSensors(float dt) {
     // No sensor: the arrow keys tilt a simulated device lying flat (0 tilt at start).
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     Vec2 before = tilt;
-    if (!Input::TextInputActive()) {
-        if (keys[SDL_SCANCODE_UP]) tilt.x += kTiltRate * dt;
-        if (keys[SDL_SCANCODE_DOWN]) tilt.x -= kTiltRate * dt;
-        // The cameras look down -Z with +Y up, so the picture's right is world -X: Right
-        // tilts gravity towards -X, where the units then roll on screen.
-        if (keys[SDL_SCANCODE_RIGHT]) tilt.y -= kTiltRate * dt;
-        if (keys[SDL_SCANCODE_LEFT]) tilt.y += kTiltRate * dt;
-    }
-    tilt = glm::clamp(tilt, Vec2(-kMaxTilt), Vec2(kMaxTilt));
-    Vec2 r = glm::radians(tilt);
-    // Flat on a table gravity points out of the back of the screen: (0, 0, -1).
-    Vec3 g(std::sin(r.y), std::sin(r.x), -std::cos(r.x) * std::cos(r.y));
-    Device::SetGyroGravity(SafeNormalize(g));
+    if (!Input::TextInputActive())
+        tilt = TiltStep(tilt, keys[SDL_SCANCODE_UP], keys[SDL_SCANCODE_DOWN],
+                        keys[SDL_SCANCODE_LEFT], keys[SDL_SCANCODE_RIGHT], dt);
+    Device::SetGyroGravity(TiltedGravity(tilt));
     Vec2 rate = dt > 0 ? glm::radians(tilt - before) / dt : Vec2(0.0f);
     Device::SetGyroRotationRate(Vec3(rate.x, rate.y, 0.0f));
+}
+
+Vec2 SdlPlatform::TiltStep(Vec2 tilt, bool up, bool down, bool left, bool right, float dt) {
+    if (up) tilt.x += kTiltRate * dt;
+    if (down) tilt.x -= kTiltRate * dt;
+    // The cameras look down -Z with +Y up, so the picture's right is world -X: Right
+    // tilts gravity towards -X, where the units then roll on screen.
+    if (right) tilt.y -= kTiltRate * dt;
+    if (left) tilt.y += kTiltRate * dt;
+    return glm::clamp(tilt, Vec2(-kMaxTilt), Vec2(kMaxTilt));
+}
+
+Vec3 SdlPlatform::TiltedGravity(Vec2 tilt) {
+    const Vec2 r = glm::radians(tilt);
+    // Flat on a table gravity points out of the back of the screen: (0, 0, -1).
+    return SafeNormalize(Vec3(std::sin(r.y), std::sin(r.x), -std::cos(r.x) * std::cos(r.y)));
 }
 
 void SdlPlatform::UpdateTextInput() {
