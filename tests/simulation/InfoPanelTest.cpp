@@ -116,13 +116,13 @@ TEST_F(InfoPanel, OnlyOnePickUntilThePanelClosesThenTheNextTapPicksAgain) {
     Pause();
     MicroBehaviour* first = TapAUnit();
     ASSERT_NE(first, nullptr);
-    GameObject* firstCopy = gm().currentInfoModel.Get();
+    const engine::Handle<GameObject> firstCopy = gm().currentInfoModel;
     GameObject* panelObject = UIManager::Instance->infoPanelInstance.Get();
 
     // The panel covers much of the dish; a unit still in sight is not picked.
     if (auto other = TappableUnit(first)) {
         TapAt(other->second);
-        EXPECT_EQ(gm().currentInfoModel.Get(), firstCopy);
+        EXPECT_EQ(gm().currentInfoModel.Get(), firstCopy.Get());
     }
 
     TapOn(Panel()->btn_close);
@@ -136,7 +136,7 @@ TEST_F(InfoPanel, OnlyOnePickUntilThePanelClosesThenTheNextTapPicksAgain) {
     // The panel is shown again, not made again; the old model copy is gone.
     EXPECT_EQ(UIManager::Instance->infoPanelInstance.Get(), panelObject);
     Step();
-    EXPECT_FALSE(engine::Handle<GameObject>(firstCopy));
+    EXPECT_FALSE(firstCopy);
     EXPECT_EQ(gm().currentInfoModel->GetTransform().LocalScale(), Vec3(second->unitProperty.size));
 }
 

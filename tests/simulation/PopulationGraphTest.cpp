@@ -94,7 +94,8 @@ TEST(GraphLines, OneLinePerDesignThenSporesThenTheCapAllInsideThePlot) {
     PopulationSample many = At(4, 30, {30, 0});
     many.spores = 400;
     history.Add(many);
-    for (const auto& p : PopulationGraph::Lines(history, 100)[2].points) EXPECT_LE(p.y, 1.0f);
+    const auto withSpores = PopulationGraph::Lines(history, 100);
+    for (const auto& p : withSpores[2].points) EXPECT_LE(p.y, 1.0f);
 }
 
 class GraphInTheDish : public DishPlayer {
