@@ -38,10 +38,10 @@ std::vector<UnitProperty> LoadDefaultDesigns() {
     for (const engine::TextResource& res : engine::Resources::LoadAllText("DefaultUnitData")) {
         try {
             UnitProperty up = UnitDataManager::DeserializeUnitData(res.text);
-            if (!up.id || !UnitDataManager::IsUnitId(*up.id)) {
-                engine::Log::Debug("default design without a valid id skipped: " + res.name);
+            std::optional<std::string_view> fileId;
+            if (UnitDataManager::IsUnitFileName(res.name)) fileId = std::string_view(res.name).substr(5);
+            if (!UnitDataManager::AcceptLoadedDesign(up, "default design " + res.name, fileId))
                 continue;
-            }
             designs.push_back(std::move(up));
         } catch (const std::exception& e) {
             engine::Log::Debug("default design skipped: " + res.name + ": " + e.what());
