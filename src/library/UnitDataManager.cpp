@@ -27,7 +27,13 @@ namespace {
 using UnitJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t,
                                       std::uint64_t, float>;
 
-std::string Printable(std::string_view text) { return engine::LogText::Printable(text); }
+// Outside text in a log line, escaped; paths may be long, names and ids are cut shorter.
+std::string Printable(std::string_view text, std::size_t maxBytes = 1024) {
+    return engine::LogText::Printable(text, maxBytes);
+}
+std::string Short(std::string_view text) {
+    return engine::LogText::Printable(text, engine::LogText::DefaultMaxBytes);
+}
 
 void AppendString(std::string& out, const std::optional<std::string>& value) {
     if (!value) {
@@ -324,13 +330,13 @@ bool UnitDataManager::AcceptLoadedDesign(UnitProperty& up, std::string_view orig
                                          std::optional<std::string_view> fileId) {
     if (!up.id || !IsUnitId(*up.id)) {
         engine::Log::Debug("design refused: " + Printable(origin) + " has id " +
-                           (up.id ? "\"" + Printable(*up.id) + "\"" : std::string("null")) +
+                           (up.id ? "\"" + Short(*up.id) + "\"" : std::string("null")) +
                            " (an id must be decimal digits)");
         return false;
     }
     if (fileId && *up.id != *fileId) {
-        engine::Log::Debug("design refused: " + Printable(origin) + " holds id " + *up.id +
-                           ", not the " + std::string(*fileId) + " its name says");
+        engine::Log::Debug("design refused: " + Printable(origin) + " holds id " + Short(*up.id) +
+                           ", not the " + Short(*fileId) + " its name says");
         return false;
     }
     for (const UnitField& field : kUnitFields) {
@@ -339,7 +345,7 @@ bool UnitDataManager::AcceptLoadedDesign(UnitProperty& up, std::string_view orig
         if (std::isfinite(value) && value >= 0.0f && value <= field.upperBound) continue;
         const float brought =
             value > field.upperBound && std::isfinite(field.upperBound) ? field.upperBound : 0.0f;
-        engine::Log::Debug("design " + *up.id + " \"" + Printable(up.name.value_or("")) +
+        engine::Log::Debug("design " + Short(*up.id) + " \"" + Short(up.name.value_or("")) +
                            "\": " + std::string(field.key) + " " + ShortNumber(value) +
                            " is outside [0, " + ShortNumber(field.upperBound) +
                            "] and runs as " + ShortNumber(brought) +
@@ -354,8 +360,8 @@ bool UnitDataManager::ExistsData(const std::string& path) { return engine::TextF
 void UnitDataManager::RegistUnitInXml(const std::string& xmlPath, const std::string& unitName,
                                       const std::string& unitID) {
     if (!IsUnitFileName(unitName) || !IsUnitId(unitID)) {
-        engine::Log::Debug("unit index: refused entry \"" + Printable(unitName) + "\" = \"" +
-                           Printable(unitID) + "\" (expected unit_<digits> = <digits>)");
+        engine::Log::Debug("unit index: refused entry \"" + Short(unitName) + "\" = \"" +
+                           Short(unitID) + "\" (expected unit_<digits> = <digits>)");
         return;
     }
     XmlService::AddNode(xmlPath, unitName, unitID);
@@ -384,7 +390,7 @@ bool UnitDataManager::IsUnitFileName(std::string_view name) {
 std::optional<std::string> UnitDataManager::UnitFileName(const std::optional<std::string>& id) {
     if (!id || !IsUnitId(*id)) {
         engine::Log::Debug("unit file: refused design id \"" +
-                           (id ? Printable(*id) : std::string("null")) +
+                           (id ? Short(*id) : std::string("null")) +
                            "\" (an id must be decimal digits)");
         return std::nullopt;
     }
@@ -394,7 +400,7 @@ std::optional<std::string> UnitDataManager::UnitFileName(const std::optional<std
 std::optional<std::string> UnitDataManager::UnitFilePath(const std::string& folder,
                                                          std::string_view unitFileName) {
     if (!IsUnitFileName(unitFileName)) {
-        engine::Log::Debug("unit file: refused file name \"" + Printable(unitFileName) +
+        engine::Log::Debug("unit file: refused file name \"" + Short(unitFileName) +
                            "\" (expected unit_ followed by digits)");
         return std::nullopt;
     }
