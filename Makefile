@@ -53,22 +53,26 @@ bench: build
 		[ -x "$$b" ] || continue; echo "== $$b"; "$$b" || exit 1; \
 	done
 
-# The file readers under libFuzzer (clang), in their own build folder; each target runs
-# for FUZZ_SECONDS on a copy of its seed corpus. A crash leaves its input in
+# The file readers and the data-folder load path under libFuzzer (clang), in their own
+# build folder; each target runs for FUZZ_SECONDS on a copy of its seed corpus. A crash leaves its input in
 # $(FUZZ_BUILD)/artifacts and fails the run.
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 20
+# JSON and XML inputs up to 1 MiB, deep enough for nesting and size faults.
+FUZZ_MAX_LEN ?= 1048576
 fuzz: deps
 	@test -f $(FUZZ_BUILD)/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) \
 		$(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPETRI_FUZZ=ON -DPETRI_DESKTOP=OFF \
 		-DPETRI_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target petri_fuzz
 	@mkdir -p $(FUZZ_BUILD)/artifacts
-	@for name in unit_data xml_file language_file; do \
+	@for name in unit_data xml_file language_file data_folder; do \
 		echo "== fuzz_$$name ($(FUZZ_SECONDS) s)"; \
 		mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
 		cp -n fuzz/corpus/$$name/* $(FUZZ_BUILD)/corpus/$$name/ 2>/dev/null || true; \
+		maxlen=4096; [ $$name = language_file ] || maxlen=$(FUZZ_MAX_LEN); \
 		./$(FUZZ_BUILD)/fuzz/fuzz_$$name -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+			-max_len=$$maxlen \
 			-rss_limit_mb=2048 -print_final_stats=1 \
 			-artifact_prefix=$(FUZZ_BUILD)/artifacts/$$name- \
 			$(FUZZ_BUILD)/corpus/$$name || exit 1; \

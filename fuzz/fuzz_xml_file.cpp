@@ -1,14 +1,12 @@
 // Index and config files with arbitrary contents: every XML operation either succeeds or
 // throws; none may crash, hang or corrupt memory. What AddNode writes must read back.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "FuzzFolder.h"
 #include "engine/core/AppFolders.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
@@ -18,13 +16,11 @@ namespace {
 
 const std::string& Folder() {
     static const std::string folder = [] {
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("petri_fuzz_xml_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        petri::engine::AppFolders::SetInstallDataFolder(dir.string());
+        const std::string dir = petri::fuzz::FuzzFolder("xml");
+        petri::engine::AppFolders::SetInstallDataFolder(dir);
         petri::engine::Log::SetEcho(false);
         petri::engine::Log::SetCapacity(16);
-        return dir.string();
+        return dir;
     }();
     return folder;
 }

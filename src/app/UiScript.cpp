@@ -1,13 +1,14 @@
 #include "app/UiScript.h"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TextFile.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/ScreenshotRequests.h"
@@ -176,15 +177,15 @@ void UiScriptPlayer::LateFrame(float) {
 }
 
 bool InstallUiScript(engine::Engine& engine, const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "petri: cannot read the script %s\n", path.c_str());
+    std::string text;
+    try {
+        text = engine::TextFile::ReadAllBytes(path);
+    } catch (const std::system_error& e) {
+        std::fprintf(stderr, "petri: cannot read the script: %s\n", e.what());
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
     std::string error;
-    auto commands = ParseUiScript(text.str(), error);
+    auto commands = ParseUiScript(text, error);
     if (!commands) {
         std::fprintf(stderr, "petri: %s: %s\n", path.c_str(), error.c_str());
         return false;

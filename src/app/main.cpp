@@ -1,7 +1,11 @@
 // Petri's entry point: reads the command line, then runs the game in a window or headless.
 
 #include <CLI/CLI.hpp>
+#include <stdlib.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +14,7 @@
 #include "app/OutputOptions.h"
 #include "app/UiScript.h"
 #include "engine/core/AppFolders.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -23,6 +28,40 @@
 #include "engine/backend/DesktopScenes.h"
 #endif
 
+namespace {
+
+// A folder of this run's own, removed whole when the run ends.
+struct PrivateTemporaryFolder {
+    std::string path;
+    ~PrivateTemporaryFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+// Holds the data folder for this run. When another running copy holds it, this copy says
+// so and works in a private temporary folder instead, so the two never overwrite each
+// other's saves.
+std::unique_ptr<petri::engine::DataFolderLock> LockDataFolder(PrivateTemporaryFolder& fallback) {
+    using petri::engine::AppFolders;
+    const std::string folder = AppFolders::PrivateDataFolder();
+    if (auto lock = petri::engine::DataFolderLock::TryAcquire(folder)) return lock;
+    std::string temp = (std::filesystem::temp_directory_path() / "petri-XXXXXX").string();
+    if (::mkdtemp(temp.data()) == nullptr) {
+        std::fprintf(stderr, "petri: the data folder %s is in use by another running copy\n",
+                     folder.c_str());
+        return nullptr;
+    }
+    fallback.path = temp;
+    std::fprintf(stderr,
+                 "petri: the data folder %s is in use by another running copy; this copy runs "
+                 "with a private temporary folder, and nothing it saves is kept\n",
+                 folder.c_str());
+    AppFolders::SetPrivateDataFolder(temp);
+    return petri::engine::DataFolderLock::TryAcquire(temp);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace petri;
@@ -54,6 +93,9 @@ int main(int argc, char** argv) {
 
     if (!options.dataDir.empty()) engine::AppFolders::SetPrivateDataFolder(options.dataDir);
     if (!options.assetsDir.empty()) engine::AppFolders::SetInstallDataFolder(options.assetsDir);
+    PrivateTemporaryFolder privateFallback;
+    const auto dataLock = LockDataFolder(privateFallback);
+    if (!dataLock) return 3;
     if (options.seed) {
         engine::Random::Seed(*options.seed);
     } else {

@@ -11,6 +11,19 @@
 
 namespace petri {
 
+namespace {
+
+// A packaged design passes the same checks as a stored one: a digit id that matches its
+// file's name, and traits within their bounds.
+bool Accept(UnitProperty& up, const std::string& resourceName) {
+    std::optional<std::string_view> fileId;
+    if (UnitDataManager::IsUnitFileName(resourceName))
+        fileId = std::string_view(resourceName).substr(5);
+    return UnitDataManager::AcceptLoadedDesign(up, "default design " + resourceName, fileId);
+}
+
+}  // namespace
+
 DeviceType LibraryStart::DeviceTypeForAspect(float aspect, DeviceType previous) {
     if (aspect > 0.7f) return DeviceType::ipad;
     if (aspect > 0.5f) return DeviceType::iphone;
@@ -53,10 +66,7 @@ std::vector<UnitProperty> LibraryStart::LoadDefaultDesigns() {
     for (const engine::TextResource& res : engine::Resources::LoadAllText("DefaultUnitData")) {
         try {
             UnitProperty up = UnitDataManager::DeserializeUnitData(res.text);
-            if (!up.id || !UnitDataManager::IsUnitId(*up.id)) {
-                engine::Log::Debug("default design without a valid id skipped: " + res.name);
-                continue;
-            }
+            if (!Accept(up, res.name)) continue;
             designs.push_back(std::move(up));
         } catch (const std::exception& e) {
             engine::Log::Debug("default design skipped: " + res.name + ": " + e.what());
@@ -75,12 +85,10 @@ int LibraryStart::SeedDefaultDesigns(const std::string& xmlPath, const std::stri
     for (const engine::TextResource& res : resources) {
         // One broken packaged design must not keep the others out of the library.
         try {
-            const UnitProperty up = UnitDataManager::DeserializeUnitData(res.text);
+            UnitProperty up = UnitDataManager::DeserializeUnitData(res.text);
+            if (!Accept(up, res.name)) continue;
             const auto fileName = UnitDataManager::UnitFileName(up.id);
-            if (!fileName) {
-                engine::Log::Debug("default design without a valid id skipped: " + res.name);
-                continue;
-            }
+            if (!fileName) continue;
             const auto path = UnitDataManager::UnitFilePath(dataFolder, *fileName);
             if (!path) continue;
             UnitDataManager::CreateUnitData(*path, up);

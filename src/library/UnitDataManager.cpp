@@ -7,9 +7,14 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "domain/DataCenter.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogText.h"
 #include "engine/core/TextFile.h"
 #include "library/XmlService.h"
 
@@ -22,22 +27,12 @@ namespace {
 using UnitJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t,
                                       std::uint64_t, float>;
 
-// Untrusted text shown in a log line: control characters become \xNN so a name cannot
-// forge extra log lines.
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            static const char* hex = "0123456789ABCDEF";
-            out += "\\x";
-            out += hex[u >> 4];
-            out += hex[u & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    return out;
+// Outside text in a log line, escaped; paths may be long, names and ids are cut shorter.
+std::string Printable(std::string_view text, std::size_t maxBytes = 1024) {
+    return engine::LogText::Printable(text, maxBytes);
+}
+std::string Short(std::string_view text) {
+    return engine::LogText::Printable(text, engine::LogText::DefaultMaxBytes);
 }
 
 void AppendString(std::string& out, const std::optional<std::string>& value) {
@@ -76,18 +71,6 @@ void AppendKey(std::string& out, std::string_view key) {
     throw std::invalid_argument("unit data: \"" + std::string(key) + "\" " + std::string(what));
 }
 
-void ReadString(const UnitJson& j, const char* key, std::optional<std::string>& field) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (it->is_null()) {
-        field.reset();
-    } else if (it->is_string()) {
-        field = it->get<std::string>();
-    } else {
-        Bad(key, "must be a string or null");
-    }
-}
-
 std::int32_t ToInt32(const UnitJson& v, std::string_view key) {
     if (v.is_number_unsigned()) {
         auto u = v.get<std::uint64_t>();
@@ -115,23 +98,6 @@ std::int32_t ToInt32(const UnitJson& v, std::string_view key) {
     Bad(key, "must be an integer");
 }
 
-template <class E>
-void ReadEnum(const UnitJson& j, const char* key, E& field) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    // Every reader indexes tables by these values, so a number that names no value is
-    // stopped here rather than deep inside a scene.
-    auto value = static_cast<E>(ToInt32(*it, key));
-    if (!IsDefined(value)) Bad(key, "holds a number that names no value");
-    field = value;
-}
-
-void ReadInt(const UnitJson& j, const char* key, std::int32_t& field) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    field = ToInt32(*it, key);
-}
-
 float ToFloat(const UnitJson& v, std::string_view key) {
     if (!v.is_number()) Bad(key, "must be a number");
     float f = v.get<float>();
@@ -139,31 +105,156 @@ float ToFloat(const UnitJson& v, std::string_view key) {
     return f;
 }
 
-void ReadFloat(const UnitJson& j, const char* key, float& field) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    field = ToFloat(*it, key);
+// --- One value of each kind, written and read ------------------------------------------
+
+void WriteValue(std::string& out, const std::optional<std::string>& value, std::string_view) {
+    AppendString(out, value);
+}
+void WriteValue(std::string& out, float value, std::string_view key) { AppendFloat(out, value, key); }
+void WriteValue(std::string& out, std::int32_t value, std::string_view) {
+    out += std::to_string(value);
+}
+void WriteValue(std::string& out, bool value, std::string_view) { out += value ? "true" : "false"; }
+void WriteValue(std::string& out, const engine::Vec3& value, std::string_view) {
+    out += "{\"x\":";
+    AppendFloat(out, value.x, "color.x");
+    out += ",\"y\":";
+    AppendFloat(out, value.y, "color.y");
+    out += ",\"z\":";
+    AppendFloat(out, value.z, "color.z");
+    out += '}';
+}
+template <class E>
+    requires std::is_enum_v<E>
+void WriteValue(std::string& out, E value, std::string_view) {
+    out += std::to_string(EnumNumber(value));
 }
 
-void ReadBool(const UnitJson& j, const char* key, bool& field) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (!it->is_boolean()) Bad(key, "must be true or false");
-    field = it->get<bool>();
+void ReadValue(const UnitJson& v, std::optional<std::string>& field, std::string_view key) {
+    if (v.is_null()) {
+        field.reset();
+    } else if (v.is_string()) {
+        field = v.get<std::string>();
+    } else {
+        Bad(key, "must be a string or null");
+    }
 }
-
-void ReadColor(const UnitJson& j, engine::Vec3& color) {
-    auto it = j.find("color");
-    if (it == j.end()) return;
-    if (!it->is_object()) Bad("color", "must be an object");
+void ReadValue(const UnitJson& v, float& field, std::string_view key) { field = ToFloat(v, key); }
+void ReadValue(const UnitJson& v, std::int32_t& field, std::string_view key) {
+    field = ToInt32(v, key);
+}
+void ReadValue(const UnitJson& v, bool& field, std::string_view key) {
+    if (!v.is_boolean()) Bad(key, "must be true or false");
+    field = v.get<bool>();
+}
+void ReadValue(const UnitJson& v, engine::Vec3& field, std::string_view key) {
+    if (!v.is_object()) Bad(key, "must be an object");
     const char* parts[] = {"x", "y", "z"};
     engine::Vec3 c(0.0f);
     for (int i = 0; i < 3; ++i) {
-        auto p = it->find(parts[i]);
-        if (p == it->end()) Bad("color", std::string("lacks \"") + parts[i] + "\"");
-        c[i] = ToFloat(*p, std::string("color.") + parts[i]);
+        auto p = v.find(parts[i]);
+        if (p == v.end()) Bad(key, std::string("lacks \"") + parts[i] + "\"");
+        c[i] = ToFloat(*p, std::string(key) + "." + parts[i]);
     }
-    color = c;
+    field = c;
+}
+template <class E>
+    requires std::is_enum_v<E>
+void ReadValue(const UnitJson& v, E& field, std::string_view key) {
+    // Every reader indexes tables by these values, so a number that names no value is
+    // stopped here rather than deep inside a scene.
+    auto value = static_cast<E>(ToInt32(v, key));
+    if (!IsDefined(value)) Bad(key, "holds a number that names no value");
+    field = value;
+}
+
+// --- The unit file's members ------------------------------------------------------------
+
+constexpr float NoBound = std::numeric_limits<float>::infinity();
+
+// One member of the unit file: its key, how its field is written and read, and for numbers
+// the upper bound a loaded value is brought under.
+struct UnitField {
+    std::string_view key;
+    void (*write)(std::string& out, const UnitProperty& up, std::string_view key);
+    void (*read)(const UnitJson& value, UnitProperty& up, std::string_view key);
+    float UnitProperty::*number = nullptr;
+    float upperBound = NoBound;
+};
+
+template <auto Member>
+constexpr UnitField Field(std::string_view key, float upperBound = NoBound) {
+    UnitField f{key,
+                [](std::string& out, const UnitProperty& up, std::string_view k) {
+                    WriteValue(out, up.*Member, k);
+                },
+                [](const UnitJson& value, UnitProperty& up, std::string_view k) {
+                    ReadValue(value, up.*Member, k);
+                }};
+    using T = std::remove_cvref_t<decltype(std::declval<UnitProperty&>().*Member)>;
+    if constexpr (std::is_same_v<T, float>) {
+        f.number = Member;
+        f.upperBound = upperBound;
+    }
+    return f;
+}
+
+// The 37 members in the record's declaration order, which is the order in the file.
+// Writing and reading both walk this one list.
+constexpr UnitField kUnitFields[] = {
+    Field<&UnitProperty::id>("id"),
+    Field<&UnitProperty::name>("name"),
+    Field<&UnitProperty::type>("type"),
+    Field<&UnitProperty::moveType>("moveType"),
+    Field<&UnitProperty::smellType>("smellType"),
+    Field<&UnitProperty::huntType>("huntType"),
+    Field<&UnitProperty::attackType>("attackType"),
+    Field<&UnitProperty::messageType>("messageType"),
+    Field<&UnitProperty::energyType>("energyType"),
+    Field<&UnitProperty::splitType>("splitType"),
+    Field<&UnitProperty::modelType>("modelType"),
+    Field<&UnitProperty::color>("color"),
+    Field<&UnitProperty::size>("size", DataCenter::maxUnitSize),
+    Field<&UnitProperty::initialHealthPoint>("initialHealthPoint", DataCenter::maxHealthPoint),
+    Field<&UnitProperty::initialEnergy>("initialEnergy", DataCenter::maxEnergy),
+    Field<&UnitProperty::healthPoint>("healthPoint", DataCenter::maxHealthPoint),
+    Field<&UnitProperty::energy>("energy", DataCenter::maxEnergy),
+    Field<&UnitProperty::attackPoint>("attackPoint", DataCenter::maxAttackPoint),
+    Field<&UnitProperty::poisoningPoint>("poisoningPoint", DataCenter::maxPoisoningPoint),
+    Field<&UnitProperty::poisoningTime>("poisoningTime", DataCenter::maxPoisoningTime),
+    Field<&UnitProperty::immunity>("immunity", DataCenter::maxImmunity),
+    Field<&UnitProperty::metabolism>("metabolism", DataCenter::maxMetabolism),
+    Field<&UnitProperty::weakness>("weakness", DataCenter::maxWeakness),
+    Field<&UnitProperty::maturityAge>("maturityAge", DataCenter::maxMaturityAge),
+    Field<&UnitProperty::mutationRate>("mutationRate"),
+    Field<&UnitProperty::age>("age"),
+    Field<&UnitProperty::maxSpeed>("maxSpeed", DataCenter::maxSpeed),
+    Field<&UnitProperty::modelIndex>("modelIndex"),
+    Field<&UnitProperty::unitIndex>("unitIndex"),
+    Field<&UnitProperty::infected>("infected"),
+    Field<&UnitProperty::speak>("speak"),
+    Field<&UnitProperty::sex>("sex"),
+    Field<&UnitProperty::endLife>("endLife"),
+    Field<&UnitProperty::dead>("dead"),
+    Field<&UnitProperty::maturity>("maturity"),
+    Field<&UnitProperty::isHost>("isHost"),
+    Field<&UnitProperty::initialized>("initialized"),
+};
+static_assert(std::size(kUnitFields) == 37, "one entry per UnitProperty field");
+
+// The shortest text of a float, for log lines.
+std::string ShortNumber(float value) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+// "unit_<id>.json" at the end of path gives <id>; the path was checked before.
+std::string_view IdOfUnitFilePath(std::string_view path) {
+    if (auto slash = path.find_last_of('/'); slash != std::string_view::npos) {
+        path.remove_prefix(slash + 1);
+    }
+    return path.substr(5, path.size() - 5 - 5);
 }
 
 // The file operations only ever touch "<folder>/unit_<digits>.json"; a path built from
@@ -194,7 +285,12 @@ void UnitDataManager::CreateUnitData(const std::string& dataPath, const UnitProp
 
 UnitProperty UnitDataManager::LoadUnitData(const std::string& path) {
     RequireUnitFilePath(path);
-    return DeserializeUnitData(engine::TextFile::ReadAllText(path));
+    UnitProperty up = DeserializeUnitData(engine::TextFile::ReadAllText(path));
+    if (!AcceptLoadedDesign(up, path, IdOfUnitFilePath(path))) {
+        throw std::invalid_argument("unit file: '" + Printable(path) +
+                                    "' does not hold a design of its own id");
+    }
+    return up;
 }
 
 void UnitDataManager::DeleteUnitData(const std::string& path) {
@@ -204,112 +300,59 @@ void UnitDataManager::DeleteUnitData(const std::string& path) {
 
 std::string UnitDataManager::SerializeUnitData(const UnitProperty& up) {
     std::string out = "{";
-    AppendKey(out, "id");
-    AppendString(out, up.id);
-    AppendKey(out, "name");
-    AppendString(out, up.name);
-    auto number = [&](const char* key, std::int32_t n) {
-        AppendKey(out, key);
-        out += std::to_string(n);
-    };
-    number("type", EnumNumber(up.type));
-    number("moveType", EnumNumber(up.moveType));
-    number("smellType", EnumNumber(up.smellType));
-    number("huntType", EnumNumber(up.huntType));
-    number("attackType", EnumNumber(up.attackType));
-    number("messageType", EnumNumber(up.messageType));
-    number("energyType", EnumNumber(up.energyType));
-    number("splitType", EnumNumber(up.splitType));
-    AppendKey(out, "modelType");
-    AppendString(out, up.modelType);
-    AppendKey(out, "color");
-    out += "{\"x\":";
-    AppendFloat(out, up.color.x, "color.x");
-    out += ",\"y\":";
-    AppendFloat(out, up.color.y, "color.y");
-    out += ",\"z\":";
-    AppendFloat(out, up.color.z, "color.z");
-    out += '}';
-    auto real = [&](const char* key, float f) {
-        AppendKey(out, key);
-        AppendFloat(out, f, key);
-    };
-    real("size", up.size);
-    real("initialHealthPoint", up.initialHealthPoint);
-    real("initialEnergy", up.initialEnergy);
-    real("healthPoint", up.healthPoint);
-    real("energy", up.energy);
-    real("attackPoint", up.attackPoint);
-    real("poisoningPoint", up.poisoningPoint);
-    real("poisoningTime", up.poisoningTime);
-    real("immunity", up.immunity);
-    real("metabolism", up.metabolism);
-    real("weakness", up.weakness);
-    real("maturityAge", up.maturityAge);
-    real("mutationRate", up.mutationRate);
-    real("age", up.age);
-    real("maxSpeed", up.maxSpeed);
-    number("modelIndex", up.modelIndex);
-    number("unitIndex", up.unitIndex);
-    auto flag = [&](const char* key, bool b) {
-        AppendKey(out, key);
-        out += b ? "true" : "false";
-    };
-    flag("infected", up.infected);
-    flag("speak", up.speak);
-    flag("sex", up.sex);
-    flag("endLife", up.endLife);
-    flag("dead", up.dead);
-    flag("maturity", up.maturity);
-    flag("isHost", up.isHost);
-    flag("initialized", up.initialized);
+    for (const UnitField& field : kUnitFields) {
+        AppendKey(out, field.key);
+        field.write(out, up, field.key);
+    }
     out += '}';
     return out;
 }
 
 UnitProperty UnitDataManager::DeserializeUnitData(std::string_view str) {
+    // Nesting is checked before parsing: the record needs two levels, and a deeply nested
+    // document would be built, copied and freed recursively.
+    if (!engine::JsonText::WithinDepth(str)) {
+        throw std::invalid_argument("unit data: nested deeper than " +
+                                    std::to_string(engine::JsonText::MaxDepth) + " levels");
+    }
     // The parser skips a leading UTF-8 byte-order mark itself.
     UnitJson j = UnitJson::parse(str.begin(), str.end());
     if (!j.is_object()) throw std::invalid_argument("unit data: not a JSON object");
     UnitProperty up;
-    ReadString(j, "id", up.id);
-    ReadString(j, "name", up.name);
-    ReadEnum(j, "type", up.type);
-    ReadEnum(j, "moveType", up.moveType);
-    ReadEnum(j, "smellType", up.smellType);
-    ReadEnum(j, "huntType", up.huntType);
-    ReadEnum(j, "attackType", up.attackType);
-    ReadEnum(j, "messageType", up.messageType);
-    ReadEnum(j, "energyType", up.energyType);
-    ReadEnum(j, "splitType", up.splitType);
-    ReadString(j, "modelType", up.modelType);
-    ReadColor(j, up.color);
-    ReadFloat(j, "size", up.size);
-    ReadFloat(j, "initialHealthPoint", up.initialHealthPoint);
-    ReadFloat(j, "initialEnergy", up.initialEnergy);
-    ReadFloat(j, "healthPoint", up.healthPoint);
-    ReadFloat(j, "energy", up.energy);
-    ReadFloat(j, "attackPoint", up.attackPoint);
-    ReadFloat(j, "poisoningPoint", up.poisoningPoint);
-    ReadFloat(j, "poisoningTime", up.poisoningTime);
-    ReadFloat(j, "immunity", up.immunity);
-    ReadFloat(j, "metabolism", up.metabolism);
-    ReadFloat(j, "weakness", up.weakness);
-    ReadFloat(j, "maturityAge", up.maturityAge);
-    ReadFloat(j, "mutationRate", up.mutationRate);
-    ReadFloat(j, "age", up.age);
-    ReadFloat(j, "maxSpeed", up.maxSpeed);
-    ReadInt(j, "modelIndex", up.modelIndex);
-    ReadInt(j, "unitIndex", up.unitIndex);
-    ReadBool(j, "infected", up.infected);
-    ReadBool(j, "speak", up.speak);
-    ReadBool(j, "sex", up.sex);
-    ReadBool(j, "endLife", up.endLife);
-    ReadBool(j, "dead", up.dead);
-    ReadBool(j, "maturity", up.maturity);
-    ReadBool(j, "isHost", up.isHost);
-    ReadBool(j, "initialized", up.initialized);
+    for (const UnitField& field : kUnitFields) {
+        auto it = j.find(field.key);
+        if (it != j.end()) field.read(*it, up, field.key);
+    }
     return up;
+}
+
+bool UnitDataManager::AcceptLoadedDesign(UnitProperty& up, std::string_view origin,
+                                         std::optional<std::string_view> fileId) {
+    if (!up.id || !IsUnitId(*up.id)) {
+        engine::Log::Debug("design refused: " + Printable(origin) + " has id " +
+                           (up.id ? "\"" + Short(*up.id) + "\"" : std::string("null")) +
+                           " (an id must be decimal digits)");
+        return false;
+    }
+    if (fileId && *up.id != *fileId) {
+        engine::Log::Debug("design refused: " + Printable(origin) + " holds id " + Short(*up.id) +
+                           ", not the " + Short(*fileId) + " its name says");
+        return false;
+    }
+    for (const UnitField& field : kUnitFields) {
+        if (!field.number) continue;
+        float& value = up.*field.number;
+        if (std::isfinite(value) && value >= 0.0f && value <= field.upperBound) continue;
+        const float brought =
+            value > field.upperBound && std::isfinite(field.upperBound) ? field.upperBound : 0.0f;
+        engine::Log::Debug("design " + Short(*up.id) + " \"" + Short(up.name.value_or("")) +
+                           "\": " + std::string(field.key) + " " + ShortNumber(value) +
+                           " is outside [0, " + ShortNumber(field.upperBound) +
+                           "] and runs as " + ShortNumber(brought) +
+                           " (the file keeps its value)");
+        value = brought;
+    }
+    return true;
 }
 
 bool UnitDataManager::ExistsData(const std::string& path) { return engine::TextFile::Exists(path); }
@@ -317,8 +360,8 @@ bool UnitDataManager::ExistsData(const std::string& path) { return engine::TextF
 void UnitDataManager::RegistUnitInXml(const std::string& xmlPath, const std::string& unitName,
                                       const std::string& unitID) {
     if (!IsUnitFileName(unitName) || !IsUnitId(unitID)) {
-        engine::Log::Debug("unit index: refused entry \"" + Printable(unitName) + "\" = \"" +
-                           Printable(unitID) + "\" (expected unit_<digits> = <digits>)");
+        engine::Log::Debug("unit index: refused entry \"" + Short(unitName) + "\" = \"" +
+                           Short(unitID) + "\" (expected unit_<digits> = <digits>)");
         return;
     }
     XmlService::AddNode(xmlPath, unitName, unitID);
@@ -347,7 +390,7 @@ bool UnitDataManager::IsUnitFileName(std::string_view name) {
 std::optional<std::string> UnitDataManager::UnitFileName(const std::optional<std::string>& id) {
     if (!id || !IsUnitId(*id)) {
         engine::Log::Debug("unit file: refused design id \"" +
-                           (id ? Printable(*id) : std::string("null")) +
+                           (id ? Short(*id) : std::string("null")) +
                            "\" (an id must be decimal digits)");
         return std::nullopt;
     }
@@ -357,7 +400,7 @@ std::optional<std::string> UnitDataManager::UnitFileName(const std::optional<std
 std::optional<std::string> UnitDataManager::UnitFilePath(const std::string& folder,
                                                          std::string_view unitFileName) {
     if (!IsUnitFileName(unitFileName)) {
-        engine::Log::Debug("unit file: refused file name \"" + Printable(unitFileName) +
+        engine::Log::Debug("unit file: refused file name \"" + Short(unitFileName) +
                            "\" (expected unit_ followed by digits)");
         return std::nullopt;
     }

@@ -7,8 +7,10 @@
 //
 // Failures are exceptions passed to the caller: std::system_error for I/O,
 // nlohmann::json::exception for malformed JSON, std::invalid_argument for JSON that is
-// well formed but does not describe a record (a member of the wrong kind, a number out of
-// range, an enumeration number that names no value, an incomplete colour).
+// well formed but does not describe a record (nested deeper than engine::JsonText allows,
+// a member of the wrong kind, a number out of range, an enumeration number that names no
+// value, an incomplete colour). The 37 members are listed once, in UnitDataManager.cpp;
+// writing and reading both walk that list.
 //
 // File names built from ids are checked first: an id must be decimal digits and an index
 // entry must read "unit_" followed by digits. Anything else is refused with a debug-log
@@ -29,8 +31,10 @@ public:
     /// replacing any file there (through a temporary file and a rename).
     static void CreateUnitData(const std::string& dataPath, const UnitProperty& UP);
 
-    /// Reads the whole file (UTF-8 with or without a byte-order mark, or UTF-16 with one)
-    /// and parses it.
+    /// Reads the whole file (UTF-8 with or without a byte-order mark, or UTF-16 with one),
+    /// parses it and passes it through AcceptLoadedDesign with the id of the file's name:
+    /// a design without a digit id, or with another id than its file name's, throws
+    /// std::invalid_argument (after a debug-log line).
     static UnitProperty LoadUnitData(const std::string& path);
 
     /// Deletes the file; a missing file is not an error.
@@ -43,6 +47,16 @@ public:
     /// matched by key in any order; missing members leave their field at zero, false or
     /// null; members the record does not have are ignored.
     static UnitProperty DeserializeUnitData(std::string_view str);
+
+    /// The check every loader of designs (unit files, packaged defaults, the command line)
+    /// runs on a parsed record before using it. Refuses, with a debug-log line naming
+    /// `origin`, a design whose id is unset or not decimal digits, or differs from `fileId`
+    /// when one is given. A trait that is not finite, below 0 or above the shared state's
+    /// upper bound for its field is brought into [0, bound] in `up`, with one log line
+    /// naming the design and the field; values inside stay exactly as read, even those
+    /// under a lower bound. Returns whether the design may be used.
+    static bool AcceptLoadedDesign(UnitProperty& up, std::string_view origin,
+                                   std::optional<std::string_view> fileId = std::nullopt);
 
     /// Whether a file exists at path.
     static bool ExistsData(const std::string& path);

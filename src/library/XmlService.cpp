@@ -1,5 +1,6 @@
 #include "library/XmlService.h"
 
+#include <algorithm>
 #include <ctime>
 #include <pugixml.hpp>
 #include <sstream>
@@ -16,6 +17,34 @@ namespace {
 
 constexpr unsigned LoadOptions = pugi::parse_default | pugi::parse_comments;
 
+// The deepest element nesting a flat document may have: the root, its entries, and one
+// level of markup inside an entry's value. Anything deeper is refused as malformed, so a
+// crafted file can never make a save grow with its depth.
+constexpr int MaxElementDepth = 3;
+
+// The deepest element nesting below `top` (top's children at depth 1), walked without
+// recursion so any depth is measured safely.
+int ElementDepth(const pugi::xml_node& top) {
+    int depth = 0;
+    int deepest = 0;
+    pugi::xml_node node = top.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element) deepest = std::max(deepest, depth + 1);
+        if (node.type() == pugi::node_element && node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node && !node.next_sibling() && node != top) {
+            node = node.parent();
+            --depth;
+        }
+        if (!node || node == top) break;
+        node = node.next_sibling();
+    }
+    return deepest;
+}
+
 // Loads a whole file. Whitespace-only text between elements is dropped by pugixml's
 // default options; the declaration is not kept because Save writes a fresh one.
 void Load(pugi::xml_document& doc, const std::string& path) {
@@ -28,6 +57,10 @@ void Load(pugi::xml_document& doc, const std::string& path) {
     }
     if (!doc.document_element()) {
         throw std::runtime_error("XML error in '" + path + "': no root element");
+    }
+    if (ElementDepth(doc) > MaxElementDepth) {
+        throw std::runtime_error("XML error in '" + path + "': elements nested deeper than " +
+                                 std::to_string(MaxElementDepth) + " levels");
     }
 }
 
@@ -220,6 +253,10 @@ void XmlService::UpdateElement(const std::string& ConfigPath, const std::string&
         if (!result) {
             throw std::runtime_error("XML error in the value for \"" + NodeName +
                                      "\": " + result.description());
+        }
+        if (ElementDepth(fragment) > MaxElementDepth - 2) {
+            throw std::runtime_error("XML error in the value for \"" + NodeName +
+                                     "\": elements nested too deeply");
         }
         while (match.first_child()) match.remove_child(match.first_child());
         for (pugi::xml_node n : fragment.children()) match.append_copy(n);

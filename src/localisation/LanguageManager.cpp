@@ -62,9 +62,16 @@ void LanguageManager::LoadLanguages() {
         engine::Log::Debug("language file " + resource + " not found; the current texts stay");
         return;
     }
+    // Text in another encoding would read as garbage keys; the current texts stay instead.
+    std::optional<std::string> text = engine::TextFile::DecodeStrictText(*bytes);
+    if (!text) {
+        engine::Log::Debug("language file " + resource +
+                           " is neither UTF-8 nor marked as UTF-16; the current texts stay");
+        return;
+    }
     DataCenter::currentLanguage = DataCenter::mLanguage;
     DataCenter::language.clear();
-    LanguageFile::Parse(engine::TextFile::DecodeText(*bytes), resource, DataCenter::language);
+    LanguageFile::Parse(*text, resource, DataCenter::language);
 }
 
 bool LanguageManager::CheckLanguageKey(const std::string& keyStr) {

@@ -5,6 +5,7 @@
 
 #include "domain/DataCenter.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LogText.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "organism/MicroBehaviour.h"
@@ -22,6 +23,8 @@ std::uint64_t KeyOf(const engine::Object& o) {
 
 // Health lost in one frame beyond this many frames of weakening counts as a hit.
 constexpr float kHitFrames = 3.0f;
+// The longest design name a report line shows.
+constexpr std::size_t kNameBytes = 48;
 // A parent this close to a birth of the same frame has reproduced.
 constexpr float kBirthReach = 2.5f;
 
@@ -140,7 +143,8 @@ std::string RunReporter::Line(int second) const {
             const std::string id = up.id.value_or("");
             auto c = DataCenter::TypeCount.find(id);
             auto m = DataCenter::TypeMutationCount.find(id);
-            line += " " + up.name.value_or(id) + "=" +
+            // Names come from files: escaped and shortened, so one cannot forge or swamp a line.
+            line += " " + engine::LogText::Printable(up.name.value_or(id), kNameBytes, " =") + "=" +
                     std::to_string(c == DataCenter::TypeCount.end() ? 0 : c->second) + "/" +
                     std::to_string(m == DataCenter::TypeMutationCount.end() ? 0 : m->second);
         }

@@ -204,6 +204,32 @@ TEST_F(LanguageTest, LoadingReplacesTheTableAndAMissingFileKeepsIt) {
     EXPECT_EQ(LanguageManager::GetTextByKey("ui_start"), "Start");
 }
 
+TEST_F(LanguageTest, AFileInAnotherEncodingIsReportedNotRead) {
+    WriteLanguage("English", "ui_start=Start");
+    DataCenter::mLanguage = LanguageType::English;
+    LanguageManager::LoadLanguages();
+    // Korean saved as EUC-KR (no byte-order mark, not UTF-8), and Latin-1 text.
+    const std::pair<const char*, std::string> foreign[] = {
+        {"Korean", "ui_start=\xBD\xC3\xC0\xDB\nui_stop=\xC1\xA4\xC1\xF6"},
+        {"Japanese", "ui_start=D\xE9marrer"},
+    };
+    for (const auto& [root, bytes] : foreign) {
+        SCOPED_TRACE(root);
+        WriteLanguage(root, bytes);
+        engine::Log::Clear();
+        DataCenter::mLanguage = *EnumFromName<LanguageType>(root);
+        LanguageManager::LoadLanguages();
+        EXPECT_TRUE(engine::Log::Contains("neither UTF-8"));
+        EXPECT_EQ(LanguageManager::GetTextByKey("ui_start"), "Start") << "the current texts stay";
+        EXPECT_EQ(DataCenter::currentLanguage, LanguageType::English);
+    }
+    // The same text marked as UTF-16 is read.
+    WriteLanguage("Korean", std::string("\xFF\xFEk\0=\0v\0", 8));
+    DataCenter::mLanguage = LanguageType::Korean;
+    LanguageManager::LoadLanguages();
+    EXPECT_EQ(LanguageManager::GetTextByKey("k"), "v");
+}
+
 TEST_F(LanguageTest, LabelsFollowALanguageChange) {
     WriteLanguage("English", "ui_start=Start\nui_stop=Stop");
     WriteLanguage("Japanese", "ui_start=スタート\nui_stop=ストップ");

@@ -269,6 +269,32 @@ TEST_F(RunControl, TheCommandLineReportHasOneFieldPerDesign) {
     EXPECT_NE(reporter->Summary().find("births=0"), std::string::npos);
 }
 
+TEST_F(RunControl, DesignNamesCannotForgeCutOrSwampAReportLine) {
+    UnitProperty forged = CalmDesign("11");
+    forged.name = "x\nt=1 population=999";
+    UnitProperty cut = CalmDesign("12");
+    cut.name = std::string("ab\0cd", 5);
+    UnitProperty huge = CalmDesign("13");
+    huge.name = std::string(1 << 20, 'm');
+    Select({forged, cut, huge});
+    StartRunAtOnce();
+    Load(100);
+    StepSeconds(1.0f);
+    auto* reporter = gm().GetGameObject().GetComponent<RunReporter>();
+    ASSERT_NE(reporter, nullptr);
+    const std::string line = reporter->Line(1);
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_EQ(line.find('\0'), std::string::npos);
+    EXPECT_LT(line.size(), 300u);
+    EXPECT_TRUE(line.starts_with("t=1 population=")) << line;
+    EXPECT_NE(line.find(" x\\x0At\\x3D1\\x20population\\x3D999="), std::string::npos) << line;
+    EXPECT_NE(line.find(" ab\\x00cd="), std::string::npos) << line;
+    EXPECT_NE(line.find(" mmmm"), std::string::npos);
+    EXPECT_NE(line.find("...="), std::string::npos) << "a long name is visibly cut";
+    // The record keeps the name whole.
+    EXPECT_EQ(gm().selectedUP[2].name->size(), std::size_t{1} << 20);
+}
+
 TEST_F(RunControl, MusicFollowsThePopulation) {
     Select({CalmDesign("11")});
     Load(100);

@@ -288,15 +288,16 @@ TEST_F(UnitFileTest, ReadsEveryByteOrderMarkedEncoding) {
         }
         return out;
     };
+    // Each encoding in turn as the file of design 7 (a file holds its own id).
     const std::pair<const char*, std::string> files[] = {
-        {"unit_1.json", json},
-        {"unit_2.json", "\xEF\xBB\xBF" + json},
-        {"unit_3.json", utf16(false)},
-        {"unit_4.json", utf16(true)},
+        {"utf-8", json},
+        {"utf-8 with mark", "\xEF\xBB\xBF" + json},
+        {"utf-16 le", utf16(false)},
+        {"utf-16 be", utf16(true)},
     };
     for (const auto& [name, bytes] : files) {
-        Write(name, bytes);
-        UnitProperty up = UnitDataManager::LoadUnitData(Path(name));
+        Write("unit_7.json", bytes);
+        UnitProperty up = UnitDataManager::LoadUnitData(Path("unit_7.json"));
         ASSERT_TRUE(up.name.has_value()) << name;
         EXPECT_EQ(*up.name, "세포 细胞 😀") << name;
         EXPECT_EQ(*up.id, "7") << name;

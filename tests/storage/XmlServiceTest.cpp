@@ -222,5 +222,39 @@ TEST_F(XmlServiceTest, ConfigurationFileLivesInTheInstallFolder) {
     EXPECT_NE(log.find(": first\n\r"), std::string::npos);
 }
 
+// An index nested <depth> elements deep below the root's first entry.
+std::string NestedIndex(std::size_t depth) {
+    std::string text = "<?xml version=\"1.0\"?><Config><unit_1>1</unit_1><unit_2>";
+    for (std::size_t i = 0; i < depth; ++i) text += "<a>";
+    text += "2";
+    for (std::size_t i = 0; i < depth; ++i) text += "</a>";
+    return text + "</unit_2></Config>";
+}
+
+TEST_F(XmlServiceTest, NestedDocumentsAreRefusedAsMalformedAndNeverRewritten) {
+    // One level of markup inside a value is the most a flat document holds.
+    Write("MicroDataFile.xml", NestedIndex(1));
+    EXPECT_EQ(XmlService::ReadNodeName(index()), (std::vector<std::string>{"unit_1", "unit_2"}));
+
+    for (std::size_t depth : {std::size_t{2}, std::size_t{20000}}) {
+        SCOPED_TRACE(depth);
+        const std::string nested = NestedIndex(depth);
+        Write("MicroDataFile.xml", nested);
+        EXPECT_THROW(XmlService::ReadNodeName(index()), std::runtime_error);
+        EXPECT_THROW(XmlService::ReadNodeAndElement(index()), std::runtime_error);
+        EXPECT_THROW(XmlService::AddNode(index(), "unit_3", "3"), std::runtime_error);
+        EXPECT_THROW(XmlService::DeleteNode(index(), "unit_1"), std::runtime_error);
+        EXPECT_FALSE(XmlService::ReadElement(index(), "unit_1").has_value());
+        EXPECT_EQ(Read("MicroDataFile.xml"), nested) << "a refused file is left as it is";
+    }
+}
+
+TEST_F(XmlServiceTest, AValueThatWouldNestTooDeeplyChangesNothing) {
+    Write("MicroDataFile.xml", HandWritten);
+    EXPECT_THROW(XmlService::UpdateElement(index(), "Volume", "<a><b>1</b></a>"),
+                 std::runtime_error);
+    EXPECT_EQ(Read("MicroDataFile.xml"), HandWritten);
+}
+
 }  // namespace
 }  // namespace petri

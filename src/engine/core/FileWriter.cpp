@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
+#include <filesystem>
 #include <system_error>
 
 namespace petri::engine {
@@ -73,10 +75,13 @@ std::string FileWriter::MoveAside(const std::string& path, std::string_view reas
 }
 
 void FileWriter::WriteAtomic(const std::string& path, std::string_view bytes) {
-    // The temporary sits beside the target so the rename stays within one file system.
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The temporary sits beside the target so the rename stays within one file system, and
+    // its name is unique (mkstemps), so two writers of one file never share a temporary.
+    std::string temp = path + ".XXXXXX" + std::string(TemporarySuffix);
+    int fd = ::mkstemps(temp.data(), static_cast<int>(TemporarySuffix.size()));
     if (fd < 0) ThrowErrno(errno, "cannot create", temp);
+    // mkstemps makes the file private to its owner; saved data is readable like any file.
+    ::fchmod(fd, 0644);
     if (!WriteFully(fd, bytes) || ::fsync(fd) != 0) {
         int saved = errno;
         ::close(fd);
@@ -93,6 +98,21 @@ void FileWriter::WriteAtomic(const std::string& path, std::string_view bytes) {
         ::unlink(temp.c_str());
         ThrowErrno(saved, "cannot replace", path);
     }
+}
+
+int FileWriter::RemoveTemporaries(const std::string& folder) {
+    int removed = 0;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) return 0;
+    for (const auto& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (!name.ends_with(TemporarySuffix)) continue;
+        std::error_code fileEc;
+        if (!entry.is_regular_file(fileEc) || entry.is_symlink(fileEc)) continue;
+        if (std::filesystem::remove(entry.path(), fileEc)) ++removed;
+    }
+    return removed;
 }
 
 void FileWriter::Append(const std::string& path, std::string_view bytes) {

@@ -9,11 +9,20 @@ namespace petri::engine {
 
 class FileWriter {
 public:
+    /// How the name of every temporary file WriteAtomic makes ends: "<file>.XXXXXX.tmp",
+    /// with six random characters.
+    static constexpr std::string_view TemporarySuffix = ".tmp";
+
     /// Replaces the file at `path` with exactly `bytes`: writes a temporary file beside it,
     /// flushes it to disk and renames it over the old one, so a reader sees either the old
     /// or the new contents. Throws std::system_error on any failure; the old file is then
     /// left as it was and the temporary removed.
+    /// The temporary's name is unique, so writers in two processes never meet there.
     static void WriteAtomic(const std::string& path, std::string_view bytes);
+    /// Deletes the temporary files that writers killed half-way left directly in `folder`
+    /// (regular files named "*.tmp"). Call it only while no other writer uses the folder
+    /// (see DataFolderLock). Returns how many were removed; never throws.
+    static int RemoveTemporaries(const std::string& folder);
     /// Appends `bytes` at the end of the file, creating it if needed, retrying short
     /// writes. Throws std::system_error when the file cannot be opened or written.
     static void Append(const std::string& path, std::string_view bytes);

@@ -2,16 +2,15 @@
 
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 #include "engine/core/AppFolders.h"
 #include "engine/core/FileWriter.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 
 namespace petri::engine {
 namespace {
@@ -23,11 +22,23 @@ constexpr const char* kFileName = "Preferences.json";
 struct PrefsState {
     Json values = Json::object();
     std::optional<std::string> loadedFrom;  // the file the in-memory copy came from
+    // False when the file exists but could not be opened: saving would replace a file the
+    // player may still need, so changes then live in memory for the session only.
+    bool mayWrite = true;
 };
 
 PrefsState& State() {
     static PrefsState s;
     return s;
+}
+
+// The parsed store, or nullopt when the text is not a JSON object the store can hold.
+std::optional<Json> Parse(const std::string& text) {
+    // Deep nesting is refused before parsing: saving it again would recurse past the stack.
+    if (!JsonText::WithinDepth(text)) return std::nullopt;
+    Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+    return parsed;
 }
 
 // Reads the file into memory the first time, or again when the data folder changed.
@@ -37,16 +48,35 @@ Json& Values() {
     if (s.loadedFrom && *s.loadedFrom == path) return s.values;
     s.loadedFrom = path;
     s.values = Json::object();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return s.values;  // no file yet: a first run
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    Json parsed = Json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::Debug("Preferences: " + path + " is unreadable; starting with empty preferences");
+    s.mayWrite = true;
+    std::string text;
+    try {
+        text = TextFile::ReadAllBytes(path);
+    } catch (const std::system_error& e) {
+        if (e.code() == std::errc::no_such_file_or_directory) return s.values;  // a first run
+        if (e.code() != std::errc::file_too_large) {
+            s.mayWrite = false;
+            Log::Debug(std::string("Preferences: ") + e.what() +
+                       "; preferences are kept for this session only and the file is left alone");
+            return s.values;
+        }
+        text.clear();  // too large to be ours: kept aside below like any unreadable file
+    }
+    if (std::optional<Json> parsed = Parse(text)) {
+        s.values = std::move(*parsed);
         return s.values;
     }
-    s.values = std::move(parsed);
+    // Unreadable: keep it under another name before anything is written over it, since it
+    // may hold the local data version and the language.
+    try {
+        std::string kept = FileWriter::MoveAside(path, "unreadable");
+        Log::Debug("Preferences: " + path + " is unreadable; kept as " + kept +
+                   " and starting with empty preferences");
+    } catch (const std::system_error& e) {
+        s.mayWrite = false;
+        Log::Debug("Preferences: " + path + " is unreadable and cannot be moved aside (" +
+                   e.what() + "); preferences are kept for this session only");
+    }
     return s.values;
 }
 
@@ -54,7 +84,9 @@ Json& Values() {
 // the old or the new store; a failure is logged and the old file stays.
 void Save() {
     std::string path = Preferences::FilePath();
-    std::string text = Values().dump(-1, ' ', false, Json::error_handler_t::replace);
+    Json& values = Values();
+    if (!State().mayWrite) return;
+    std::string text = values.dump(-1, ' ', false, Json::error_handler_t::replace);
     try {
         FileWriter::WriteAtomic(path, text);
     } catch (const std::system_error& e) {

@@ -6,8 +6,12 @@
 namespace petri::engine {
 
 /// Player preferences. Every change is written to disk at once, whole, through a
-/// temporary file and a rename, so a crash never leaves a torn file. A missing or
-/// unreadable file reads as empty (and is logged). Keys of different types share one
+/// temporary file and a rename, so a crash never leaves a torn file. A missing file is a
+/// first run. A file that is not a JSON object (truncated, garbled, nested too deeply, too
+/// large) is moved aside as "Preferences.json.unreadable-<UTC time>" and logged before
+/// anything is written, and the store starts empty. A file that exists but cannot be
+/// opened (no permission, not a regular file) is logged and never overwritten: changes are
+/// kept in memory for the session. Keys of different types share one
 /// namespace: setting "k" as an int replaces a string "k", and reading a key as another
 /// type than it was stored with gives the default. The store follows the private data
 /// folder: when that folder changes, the next call reads the file there.

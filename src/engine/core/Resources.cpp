@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/core/AppFolders.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 
 namespace petri::engine {
 namespace {
@@ -25,12 +24,14 @@ bool IsSafeName(const std::string& name) {
 
 fs::path Root() { return fs::path(AppFolders::InstallDataFolder()) / "Resources"; }
 
+// Through the one reader of files: regular files only, with a size cap.
 std::optional<std::string> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
+    try {
+        return TextFile::ReadAllBytes(path.string());
+    } catch (const std::system_error& e) {
+        Log::Debug(std::string("Resources: ") + e.what());
+        return std::nullopt;
+    }
 }
 
 struct Entry {

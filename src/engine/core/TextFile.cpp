@@ -19,6 +19,17 @@ namespace {
     throw std::system_error(errno, std::generic_category(), what + " '" + path + "'");
 }
 
+[[noreturn]] void ThrowError(int error, const std::string& what, const std::string& path) {
+    errno = error;
+    ThrowErrno(what, path);
+}
+
+// Closes the descriptor on every way out of the reader.
+struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+};
+
 void AppendUtf8(std::string& out, std::uint32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -78,23 +89,32 @@ bool TextFile::Exists(const std::string& path) {
 }
 
 std::string TextFile::ReadAllBytes(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) ThrowErrno("cannot open", path);
+    FdCloser closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) ThrowErrno("cannot read", path);
+    if (!S_ISREG(st.st_mode)) ThrowError(EINVAL, "not a regular file:", path);
+    if (static_cast<std::uintmax_t>(st.st_size) > MaxReadBytes) {
+        ThrowError(EFBIG, "larger than " + std::to_string(MaxReadBytes) + " bytes:", path);
+    }
     std::string data;
+    data.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[16384];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            int saved = errno;
-            ::close(fd);
-            errno = saved;
             ThrowErrno("cannot read", path);
         }
         if (n == 0) break;
+        // The file may grow while it is read; the cap holds for what is taken in.
+        if (data.size() + static_cast<std::size_t>(n) > MaxReadBytes) {
+            ThrowError(EFBIG, "larger than " + std::to_string(MaxReadBytes) + " bytes:", path);
+        }
         data.append(buffer, static_cast<std::size_t>(n));
     }
-    ::close(fd);
     return data;
 }
 
@@ -107,6 +127,50 @@ std::string TextFile::DecodeText(std::string_view bytes) {
     if (bytes.starts_with("\xFF\xFE")) return DecodeUtf16(bytes.substr(2), false);
     if (bytes.starts_with("\xFE\xFF")) return DecodeUtf16(bytes.substr(2), true);
     return std::string(bytes);
+}
+
+std::optional<std::string> TextFile::DecodeStrictText(std::string_view bytes) {
+    const bool marked = bytes.starts_with(Utf8Bom) || bytes.starts_with("\xFF\xFE") ||
+                        bytes.starts_with("\xFE\xFF");
+    if (!marked && !IsUtf8(bytes)) return std::nullopt;
+    return DecodeText(bytes);
+}
+
+bool TextFile::IsUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        std::uint32_t cp = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + static_cast<std::size_t>(length) > bytes.size()) return false;
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if ((length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return false;
+        }
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
 }
 
 void TextFile::WriteAllBytesAtomic(const std::string& path, std::string_view bytes) {
