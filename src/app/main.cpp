@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/ui/UiSystem.h"
+#include "sandbox/SandboxReport.h"
 #include "scenes/DesignRun.h"
 #include "scenes/SceneRegistry.h"
 
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
         if (options.scene.empty()) options.scene = "Main";
         EnableDesignRunStart(options.headless);
     }
+    // Headless, the demo prints its statistics once a simulated second.
+    sandbox::SandboxReport::printEachSecond = options.headless;
     if (!options.script.empty() && !InstallUiScript(engine, options.script)) return 2;
     std::string scene = ResolveStartScene(engine, options.scene);
     if (scene.empty()) {
