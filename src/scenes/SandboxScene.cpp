@@ -110,8 +110,8 @@ struct SandboxSceneValues {
     static constexpr Color stirrerColor{0.75f, 0.92f, 1.0f, 0.12f};
 
     // ---- view ----
-    static constexpr Vec3 cameraOffset{0.0f, 7.5f, -18.0f};
-    static constexpr Vec3 cameraEuler{22.0f, 0.0f, 0.0f};
+    static constexpr Vec3 cameraOffset{0.0f, 10.0f, -26.0f};
+    static constexpr Vec3 cameraEuler{20.0f, 0.0f, 0.0f};
     static constexpr float fieldOfView = 50.0f;
     static constexpr Color backgroundColor{0.03f, 0.06f, 0.09f, 1.0f};
     static constexpr float lensStrength = 0.25f;
