@@ -8,8 +8,7 @@ namespace petri::sandbox {
 
 class Cam : public engine::Component {
 public:
-    /// Horizontal movement (pixels) of the first touch in the last step it was down; the
-    /// view keeps turning at this rate until a touch changes it.
+    /// Horizontal movement (pixels) of the first touch this frame; 0 while no touch is down.
     float yspeed = 0.0f;
     void FixedUpdate() override;
 };
