@@ -29,6 +29,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
+#include "localisation/LGKey.h"
+#include "localisation/LanguageManager.h"
 #include "sandbox/AnimatorStart.h"
 #include "sandbox/Cam.h"
 #include "sandbox/Cell.h"
@@ -129,6 +131,7 @@ struct SandboxSceneValues {
     static constexpr Vec2 backSize{240.0f, 110.0f};
     static constexpr Color backColor{0.2f, 0.45f, 0.62f, 1.0f};
     static constexpr const char* backLabel = "Back";
+    static constexpr const char* backKey = "sandbox_back";
 
     // ---- sound ----
     static constexpr float matingVolume = 0.45f;
@@ -391,9 +394,14 @@ void BuildInterface(sandbox::Main& main) {
     engine::Button* back = UiFactory::Button(root, "BTN_Back", V::backLabel,
                                              TopRight(40.0f, 40.0f, V::backSize.x, V::backSize.y),
                                              V::backColor);
+    // The caption follows the player's language when the library has loaded one; opened
+    // straight from the command line it keeps its built-in word.
     if (engine::Transform* caption = back->GetTransform().GetChild(0))
-        if (auto* text = caption->GetGameObject().GetComponent<engine::Text>())
+        if (auto* text = caption->GetGameObject().GetComponent<engine::Text>()) {
             text->SetColor(V::textColor);
+            caption->GetGameObject().AddComponent<LGKey>(V::backKey);
+            LanguageManager::ChangeLanguageText(text);
+        }
     back->onClick.AddListener([] { engine::Engine::Get().LoadScene(SandboxReturnScene()); });
 }
 

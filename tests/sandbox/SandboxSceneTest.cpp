@@ -22,6 +22,8 @@
 #include "sandbox/Cam.h"
 #include "sandbox/Cell.h"
 #include "sandbox/Main.h"
+#include "domain/DataCenter.h"
+#include "localisation/LanguageManager.h"
 #include "scenes/SceneRegistry.h"
 #include <gtest/gtest.h>
 
@@ -175,6 +177,22 @@ TEST_F(SandboxScene, BackGoesToTheLibraryWhenThereIsOne) {
     Step(input->PendingFrames() + 2);
     EXPECT_NE(GameObject::Find("LibraryStandIn"), nullptr);
     EXPECT_EQ(engine::Time::TargetFrameRate(), 30);
+}
+
+TEST_F(SandboxScene, TheBackCaptionFollowsTheLoadedLanguageAndKeepsItsWordWithoutOne) {
+    auto caption = [] {
+        GameObject* back = GameObject::Find("BTN_Back");
+        return back->GetTransform().GetChild(0)->GetGameObject().GetComponent<engine::Text>()->GetText();
+    };
+    DataCenter::ResetToInitialValues();
+    Load();
+    EXPECT_EQ(caption(), "Back");
+
+    DataCenter::mLanguage = LanguageType::Japanese;
+    LanguageManager::LoadLanguages();
+    Load();
+    EXPECT_EQ(caption(), "戻る");
+    DataCenter::ResetToInitialValues();
 }
 
 TEST_F(SandboxScene, ASwipeOverTheDishDoesNotPressBack) {
