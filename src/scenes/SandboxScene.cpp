@@ -91,7 +91,7 @@ struct SandboxSceneValues {
     // ---- spawning ----
     static constexpr Vec2 sizeRandom{0.85f, 1.15f};
     static constexpr Vec2 massRandom{0.8f, 1.2f};
-    static constexpr Vec2 forceRandom{-4.0f, 4.0f};
+    static constexpr Vec2 forceRandom{-2.5f, 2.5f};
     static constexpr Vec2 lifeRandom{0.8f, 1.25f};
     static constexpr Color virusColor{0.62f, 0.95f, 0.15f, 1.0f};
     /// Cells start white and take on their colour over a second.
@@ -108,7 +108,7 @@ struct SandboxSceneValues {
     /// The stirrer: thin glass blades through the dish's centre, one turn per period.
     static constexpr int stirrerBlades = 2;
     static constexpr Vec3 stirrerBlade{8.0f, 9.0f, 0.25f};
-    static constexpr float stirPeriod = 7.0f;
+    static constexpr float stirPeriod = 12.0f;
     static constexpr Color stirrerColor{0.75f, 0.92f, 1.0f, 0.12f};
 
     // ---- view ----
