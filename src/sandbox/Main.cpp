@@ -1,5 +1,7 @@
 #include "sandbox/Main.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -168,6 +170,8 @@ void Main::Evolve(Cell& child, Cell& mother, Cell& father) {
             scale = (motherScale + fatherScale) * Random::Range(kMutationLow, kMutationHigh);
             break;
     }
+    const float largest = std::max(scale.x, std::max(scale.y, scale.z));
+    if (largest > maxChildScale) scale *= maxChildScale / largest;
     child.GetTransform().SetLocalScale(scale);
 
     const Vec3 motherVelocity = mother.rig ? mother.rig->GetVelocity() : Vec3(0.0f);

@@ -3,6 +3,7 @@
 // and shows four averages of the living cells. While it lives the engine aims at 45
 // frames a second; the rate the game had comes back when the controller goes.
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
     engine::Vec2 massRandom{1.0f, 1.0f};
     engine::Vec2 forceRandom{-1.0f, 1.0f};
     engine::Vec2 lifeRandom{1.0f, 1.0f};
+    /// Largest scale component a child may inherit. The size mutation compounds over
+    /// generations; without a bound a lineage outgrows any dish and is squeezed out
+    /// through its walls. Infinity leaves sizes unbounded.
+    float maxChildScale = std::numeric_limits<float>::infinity();
     /// Parent of every cell; its direct children are the population.
     engine::Handle<engine::GameObject> ground;
     /// Mating flash template (carries Copulation) and the parent of the flashes.

@@ -75,13 +75,13 @@ struct SandboxSceneValues {
     // ---- cell kinds (the carnivore is larger than its prey, so it can eat them) ----
     static constexpr std::array<CellKind, 4> kinds{{
         {"Coccus", BodyShape::Round, {0.33f, 0.72f, 1.0f, 1.0f}, 32, 1.0f, 1.0f, 5.0f,
-         {6.0f, 12.0f}, {-0.8f, 1.8f}, 0.8f, 0.06f, 40.0f, false},
+         {6.0f, 12.0f}, {-0.8f, 1.8f}, 0.8f, 0.08f, 40.0f, false},
         {"Bacillus", BodyShape::Rod, {1.0f, 0.82f, 0.3f, 1.0f}, 32, 1.0f, 1.0f, 5.0f,
-         {6.0f, 12.0f}, {-0.8f, 1.8f}, 0.8f, 0.06f, 36.0f, false},
+         {6.0f, 12.0f}, {-0.8f, 1.8f}, 0.8f, 0.08f, 36.0f, false},
         {"Euglena", BodyShape::Flagellate, {0.35f, 0.92f, 0.55f, 1.0f}, 32, 1.05f, 1.0f, 5.0f,
-         {6.0f, 12.0f}, {-0.8f, 1.8f}, 0.8f, 0.06f, 44.0f, false},
+         {6.0f, 12.0f}, {-0.8f, 1.8f}, 0.8f, 0.08f, 44.0f, false},
         {"Amoeba", BodyShape::Hunter, {1.0f, 0.38f, 0.32f, 1.0f}, 1, 1.1f, 6.0f, 7.0f,
-         {6.0f, 12.0f}, {-0.8f, 1.8f}, 0.8f, 0.06f, 55.0f, true},
+         {6.0f, 12.0f}, {-0.8f, 1.8f}, 0.8f, 0.08f, 55.0f, true},
     }};
     /// Cells start on this layer and move to the default layer when they come of age.
     static constexpr int youngLayer = 8;
@@ -93,6 +93,8 @@ struct SandboxSceneValues {
     static constexpr Vec2 massRandom{0.8f, 1.2f};
     static constexpr Vec2 forceRandom{-2.5f, 2.5f};
     static constexpr Vec2 lifeRandom{0.8f, 1.25f};
+    /// No child grows past a quarter of the dish's width, however its lineage mutated.
+    static constexpr float maxChildScale = 2.0f;
     static constexpr Color virusColor{0.62f, 0.95f, 0.15f, 1.0f};
     /// Cells start white and take on their colour over a second.
     static constexpr Color newbornColor{0.95f, 0.97f, 1.0f, 1.0f};
@@ -101,7 +103,7 @@ struct SandboxSceneValues {
     // ---- dish (vertical axis Y) ----
     static constexpr float dishRadius = 6.3f;
     static constexpr float dishHalfHeight = 4.8f;
-    static constexpr float wallThickness = 1.0f;
+    static constexpr float wallThickness = 4.0f;
     static constexpr int wallSegments = 36;
     static constexpr Color floorColor{0.1f, 0.16f, 0.2f, 1.0f};
     static constexpr Color rimColor{0.7f, 0.9f, 1.0f, 0.5f};
@@ -442,6 +444,7 @@ void BuildSandboxScene(engine::Scene& /*scene*/) {
     main->massRandom = V::massRandom;
     main->forceRandom = V::forceRandom;
     main->lifeRandom = V::lifeRandom;
+    main->maxChildScale = V::maxChildScale;
     main->ground = ground;
     main->copulation = flash;
     main->effect = effects;

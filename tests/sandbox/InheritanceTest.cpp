@@ -95,6 +95,23 @@ TEST_F(Children, EveryValueComesFromAnAllowedSourceAndEveryBranchShows) {
     EXPECT_LT(infected, kChildren / 10);
 }
 
+TEST_F(Children, NoChildOutgrowsTheBoundWhateverItsParents) {
+    main->maxChildScale = 2.5f;
+    SetSize(*mother, Vec3(3.0f, 2.0f, 3.0f));
+    SetSize(*father, Vec3(2.0f, 2.0f, 2.0f));
+    bool bounded = false;
+    for (int i = 0; i < 200; ++i) {
+        GameObject* go = main->CreateChild(*mother, *father);
+        const Vec3 s = go->GetTransform().LocalScale();
+        EXPECT_LE(std::max(s.x, std::max(s.y, s.z)), 2.5f + 1e-5f);
+        // Shrunk as a whole, so the shape of what it inherited is kept.
+        EXPECT_NEAR(s.x / s.y, s.z / s.y, 1e-5f);
+        EXPECT_FLOAT_EQ(go->GetComponent<Cell>()->rig->GetMass(), glm::length(s));
+        bounded = bounded || s == Vec3(2.5f, 2.5f * 2.0f / 3.0f, 2.5f);
+    }
+    EXPECT_TRUE(bounded);  // the mother's shape, brought down to the bound
+}
+
 TEST_F(Children, AChildAppearsBetweenItsParentsAndGrowsIntoTheInheritedSize) {
     mother->GetTransform().SetLocalPosition(Vec3(-2, 1, 0));
     father->GetTransform().SetLocalPosition(Vec3(4, 3, 2));

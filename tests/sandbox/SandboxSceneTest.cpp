@@ -103,6 +103,24 @@ TEST_F(SandboxScene, ADishOfSeveralKindsWithACarnivoreInsideWalls) {
     EXPECT_EQ(engine::Time::TargetFrameRate(), Main::kTargetFrameRate);
 }
 
+TEST_F(SandboxScene, TheDishHoldsACrowdedPopulationForTwoMinutes) {
+    Load();
+    int peak = 0;
+    for (int second = 0; second < 120; ++second) {
+        Step(60);
+        int living = 0;
+        for (Cell* c : Cells()) {
+            if (c->dead) continue;
+            ++living;
+            const Vec3 p = c->GetTransform().LocalPosition();
+            ASSERT_LT(std::hypot(p.x, p.z), 7.0f) << "a cell left the dish at second " << second;
+            ASSERT_LT(std::fabs(p.y), 5.5f) << "a cell left the dish at second " << second;
+        }
+        peak = std::max(peak, living);
+    }
+    EXPECT_GT(peak, 150);  // the run got crowded, where cells press hardest on the walls
+}
+
 TEST_F(SandboxScene, CellsSwimOutOfStepAndTheViewGoesThroughTheLens) {
     Load();
     std::set<float> speeds;
