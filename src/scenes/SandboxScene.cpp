@@ -53,7 +53,7 @@ namespace {
 // ---- the scene's values ----
 
 /// What a cell kind looks like: the body and the parts that swim with it.
-enum class BodyShape { Round, Rod, Spiky, Flagellate, Hunter };
+enum class BodyShape { Round, Rod, Flagellate, Hunter };
 
 struct CellKind {
     const char* name;
@@ -205,20 +205,6 @@ void BuildBody(GameObject& cell, BodyShape shape) {
             GameObject* body = Part(root, "Body", MeshFactory::Capsule(0.3f, 1.0f, 16, 6),
                                     material, Vec3(0.0f), Vec3(1.0f), Vec3(90.0f, 0.0f, 0.0f));
             add(body, Kind::Sway, Vec3(0.0f, 1.0f, 0.0f), 12.0f, 1.0f);
-            break;
-        }
-        case BodyShape::Spiky: {
-            GameObject* body = Part(root, "Body", MeshFactory::Icosahedron(0.42f, 1), material,
-                                    Vec3(0.0f), Vec3(1.0f));
-            add(body, Kind::Rotate, Vec3(0.0f, 1.0f, 0.0f), 0.0f, 1.0f);
-            for (int i = 0; i < 6; ++i) {
-                static constexpr Vec3 kDirections[6] = {{90, 0, 0}, {-90, 0, 0}, {0, 0, 90},
-                                                        {0, 0, -90}, {0, 0, 0}, {180, 0, 0}};
-                GameObject* spike = Part(body->GetTransform(), "Spike",
-                                         MeshFactory::Capsule(0.05f, 0.9f, 8, 3), material,
-                                         Vec3(0.0f), Vec3(1.0f), kDirections[i]);
-                add(spike, Kind::Pulse, Vec3(0.0f, 1.0f, 0.0f), 0.15f, 2.0f, i / 6.0f);
-            }
             break;
         }
         case BodyShape::Flagellate: {

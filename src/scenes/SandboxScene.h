@@ -1,5 +1,5 @@
 #pragma once
-// The cell evolution demo "Sandbox": a round dish of drifting cells of five kinds, a
+// The cell evolution demo "Sandbox": a round dish of drifting cells of four kinds, a
 // camera that turns with a swipe, the statistics labels and a button back to the library.
 //
 // Every value the scene chooses is in SandboxSceneValues (SandboxScene.cpp), so the demo
