@@ -4,6 +4,9 @@
 #include <set>
 
 #include "CellDishFixture.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 
 namespace petri::sandbox::testing {
 namespace {
@@ -110,6 +113,21 @@ TEST_F(Children, NoChildOutgrowsTheBoundWhateverItsParents) {
         bounded = bounded || s == Vec3(2.5f, 2.5f * 2.0f / 3.0f, 2.5f);
     }
     EXPECT_TRUE(bounded);  // the mother's shape, brought down to the bound
+}
+
+TEST_F(Children, EachChildSoundsOnceAtAPitchSetByTheFlashSize) {
+    engine::AudioSystem::Ensure(engine);
+    auto* source = main->GetGameObject().AddComponent<engine::AudioSource>();
+    main->a_copulate = source;
+    main->c_copulate = engine::AudioClip::Create("blip", std::vector<float>(4410, 0.1f));
+    EXPECT_FALSE(source->IsPlaying());
+    main->CreateChild(*mother, *father);
+    EXPECT_TRUE(source->IsPlaying());
+    // Flash scale (1,1,1) + (2,2,2): length 3√3.
+    EXPECT_NEAR(source->GetPitch(), 3.0f * std::sqrt(3.0f) / 5.0f + 0.7f, 1e-5f);
+    // A flash for it sits where the child is, as large as both parents together.
+    ASSERT_EQ(main->effect->GetTransform().ChildCount(), 1u);
+    EXPECT_EQ(main->effect->GetTransform().GetChild(0)->LocalScale(), Vec3(3.0f));
 }
 
 TEST_F(Children, AChildAppearsBetweenItsParentsAndGrowsIntoTheInheritedSize) {
