@@ -20,6 +20,7 @@
 #include "engine/core/Random.h"
 #include "engine/ui/UiSystem.h"
 #include "scenes/DesignPicker.h"
+#include "sandbox/SandboxReport.h"
 #include "scenes/DesignRun.h"
 #include "scenes/SceneRegistry.h"
 
@@ -126,6 +127,8 @@ int main(int argc, char** argv) {
         if (options.scene.empty() || options.scene == "Main") options.scene = "Library";
     }
     RegisterScenes(engine, start);
+    // Headless, the demo prints its statistics once a simulated second.
+    sandbox::SandboxReport::printEachSecond = options.headless;
     if (!options.script.empty() && !InstallUiScript(engine, options.script)) return 2;
     std::string scene = ResolveStartScene(engine, options.scene);
     if (scene.empty()) {

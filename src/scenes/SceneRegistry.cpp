@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "scenes/LibraryScene.h"
 #include "scenes/MainScene.h"
+#include "scenes/SandboxScene.h"
 
 namespace petri {
 
@@ -33,6 +34,7 @@ void RegisterScenes(engine::Engine& engine, const GameStartOptions& options) {
                              pickPending->clear();
                              BuildLibraryScene(scene, start);
                          });
+    engine.RegisterScene("Sandbox", [](engine::Scene& scene) { BuildSandboxScene(scene); });
 }
 
 }  // namespace petri

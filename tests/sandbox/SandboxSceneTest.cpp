@@ -1,0 +1,224 @@
+// The demo scene as a player meets it: cells of several kinds in a walled dish, the
+// statistics filled, the view turned by a swipe, and the back button leaving for the
+// library (or the dish where there is no library), with the frame rate given back.
+
+#include <cmath>
+#include <set>
+
+#include "engine/core/Device.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "sandbox/Cam.h"
+#include "sandbox/Cell.h"
+#include "sandbox/Main.h"
+#include "domain/DataCenter.h"
+#include "localisation/LanguageManager.h"
+#include "scenes/SceneRegistry.h"
+#include <gtest/gtest.h>
+
+namespace petri::sandbox::testing {
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class SandboxScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetEcho(false);
+        engine::Log::Clear();
+        engine::Random::Seed(2024);
+        engine::Device::Reset();
+        engine::Device::SetScreenSize(540, 960);
+        engine::Time::SetTargetFrameRate(30);  // what the game ran at before the visit
+        RegisterScenes(engine);
+        // Light stand-ins for where the back button leads, so only the demo is built.
+        engine.RegisterScene("Main", [](engine::Scene&) { GameObject::Create("DishStandIn"); });
+        engine::InputSystem::Ensure(engine);
+        input = engine::InputSystem::UseScripted();
+    }
+    void TearDown() override {
+        engine::Time::SetTargetFrameRate(0);
+        engine::Device::Reset();
+    }
+
+    void Load() {
+        ASSERT_TRUE(engine.LoadSceneNow("Sandbox"));
+        Step();
+        ASSERT_NE(Main::s, nullptr);
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine.Step(kFrame);
+    }
+    std::vector<Cell*> Cells() const {
+        return Main::s->ground->GetComponentsInChildren<Cell>();
+    }
+    static Vec2 CentreOf(const char* name) {
+        GameObject* go = GameObject::Find(name);
+        if (!go) return Vec2(-1.0f);
+        return static_cast<engine::RectTransform&>(go->GetTransform()).ScreenRect().Center();
+    }
+    static float Yaw() {
+        GameObject* pivot = GameObject::Find("CameraPivot");
+        const Vec3 f = pivot->GetTransform().LocalRotation() * Vec3(0, 0, 1);
+        return glm::degrees(std::atan2(f.x, f.z));
+    }
+
+    engine::Engine engine;
+    engine::ScriptedInput* input = nullptr;
+};
+
+TEST_F(SandboxScene, ADishOfSeveralKindsWithACarnivoreInsideWalls) {
+    Load();
+    std::set<const engine::Template*> kinds;
+    bool carnivore = false;
+    for (Cell* c : Cells()) {
+        kinds.insert(c->model);
+        carnivore = carnivore || c->carnivorous;
+        const Vec3 p = c->GetTransform().LocalPosition();
+        EXPECT_LE(std::fabs(p.x), 4.0f);
+        EXPECT_LE(std::fabs(p.y), 4.0f);
+        EXPECT_LE(std::fabs(p.z), 4.0f);
+        EXPECT_GE(c->age, 0.0f);
+        EXPECT_LE(c->age, c->life);
+        EXPECT_FLOAT_EQ(c->hunger, c->rig->GetMass());
+    }
+    EXPECT_GE(kinds.size(), 4u);
+    EXPECT_TRUE(carnivore);
+    EXPECT_NE(GameObject::Find("Wall"), nullptr);
+    EXPECT_EQ(engine::Time::TargetFrameRate(), Main::kTargetFrameRate);
+}
+
+TEST_F(SandboxScene, TheDishHoldsACrowdedPopulationForTwoMinutes) {
+    Load();
+    int peak = 0;
+    for (int second = 0; second < 120; ++second) {
+        Step(60);
+        int living = 0;
+        for (Cell* c : Cells()) {
+            if (c->dead) continue;
+            ++living;
+            const Vec3 p = c->GetTransform().LocalPosition();
+            ASSERT_LT(std::hypot(p.x, p.z), 7.0f) << "a cell left the dish at second " << second;
+            ASSERT_LT(std::fabs(p.y), 5.5f) << "a cell left the dish at second " << second;
+        }
+        peak = std::max(peak, living);
+    }
+    EXPECT_GT(peak, 150);  // the run got crowded, where cells press hardest on the walls
+}
+
+TEST_F(SandboxScene, CellsSwimOutOfStepAndTheViewGoesThroughTheLens) {
+    Load();
+    std::set<float> speeds;
+    for (Cell* c : Cells()) {
+        auto* animator = c->GetGameObject().GetComponent<engine::Animator>();
+        ASSERT_NE(animator, nullptr);
+        EXPECT_EQ(animator->CurrentState(), "Swim");
+        EXPECT_GE(animator->speed, 0.2f);
+        EXPECT_LE(animator->speed, 0.4f);
+        EXPECT_LE(animator->NormalizedTime(), 0.4f + kFrame);
+        speeds.insert(animator->speed);
+    }
+    EXPECT_GT(speeds.size(), Cells().size() / 2);
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(camera->postEffect, nullptr);
+    EXPECT_EQ(camera->postEffect->GetShader(), engine::Material::Shader::FishEye);
+}
+
+TEST_F(SandboxScene, TheLabelsShowTheLivingCellsAfterTheFirstFrames) {
+    Load();
+    Step(30);
+    const CellStatistics& s = Main::s->Statistics();
+    ASSERT_GT(s.Population(), 0);
+    auto text = [](const char* name) {
+        GameObject* go = GameObject::Find(name);
+        return go ? go->GetComponent<engine::Text>()->GetText() : std::string("(none)");
+    };
+    EXPECT_EQ(text("Population"), "Population: " + std::to_string(s.Population()));
+    const StatisticsText t = StatisticsText::From(s);
+    EXPECT_EQ(text("Mass"), "Mass: " + t.mass);
+    EXPECT_EQ(text("Speed"), "Speed: " + t.speed);
+    EXPECT_EQ(text("Life"), "Life: " + t.life);
+    EXPECT_EQ(text("Size"), "Size: " + t.size);
+    EXPECT_NE(t.mass, StatisticsText::kNoValue);
+}
+
+TEST_F(SandboxScene, AHorizontalSwipeTurnsTheViewWhichStopsWithTheFinger) {
+    Load();
+    const float start = Yaw();
+    input->Drag({100, 300}, {300, 300}, 10);
+    Step(input->PendingFrames() + 1);
+    const float turned = Yaw() - start;
+    // 200 px at half a degree each, counted in the physics steps the swipe spans.
+    EXPECT_GT(turned, 60.0f);
+    EXPECT_LT(turned, 110.0f);
+    Step(30);
+    EXPECT_NEAR(Yaw() - start, turned, 1e-3f);
+
+    input->Drag({300, 300}, {200, 300}, 10);
+    Step(input->PendingFrames() + 1);
+    EXPECT_LT(Yaw() - start, turned - 25.0f);
+}
+
+TEST_F(SandboxScene, BackFallsBackToTheDishWithoutALibraryAndGivesTheFrameRateBack) {
+    Load();
+    ASSERT_EQ(engine::Time::TargetFrameRate(), Main::kTargetFrameRate);
+    const Vec2 back = CentreOf("BTN_Back");
+    ASSERT_GT(back.x, 0.0f);
+    input->Tap(back);
+    Step(input->PendingFrames() + 2);
+    EXPECT_NE(GameObject::Find("DishStandIn"), nullptr);
+    EXPECT_EQ(GameObject::Find("BTN_Back"), nullptr);
+    EXPECT_EQ(Main::s, nullptr);
+    EXPECT_EQ(engine::Time::TargetFrameRate(), 30);
+}
+
+TEST_F(SandboxScene, BackGoesToTheLibraryWhenThereIsOne) {
+    engine.RegisterScene("Library", [](engine::Scene&) { GameObject::Create("LibraryStandIn"); });
+    Load();
+    input->Tap(CentreOf("BTN_Back"));
+    Step(input->PendingFrames() + 2);
+    EXPECT_NE(GameObject::Find("LibraryStandIn"), nullptr);
+    EXPECT_EQ(engine::Time::TargetFrameRate(), 30);
+}
+
+TEST_F(SandboxScene, TheBackCaptionFollowsTheLoadedLanguageAndKeepsItsWordWithoutOne) {
+    auto caption = [] {
+        GameObject* back = GameObject::Find("BTN_Back");
+        return back->GetTransform().GetChild(0)->GetGameObject().GetComponent<engine::Text>()->GetText();
+    };
+    DataCenter::ResetToInitialValues();
+    Load();
+    EXPECT_EQ(caption(), "Back");
+
+    DataCenter::mLanguage = LanguageType::Japanese;
+    LanguageManager::LoadLanguages();
+    Load();
+    EXPECT_EQ(caption(), "戻る");
+    DataCenter::ResetToInitialValues();
+}
+
+TEST_F(SandboxScene, ASwipeOverTheDishDoesNotPressBack) {
+    Load();
+    input->Drag({50, 500}, {500, 500}, 10);
+    Step(input->PendingFrames() + 2);
+    EXPECT_NE(GameObject::Find("BTN_Back"), nullptr);
+}
+
+}  // namespace
+}  // namespace petri::sandbox::testing
