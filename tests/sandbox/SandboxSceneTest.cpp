@@ -24,7 +24,7 @@
 #include "sandbox/Main.h"
 #include "domain/DataCenter.h"
 #include "localisation/LanguageManager.h"
-#include "scenes/SceneRegistry.h"
+#include "scenes/SandboxScene.h"
 #include <gtest/gtest.h>
 
 namespace petri::sandbox::testing {
@@ -45,8 +45,8 @@ protected:
         engine::Device::Reset();
         engine::Device::SetScreenSize(540, 960);
         engine::Time::SetTargetFrameRate(30);  // what the game ran at before the visit
-        RegisterScenes(engine);
-        // Light stand-ins for where the back button leads, so only the demo is built.
+        // Only the demo is built; light stand-ins mark where the back button leads.
+        engine.RegisterScene("Sandbox", [](engine::Scene& scene) { BuildSandboxScene(scene); });
         engine.RegisterScene("Main", [](engine::Scene&) { GameObject::Create("DishStandIn"); });
         engine::InputSystem::Ensure(engine);
         input = engine::InputSystem::UseScripted();
