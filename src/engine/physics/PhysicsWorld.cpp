@@ -585,6 +585,11 @@ void PhysicsWorld::RefreshAabbs() {
     broadphaseSlack = 0.0f;
 }
 
+std::size_t PhysicsWorld::BroadphasePairCount() const {
+    return static_cast<std::size_t>(
+        world->getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs());
+}
+
 void PhysicsWorld::AfterSceneLoad() { tracker.Clear(); }
 
 void PhysicsWorld::Dispatch() {

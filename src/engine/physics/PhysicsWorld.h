@@ -78,6 +78,9 @@ public:
     std::size_t ColliderCount() const { return colliders.size(); }
     std::size_t BodyCount() const { return bodies.size(); }
     std::size_t TouchingPairCount() const { return tracker.PairCount(); }
+    /// Pairs of colliders whose broadphase boxes overlap right now (each one costs the
+    /// next step a narrowphase test).
+    std::size_t BroadphasePairCount() const;
     /// Number of steps taken since the world was made.
     std::uint64_t StepCount() const { return steps; }
 
