@@ -74,6 +74,7 @@ PhysicsWorld::PhysicsWorld() {
     current = this;
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    volumeDispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     pairCache = std::make_unique<PairCache>();
     broadphase = std::make_unique<btDbvtBroadphase>(pairCache.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -90,6 +91,8 @@ PhysicsWorld::PhysicsWorld() {
 PhysicsWorld::~PhysicsWorld() {
     // Whatever is still registered leaves quietly; the components outlive nothing here.
     tracker.Clear();
+    for (std::vector<EnclosurePair>& pairs : enclosurePairs)
+        for (EnclosurePair& pair : pairs) ReleasePair(pair);
     for (Collider* c : colliders) {
         if (c->object && c->object == c->ownObject.get()) world->removeCollisionObject(c->object);
         c->object = nullptr;
@@ -159,12 +162,17 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.worldIndex = static_cast<int>(colliders.size());
     colliders.push_back(&c);
     c.shapeDirty = true;
+    UpdateEnclosureSlot(c);
     Rebind(c.GetGameObject());
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c, bool rebind) {
     if (!c.inWorld) return;
-    tracker.Forget(c);
+    ForgetPairs(c);
+    if (c.enclosureSlot >= 0) {
+        enclosures[static_cast<std::size_t>(c.enclosureSlot)] = nullptr;
+        c.enclosureSlot = -1;
+    }
     ++c.leaveCount;
     if (c.object && c.object == c.ownObject.get()) world->removeCollisionObject(c.object);
     c.object = nullptr;
@@ -175,6 +183,15 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool rebind) {
     colliders[i] = colliders.back();
     colliders[i]->worldIndex = i;
     colliders.pop_back();
+    for (std::vector<EnclosurePair>& pairs : enclosurePairs) {
+        if (static_cast<std::size_t>(i) >= pairs.size()) continue;
+        ReleasePair(pairs[i]);
+        if (pairs.size() > colliders.size()) {
+            pairs[i] = pairs.back();  // plain data: the pair moves with its collider
+            pairs.back() = EnclosurePair{};
+            pairs.resize(colliders.size());
+        }
+    }
     c.worldIndex = -1;
     if (rebind) {
         Rebind(c.GetGameObject());
@@ -254,7 +271,10 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb, bool rebind) {
 
 void PhysicsWorld::ColliderChanged(Collider& c, bool triggerChanged) {
     if (!c.inWorld) return;
-    if (triggerChanged) tracker.Forget(c);
+    if (triggerChanged) {
+        ForgetPairs(c);
+        UpdateEnclosureSlot(c);
+    }
     c.shapeDirty = true;
     Rebind(c.GetGameObject());
 }
@@ -299,7 +319,7 @@ void PhysicsWorld::BuildShape(Collider& c, const Vec3& scale) {
     c.innerShape.reset();
     if (!inner) {
         c.empty = true;
-        if (!wasEmpty) tracker.Forget(c);  // shrinking to nothing is not an exit
+        if (!wasEmpty) ForgetPairs(c);  // shrinking to nothing is not an exit
         return;
     }
     c.empty = false;
@@ -433,12 +453,110 @@ void PhysicsWorld::AttachBody(Rigidbody& rb, Collider* shapeCollider) {
 
 void PhysicsWorld::FixedStep(float fixedDt) {
     SyncBeforeStep();
+    TestEnclosures();
     world->stepSimulation(fixedDt, 0, fixedDt);
     ++steps;
     PullAfterStep(fixedDt);
     events.clear();
-    tracker.Collect(*dispatcher, events);
+    tracker.Collect(*dispatcher, volumeChanges, events);
     Dispatch();
+}
+
+// ---------------------------------------------------------------------------------------
+// enclosing volumes
+
+void PhysicsWorld::ForgetPairs(Collider& c) {
+    tracker.Forget(c);
+    c.insideEnclosures = 0;
+    if (c.enclosureSlot < 0) return;
+    const auto keep = static_cast<std::uint8_t>(~(1u << c.enclosureSlot));
+    for (Collider* other : colliders) other->insideEnclosures &= keep;
+}
+
+void PhysicsWorld::UpdateEnclosureSlot(Collider& c) {
+    if (c.WantsEnclosure() == (c.enclosureSlot >= 0)) return;
+    if (c.enclosureSlot >= 0) {
+        enclosures[static_cast<std::size_t>(c.enclosureSlot)] = nullptr;
+        c.enclosureSlot = -1;
+        return;
+    }
+    for (std::size_t i = 0; i < enclosures.size(); ++i)
+        if (!enclosures[i]) {
+            enclosures[i] = &c;
+            c.enclosureSlot = static_cast<std::int8_t>(i);
+            return;
+        }
+    // No slot left: it stays an ordinary trigger.
+}
+
+void PhysicsWorld::ReleasePair(EnclosurePair& pair) {
+    if (pair.algorithm) {
+        pair.algorithm->~btCollisionAlgorithm();  // releases its manifold
+        volumeDispatcher->freeCollisionAlgorithm(pair.algorithm);
+    }
+    pair = EnclosurePair{};
+}
+
+void PhysicsWorld::TestEnclosures() {
+    volumeChanges.clear();
+    btManifoldArray manifolds;
+    for (std::size_t slot = 0; slot < enclosures.size(); ++slot) {
+        std::vector<EnclosurePair>& pairs = enclosurePairs[slot];
+        Collider* e = enclosures[slot];
+        if (!e || !e->Encloses() || !e->object || !e->object->getBroadphaseHandle()) {
+            for (EnclosurePair& p : pairs) ReleasePair(p);
+            pairs.clear();
+            continue;
+        }
+        if (pairs.size() < colliders.size()) pairs.resize(colliders.size());
+        btCollisionObject* volume = e->object;
+        const int volumeProxy = volume->getBroadphaseHandle()->m_uniqueId;
+        const auto bit = static_cast<std::uint8_t>(1u << slot);
+        for (std::size_t i = 0; i < colliders.size(); ++i) {
+            Collider* c = colliders[i];
+            EnclosurePair& pair = pairs[i];
+            btCollisionObject* other = c->object;
+            const btBroadphaseProxy* proxy = other ? other->getBroadphaseHandle() : nullptr;
+            bool touching = false;
+            // The pairs Bullet would collide: allowed by the pair rule, one side awake.
+            if (c != e && proxy && filter->MayTouch(*e, *c) &&
+                (volume->isActive() || other->isActive())) {
+                // Bullet orders a pair's two objects by their proxies' ids.
+                const bool volumeFirst = volumeProxy < proxy->m_uniqueId;
+                btCollisionObject* a = volumeFirst ? volume : other;
+                btCollisionObject* b = volumeFirst ? other : volume;
+                const int idA = a->getBroadphaseHandle()->m_uniqueId;
+                const int idB = b->getBroadphaseHandle()->m_uniqueId;
+                if (pair.algorithm && (pair.proxyA != idA || pair.proxyB != idB)) ReleasePair(pair);
+                const btCollisionObjectWrapper wrapA(nullptr, a->getCollisionShape(), a,
+                                                     a->getWorldTransform(), -1, -1);
+                const btCollisionObjectWrapper wrapB(nullptr, b->getCollisionShape(), b,
+                                                     b->getWorldTransform(), -1, -1);
+                if (!pair.algorithm) {
+                    pair.algorithm = volumeDispatcher->findAlgorithm(&wrapA, &wrapB, nullptr,
+                                                                     BT_CONTACT_POINT_ALGORITHMS);
+                    pair.proxyA = idA;
+                    pair.proxyB = idB;
+                }
+                if (pair.algorithm) {
+                    btManifoldResult result(&wrapA, &wrapB);
+                    pair.algorithm->processCollision(&wrapA, &wrapB, world->getDispatchInfo(),
+                                                     &result);
+                    manifolds.resize(0);
+                    pair.algorithm->getAllContactManifolds(manifolds);
+                    for (int m = 0; m < manifolds.size(); ++m)
+                        touching |= manifolds[m]->getNumContacts() > 0;
+                }
+            } else if (pair.algorithm) {
+                ReleasePair(pair);  // Bullet drops the pair and its contacts
+            }
+            if (touching == ((c->insideEnclosures & bit) != 0)) continue;
+            c->insideEnclosures ^= bit;
+            volumeChanges.push_back(
+                {e, c, touching,
+                 other ? ToVec3(other->getWorldTransform().getOrigin()) : Vec3(0.0f)});
+        }
+    }
 }
 
 void PhysicsWorld::ResizeOrRebuild(Collider& c, const Vec3& scale) {
@@ -470,6 +588,10 @@ void PhysicsWorld::PushPose(Collider& c, bool teleported) {
     if (btBroadphaseProxy* proxy = c.object->getBroadphaseHandle())
         world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
             proxy, world->getDispatcher());
+    // The same for the contacts kept at an enclosing volume.
+    if (c.enclosureSlot >= 0)
+        for (EnclosurePair& pair : enclosurePairs[static_cast<std::size_t>(c.enclosureSlot)])
+            ReleasePair(pair);
 }
 
 void PhysicsWorld::SyncBeforeStep() {
@@ -590,7 +712,10 @@ std::size_t PhysicsWorld::BroadphasePairCount() const {
         world->getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs());
 }
 
-void PhysicsWorld::AfterSceneLoad() { tracker.Clear(); }
+void PhysicsWorld::AfterSceneLoad() {
+    tracker.Clear();
+    for (Collider* c : colliders) c->insideEnclosures = 0;
+}
 
 void PhysicsWorld::Dispatch() {
     // Hooks may change the world (and so the event list); deliver from a copy.

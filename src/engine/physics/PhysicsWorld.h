@@ -13,6 +13,7 @@
 #include "engine/physics/RaycastHit.h"
 
 class btBroadphaseInterface;
+class btCollisionAlgorithm;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
@@ -98,9 +99,18 @@ private:
     void ResizeOrRebuild(Collider& c, const Vec3& scale);
     void PushPose(Collider& c, bool teleported);
     void RefreshAabbs();
+    /// Drops every tracked pair of `c` without events, its enclosing-volume memberships
+    /// included (and, for a volume, every collider's membership in it).
+    void ForgetPairs(Collider& c);
+    /// Gives `c` a volume slot or takes it back, as its wish and the free slots allow.
+    void UpdateEnclosureSlot(Collider& c);
+    /// Tests every collider against the enclosing volumes at the poses the coming step
+    /// collides with; fills `volumeChanges`.
+    void TestEnclosures();
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btCollisionDispatcher> volumeDispatcher;
     std::unique_ptr<PairCache> pairCache;  // owned here: the broadphase does not free it
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
@@ -112,6 +122,21 @@ private:
     std::vector<Rigidbody*> bodies;
     ContactTracker tracker;
     std::vector<ContactEvent> events;
+    // Bullet's own narrowphase state of one collider against one enclosing volume: the
+    // collision algorithm and contact manifold it would keep for that pair (so contacts
+    // fade exactly as Bullet lets them), made afresh whenever either side gets a new
+    // broadphase proxy. They live in a dispatcher of their own, so the contact tracker
+    // never walks or hashes them.
+    struct EnclosurePair {
+        btCollisionAlgorithm* algorithm = nullptr;
+        int proxyA = -1;
+        int proxyB = -1;
+    };
+    void ReleasePair(EnclosurePair& pair);
+    std::array<Collider*, 8> enclosures{};
+    // Per volume slot, indexed like `colliders`.
+    std::array<std::vector<EnclosurePair>, 8> enclosurePairs;
+    std::vector<VolumeChange> volumeChanges;
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     // How far any dynamic body may be from its broadphase box after the last step.
     float broadphaseSlack = 0.0f;
