@@ -153,8 +153,7 @@ public:
             if (auto* mu = rb->GetGameObject().GetComponent<MicroUnit>()) {
                 b.heldSpeed = glm::length(b.velocity);
                 const MicroBehaviour* mb = mu->GetGameObject().GetComponent<MicroBehaviour>();
-                if (mb && mb->unitProperty.moveType == UnitMoveType::Biology &&
-                    !mu->getHuntTarget)
+                if (mb && mb->unitProperty.moveType == UnitMoveType::Biology && !mu->getHuntTarget)
                     b.queryPeriod = mu->frameOff;
             }
             out.push_back(b);
@@ -530,9 +529,9 @@ int main(int argc, char** argv) {
                     "population=%d engine_best_ms=%.3f bare_best_ms=%.3f ratio_best=%.2f "
                     "rounds=%d\n",
                     n, r.engineMedian, r.bareMedian,
-                    r.bareMedian > 0 ? r.engineMedian / r.bareMedian : 0.0, r.peakMb,
-                    r.population, r.engineBest, r.bareBest,
-                    r.bareBest > 0 ? r.engineBest / r.bareBest : 0.0, kRounds);
+                    r.bareMedian > 0 ? r.engineMedian / r.bareMedian : 0.0, r.peakMb, r.population,
+                    r.engineBest, r.bareBest, r.bareBest > 0 ? r.engineBest / r.bareBest : 0.0,
+                    kRounds);
             }
             std::fflush(stdout);
         }

@@ -441,6 +441,11 @@ void PhysicsWorld::AttachBody(Rigidbody& rb, Collider* shapeCollider) {
     b.setInterpolationLinearVelocity(b.getLinearVelocity());
     b.setInterpolationAngularVelocity(b.getAngularVelocity());
     b.setDamping(0, 0);
+    // A ball's inertia is the same about every axis, so its gyroscopic torque is always
+    // zero: Bullet's implicit term would only spend a matrix solve per body per step.
+    const bool ball = b.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    const int gyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    b.setFlags(ball ? b.getFlags() & ~gyroscopic : b.getFlags() | gyroscopic);
     world->addRigidBody(&b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.forceActivationState(DISABLE_DEACTIVATION);
     if (shapeCollider) shapeCollider->object = &b;
