@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Animator.h"
 #include "engine/ui/TextMeasurer.h"
 
 namespace petri::engine::backend {
@@ -69,6 +70,8 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     }
     renderer->SetScreenSize(platform.DrawableWidth(), platform.DrawableHeight());
     RenderHook* hook = engine.AddSystem(std::make_unique<RenderHook>(renderer.get()));
+    // Someone looks now: animated models that a camera sees are posed each frame.
+    Animator::SetPosingForCameras(true);
 
     auto audio = std::make_unique<OpenAlAudio>();
     if (audio->Open()) AudioSystem::Ensure(engine).SetBackend(std::move(audio));
