@@ -458,7 +458,7 @@ void PhysicsWorld::AttachBody(Rigidbody& rb, Collider* shapeCollider) {
 
 void PhysicsWorld::FixedStep(float fixedDt) {
     SyncBeforeStep();
-    TestEnclosures();
+    TestEnclosures(fixedDt);
     world->stepSimulation(fixedDt, 0, fixedDt);
     ++steps;
     PullAfterStep(fixedDt);
@@ -502,7 +502,7 @@ void PhysicsWorld::ReleasePair(EnclosurePair& pair) {
     pair = EnclosurePair{};
 }
 
-void PhysicsWorld::TestEnclosures() {
+void PhysicsWorld::TestEnclosures(float dt) {
     volumeChanges.clear();
     btManifoldArray manifolds;
     for (std::size_t slot = 0; slot < enclosures.size(); ++slot) {
@@ -516,6 +516,12 @@ void PhysicsWorld::TestEnclosures() {
         if (pairs.size() < colliders.size()) pairs.resize(colliders.size());
         btCollisionObject* volume = e->object;
         const int volumeProxy = volume->getBroadphaseHandle()->m_uniqueId;
+        // A plain ball volume lets balls well inside skip the narrowphase (see below).
+        const btCollisionShape* volumeShape = volume->getCollisionShape();
+        const bool ballVolume = volumeShape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+        const btScalar volumeRadius =
+            ballVolume ? static_cast<const btSphereShape*>(volumeShape)->getRadius() : 0;
+        const btVector3& volumeCentre = volume->getWorldTransform().getOrigin();
         const auto bit = static_cast<std::uint8_t>(1u << slot);
         for (std::size_t i = 0; i < colliders.size(); ++i) {
             Collider* c = colliders[i];
@@ -524,8 +530,30 @@ void PhysicsWorld::TestEnclosures() {
             const btBroadphaseProxy* proxy = other ? other->getBroadphaseHandle() : nullptr;
             bool touching = false;
             // The pairs Bullet would collide: allowed by the pair rule, one side awake.
-            if (c != e && proxy && filter->MayTouch(*e, *c) &&
-                (volume->isActive() || other->isActive())) {
+            const bool paired = c != e && proxy && filter->MayTouch(*e, *c) &&
+                                (volume->isActive() || other->isActive());
+            // A dynamic ball well inside touches for certain, and what Bullet's contacts
+            // remember of it no longer matters by the time it can reach the rim: its old
+            // points drift beyond the contact-breaking distance on the way. So only balls
+            // near the rim take the narrowphase, their contacts kept from where the band
+            // begins: two steps of the ball's travel plus four breaking distances.
+            bool deep = false;
+            if (paired && ballVolume && !other->isStaticOrKinematicObject() &&
+                other->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+                const btScalar r =
+                    static_cast<const btSphereShape*>(other->getCollisionShape())->getRadius();
+                const btScalar breaking =
+                    gContactBreakingThreshold * btSqrt(btScalar(3)) * std::min(r, volumeRadius);
+                const btScalar travel =
+                    static_cast<const btRigidBody*>(other)->getLinearVelocity().length() * dt;
+                const btScalar reach = volumeRadius - r - 2 * travel - 4 * breaking;
+                deep = reach > 0 && other->getWorldTransform().getOrigin().distance2(
+                                        volumeCentre) <= reach * reach;
+            }
+            if (deep) {
+                if (pair.algorithm) ReleasePair(pair);
+                touching = true;
+            } else if (paired) {
                 // Bullet orders a pair's two objects by their proxies' ids.
                 const bool volumeFirst = volumeProxy < proxy->m_uniqueId;
                 btCollisionObject* a = volumeFirst ? volume : other;

@@ -106,7 +106,7 @@ private:
     void UpdateEnclosureSlot(Collider& c);
     /// Tests every collider against the enclosing volumes at the poses the coming step
     /// collides with; fills `volumeChanges`.
-    void TestEnclosures();
+    void TestEnclosures(float dt);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
