@@ -21,13 +21,13 @@
 #include "engine/backend/DesktopScenes.h"
 #endif
 
-
 int main(int argc, char** argv) {
     using namespace petri;
     AppOptions options;
     CLI::App cli{"Petri: design microscopic life and watch it live in a dish."};
     cli.add_flag("--headless", options.headless, "Run without a window (no GPU, no sound device)");
-    cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", options.frames, "Stop after N frames")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--scene", options.scene, "Scene to open (default: the library)");
     cli.add_option("--data-dir", options.dataDir, "Private data folder (saves and preferences)");
     cli.add_option("--assets-dir", options.assetsDir, "Installation data folder (packaged assets)");
@@ -37,7 +37,13 @@ int main(int argc, char** argv) {
             return ParseSize(s) ? std::string() : std::string("expected WxH, e.g. 540x960");
         });
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame");
-    cli.add_option("--script", options.script, "Drive the UI from a script of clicks, drags and waits");
+    cli.add_option("--script", options.script,
+                   "Drive the UI from a script of clicks, drags and waits");
+    bool fps = false;
+    bool vsync = true;
+    cli.add_flag("--fps", fps, "In a window: print frames a second and draw calls once a second");
+    cli.add_option("--vsync", vsync,
+                   "In a window: wait for the display between frames (1) or not (0)");
     std::string designs;
     cli.add_option("--designs", designs,
                    "Start a run in the dish at once with these designs: all, or ID,ID,...");
@@ -89,6 +95,8 @@ int main(int argc, char** argv) {
             }
             desktop.frames = options.frames;
             desktop.screenshot = options.screenshot;
+            desktop.reportFps = fps;
+            desktop.vsync = vsync;
             desktop.scene = scene;
             status = engine::backend::RunDesktop(engine, desktop);
         } else {
@@ -96,11 +104,13 @@ int main(int argc, char** argv) {
         }
     }
 #else
-    if (!options.headless) std::fprintf(stderr, "petri: no window backend in this build; running headless\n");
+    if (!options.headless)
+        std::fprintf(stderr, "petri: no window backend in this build; running headless\n");
 #endif
     if (status < 0) {
         if (!options.screenshot.empty())
-            std::fprintf(stderr, "petri: --screenshot needs a window; no picture in a headless run\n");
+            std::fprintf(stderr,
+                         "petri: --screenshot needs a window; no picture in a headless run\n");
         status = RunHeadless(engine, scene, options);
     }
     FinishDesignRun();

@@ -87,6 +87,8 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     Uint64 timingStart = 0;
+    Uint64 fpsStart = last;
+    int fpsFrames = 0;
     int frame = 0;
     int exitCode = 0;
     float dt = 1.0f / 60.0f;
@@ -115,6 +117,18 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         }
         platform.Swap();
         if (frame == 1) timingStart = SDL_GetPerformanceCounter();
+        if (options.reportFps) {
+            ++fpsFrames;
+            const Uint64 at = SDL_GetPerformanceCounter();
+            const double seconds = static_cast<double>(at - fpsStart) / frequency;
+            if (seconds >= 1.0) {
+                std::printf("fps=%.1f draw_calls=%zu\n", fpsFrames / seconds,
+                            renderer->LastDrawCalls());
+                std::fflush(stdout);
+                fpsStart = at;
+                fpsFrames = 0;
+            }
+        }
         if (lastFrame) break;
 
         // Honour the game's frame-rate cap (vsync may already hold us back).
