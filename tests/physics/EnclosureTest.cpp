@@ -169,5 +169,57 @@ TEST_F(EnclosureCostTest, AVolumeBeyondTheSlotsIsAnOrdinaryTrigger) {
     EXPECT_EQ(World().BroadphasePairCount(), 1u);
 }
 
+// Queries see an enclosing volume exactly as they see the same sphere as an ordinary
+// trigger, although it is not in the broadphase.
+TEST_F(EnclosureCostTest, QueriesFindItAsTheyFindAnOrdinaryTrigger) {
+    struct Ray {
+        Vec3 origin, direction;
+        float length;
+        std::uint32_t mask;
+        bool triggers;
+    };
+    const Ray rays[] = {
+        {Vec3(-20, 0, 0), Vec3(1, 0, 0), Physics::kInfinity, Physics::kAllLayers, true},
+        {Vec3(-20, 0.5f, 0), Vec3(1, 0, 0), 9.0f, Physics::kAllLayers, true},  // short
+        {Vec3(-20, 0, 0), Vec3(1, 0, 0), Physics::kInfinity, Physics::kAllLayers, false},
+        {Vec3(-20, 0, 0), Vec3(1, 0, 0), Physics::kInfinity, 1u << 2, true},  // its layer
+        {Vec3(-20, 0, 0), Vec3(1, 0, 0), Physics::kInfinity, 1u << 0, true},
+        {Vec3(0, 0, 0), Vec3(0, 1, 0), Physics::kInfinity, Physics::kAllLayers, true},    // inside
+        {Vec3(-20, 9, 0), Vec3(1, 0, 0), Physics::kInfinity, Physics::kAllLayers, true},  // misses
+        {Vec3(20, 3, 0), Vec3(-1, 0, 0), Physics::kInfinity, Physics::kAllLayers, true},
+    };
+    const auto play = [&](bool enclose) {
+        std::vector<std::string> seen;
+        GameObject* volume = Ball("Volume", Vec3(1.0f, 0.0f, 0.0f), 6.0f, false);
+        volume->SetLayer(2);
+        auto* sphere = volume->GetComponent<SphereCollider>();
+        sphere->SetTrigger(true);
+        sphere->SetEnclosure(enclose);
+        GameObject* inner = Ball("Inner", Vec3(-3.0f, 0.0f, 0.0f), 0.5f);
+        GameObject* outer = Ball("Outer", Vec3(12.0f, 3.0f, 0.0f), 0.5f);
+        Frames(2);
+        for (const Ray& r : rays) {
+            const auto hit = Physics::Raycast(r.origin, r.direction, r.length, r.mask, r.triggers);
+            seen.push_back(hit ? hit->gameObject->GetName() + " " +
+                                     std::to_string(std::lround(hit->distance * 1000)) + " " +
+                                     std::to_string(std::lround(hit->normal.x * 1000))
+                               : "none");
+        }
+        for (const Vec3& at : {Vec3(0.0f), Vec3(7.4f, 0, 0), Vec3(7.6f, 0, 0), Vec3(12, 3, 0)})
+            for (const std::uint32_t mask : {Physics::kAllLayers, 1u << 2, 1u << 0}) {
+                std::string names;
+                for (Collider* c : Physics::OverlapSphere(at, 0.5f, mask))
+                    names += c->GetGameObject().GetName() + ",";
+                seen.push_back(names);
+            }
+        for (GameObject* go : {volume, inner, outer}) engine::Destroy(go);
+        Frames(1);
+        return seen;
+    };
+    const std::vector<std::string> asTrigger = play(false);
+    EXPECT_EQ(asTrigger[0].rfind("Volume 15000", 0), 0u) << asTrigger[0];
+    EXPECT_EQ(play(true), asTrigger);
+}
+
 }  // namespace
 }  // namespace petri::engine::test

@@ -105,6 +105,9 @@ private:
     std::int8_t enclosureSlot = -1;
     // Bit n set: inside (touching) the enclosing volume of slot n after the last step.
     std::uint8_t insideEnclosures = 0;
+    // An enclosing volume stays out of Bullet's broadphase; this is the proxy id Bullet
+    // would have given it, which orders its pairs as Bullet would.
+    int enclosureProxyId = -1;
     std::uint64_t stampSeen = 0;
     const Transform* parentSeen = nullptr;
     Vec3 builtScale{0.0f};

@@ -398,8 +398,15 @@ void PhysicsWorld::Rebind(GameObject& go) {
         o.setFriction(c.friction);
         o.setRestitution(c.bounciness);
         o.setWorldTransform(WorldPose(t));
-        world->addCollisionObject(&o, btBroadphaseProxy::StaticFilter,
-                                  btBroadphaseProxy::AllFilter);
+        if (c.Encloses()) {
+            // Every body would overlap its box, so the broadphase would meet it for
+            // every moving body every step; the world tests it itself (TestEnclosures)
+            // and answers queries about it (Raycast, OverlapSphere).
+            c.enclosureProxyId = ++static_cast<btDbvtBroadphase*>(broadphase.get())->m_gid;
+        } else {
+            world->addCollisionObject(&o, btBroadphaseProxy::StaticFilter,
+                                      btBroadphaseProxy::AllFilter);
+        }
         // Static objects are never simulated; they only need a new box when moved.
         o.forceActivationState(ISLAND_SLEEPING);
         c.object = &o;
@@ -508,14 +515,14 @@ void PhysicsWorld::TestEnclosures(float dt) {
     for (std::size_t slot = 0; slot < enclosures.size(); ++slot) {
         std::vector<EnclosurePair>& pairs = enclosurePairs[slot];
         Collider* e = enclosures[slot];
-        if (!e || !e->Encloses() || !e->object || !e->object->getBroadphaseHandle()) {
+        if (!e || !e->Encloses() || !e->object || e->object->getBroadphaseHandle()) {
             for (EnclosurePair& p : pairs) ReleasePair(p);
             pairs.clear();
             continue;
         }
         if (pairs.size() < colliders.size()) pairs.resize(colliders.size());
         btCollisionObject* volume = e->object;
-        const int volumeProxy = volume->getBroadphaseHandle()->m_uniqueId;
+        const int volumeProxy = e->enclosureProxyId;
         // A plain ball volume lets balls well inside skip the narrowphase (see below).
         const btCollisionShape* volumeShape = volume->getCollisionShape();
         const bool ballVolume = volumeShape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
@@ -558,8 +565,8 @@ void PhysicsWorld::TestEnclosures(float dt) {
                 const bool volumeFirst = volumeProxy < proxy->m_uniqueId;
                 btCollisionObject* a = volumeFirst ? volume : other;
                 btCollisionObject* b = volumeFirst ? other : volume;
-                const int idA = a->getBroadphaseHandle()->m_uniqueId;
-                const int idB = b->getBroadphaseHandle()->m_uniqueId;
+                const int idA = volumeFirst ? volumeProxy : proxy->m_uniqueId;
+                const int idB = volumeFirst ? proxy->m_uniqueId : volumeProxy;
                 if (pair.algorithm && (pair.proxyA != idA || pair.proxyB != idB)) ReleasePair(pair);
                 const btCollisionObjectWrapper wrapA(nullptr, a->getCollisionShape(), a,
                                                      a->getWorldTransform(), -1, -1);
@@ -596,7 +603,7 @@ void PhysicsWorld::ResizeOrRebuild(Collider& c, const Vec3& scale) {
     if (!c.empty && c.shape && !c.innerShape && c.ResizeShape(*c.shape, scale)) {
         c.builtScale = scale;
         if (c.body) ApplyMass(*c.body);
-        if (c.object) world->updateSingleAabb(c.object);
+        if (c.object && c.object->getBroadphaseHandle()) world->updateSingleAabb(c.object);
         return;
     }
     c.shapeDirty = true;
@@ -612,7 +619,7 @@ void PhysicsWorld::PushPose(Collider& c, bool teleported) {
         return;
     }
     c.object->setWorldTransform(pose);
-    world->updateSingleAabb(c.object);
+    if (c.object->getBroadphaseHandle()) world->updateSingleAabb(c.object);
     // A collider teleported by code can keep contact points from where it was: Bullet
     // drops a pair only once the broadphase clears it, a few pairs a step, so a body left
     // behind could wait for its exit forever. Forgetting the pairs' cached contacts makes
@@ -762,12 +769,71 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
                                                 float maxDistance, std::uint32_t layerMask,
                                                 bool hitTriggers) {
     RefreshAabbs();
-    return PhysicsQueries::Raycast(*world, origin, direction, maxDistance, layerMask, hitTriggers);
+    std::optional<RaycastHit> hit =
+        PhysicsQueries::Raycast(*world, origin, direction, maxDistance, layerMask, hitTriggers);
+    if (!hitTriggers) return hit;  // enclosing volumes are triggers
+    const Vec3 dir = SafeNormalize(direction);
+    if (dir == Vec3(0.0f) || !std::isfinite(origin.x + origin.y + origin.z) ||
+        std::isnan(maxDistance) || maxDistance <= 0)
+        return hit;
+    for (Collider* e : enclosures) {
+        float radius = 0.0f;
+        Vec3 centre;
+        if (!QueryableEnclosure(e, layerMask, centre, radius)) continue;
+        // A ray from inside does not hit it, as with every collider; from outside it
+        // meets the sphere where it first enters it.
+        const Vec3 toCentre = centre - origin;
+        const float c = glm::dot(toCentre, toCentre) - radius * radius;
+        if (c <= 0.0f) continue;
+        const float b = glm::dot(toCentre, dir);
+        const float disc = b * b - c;
+        if (b <= 0.0f || disc < 0.0f) continue;
+        const float t = b - std::sqrt(disc);
+        if (t > maxDistance || (hit && hit->distance <= t)) continue;
+        RaycastHit h;
+        h.point = origin + dir * t;
+        h.normal = SafeNormalize(h.point - centre);
+        h.distance = t;
+        h.collider = e;
+        h.gameObject = &e->GetGameObject();
+        h.rigidbody = nullptr;
+        hit = h;
+    }
+    return hit;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float radius,
                                                    std::uint32_t layerMask) const {
-    return PhysicsQueries::OverlapSphere(*broadphase, broadphaseSlack, centre, radius, layerMask);
+    std::vector<Collider*> out =
+        PhysicsQueries::OverlapSphere(*broadphase, broadphaseSlack, centre, radius, layerMask);
+    if (!std::isfinite(centre.x + centre.y + centre.z) || !std::isfinite(radius) || radius < 0)
+        return out;
+    for (Collider* e : enclosures) {
+        float volumeRadius = 0.0f;
+        Vec3 volumeCentre;
+        if (!QueryableEnclosure(e, layerMask, volumeCentre, volumeRadius)) continue;
+        const float reach = volumeRadius + radius;
+        const Vec3 d = volumeCentre - centre;
+        if (glm::dot(d, d) > reach * reach) continue;
+        // Results are in creation order of the colliders.
+        out.insert(std::lower_bound(
+                       out.begin(), out.end(), e,
+                       [](const Collider* a, const Collider* b) { return a->Id() < b->Id(); }),
+                   e);
+    }
+    return out;
+}
+
+bool PhysicsWorld::QueryableEnclosure(const Collider* e, std::uint32_t layerMask, Vec3& centre,
+                                      float& radius) const {
+    if (!e || !e->Encloses() || !e->object || e->object->getBroadphaseHandle()) return false;
+    if (e->IsBeingDestroyed() || e->GetGameObject().IsBeingDestroyed()) return false;
+    if (!((layerMask >> e->GetGameObject().GetLayer()) & 1u)) return false;
+    const btCollisionShape* shape = e->innerShape ? e->innerShape.get() : e->shape.get();
+    if (!shape || shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return false;
+    radius = static_cast<const btSphereShape*>(shape)->getRadius();
+    centre = ToVec3(e->object->getWorldTransform() * ToBt(e->GetCenter() * e->builtScale));
+    return true;
 }
 
 }  // namespace petri::engine

@@ -107,6 +107,10 @@ private:
     /// Tests every collider against the enclosing volumes at the poses the coming step
     /// collides with; fills `volumeChanges`.
     void TestEnclosures(float dt);
+    /// The world centre and radius of enclosing volume `e` when a query on `layerMask`
+    /// can find it.
+    bool QueryableEnclosure(const Collider* e, std::uint32_t layerMask, Vec3& centre,
+                            float& radius) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
