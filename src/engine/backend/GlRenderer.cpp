@@ -280,7 +280,15 @@ void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
     SetLights(litInstanced);
     lit.Use();
     SetLights(lit);
+    // Pixels that one world unit covers at distance 1 (perspective) or anywhere.
+    lodPerspective = camera.projection == Camera::Projection::Perspective;
+    lodPixelsPerUnit =
+        lodPerspective
+            ? static_cast<float>(draw.height) /
+                  (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f))
+            : static_cast<float>(draw.height) / (2.0f * std::max(camera.orthographicSize, 1e-6f));
     DrawScene(drawList, camera.ProjectionMatrix(aspect) * view);
+    lodPixelsPerUnit = 0.0f;
     if (scratch) PostEffect(*camera.postEffect, scratch->color, target);
 }
 
@@ -345,7 +353,31 @@ void GlRenderer::DrawOne(const DrawItem& item, float alpha) {
     ++drawCalls;
 }
 
-void GlRenderer::DrawGrouped(const std::vector<DrawItem>& items, bool blended) {
+const std::vector<DrawItem>& GlRenderer::WithLevelOfDetail(const std::vector<DrawItem>& items) {
+    if (lodPixelsPerUnit <= 0.0f) return items;
+    lodItems.assign(items.begin(), items.end());
+    for (DrawItem& d : lodItems) {
+        // Only whole-mesh items: a lighter mesh has other index ranges.
+        while (d.mesh->coarser && d.range.firstIndex == 0 &&
+               d.range.indexCount == d.mesh->indices.size()) {
+            const float scale =
+                std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])),
+                          glm::length(Vec3(d.model[2]))});
+            const float depth = lodPerspective ? std::max(d.distance, 1e-3f) : 1.0f;
+            const float pixels = d.mesh->BoundingRadius() * scale * lodPixelsPerUnit / depth;
+            if (pixels >= kCoarseBelowPixels) break;
+            d.mesh = d.mesh->coarser.get();
+            d.range = d.mesh->GetSubMesh(0);
+            // Still small at half the detail: one step lighter again, while there is one.
+            if (pixels >= kCoarseBelowPixels * 0.5f) break;
+        }
+    }
+    return lodItems;
+}
+
+void GlRenderer::DrawGrouped(const std::vector<DrawItem>& listed, bool blended) {
+    // Parts that cover few pixels are drawn with a lighter mesh.
+    const std::vector<DrawItem>& items = WithLevelOfDetail(listed);
     // Copies of one mesh range that look alike apart from colour and pose go in one
     // instanced call: a dish of units costs a call per kind of part, not per part.
     // Opaque items need no order (the depth test sorts them). Blended ones are drawn

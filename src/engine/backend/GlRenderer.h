@@ -64,6 +64,8 @@ private:
     void SetLights(GlProgram& program);
     /// Draws one pass's items, instancing each group of look-alike copies of a mesh.
     void DrawGrouped(const std::vector<DrawItem>& items, bool blended);
+    /// `items` with each small-on-screen mesh swapped for its lighter version.
+    const std::vector<DrawItem>& WithLevelOfDetail(const std::vector<DrawItem>& items);
     /// One instanced call for items[groupOrder[begin..end)].
     void DrawInstanced(const std::vector<DrawItem>& items, std::size_t begin, std::size_t end,
                        bool blended);
@@ -84,6 +86,11 @@ private:
     std::vector<std::uint32_t> groupOrder;
     std::vector<std::uint32_t> groupRank;
     std::vector<std::uint8_t> instanceData;
+    // Level of detail for the camera being drawn (0: off, as for canvas models).
+    static constexpr float kCoarseBelowPixels = 12.0f;
+    float lodPixelsPerUnit = 0.0f;
+    bool lodPerspective = true;
+    std::vector<DrawItem> lodItems;
     GlProgram post;
     GLuint emptyVao = 0;
     DrawList drawList;
