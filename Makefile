@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build play demo test check-asan bench fuzz clean install package
+.PHONY: all deps configure build play demo test check-asan bench bench-instr fuzz clean install package
 
 all: build
 
@@ -52,6 +52,12 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do \
 		[ -x "$$b" ] || continue; echo "== $$b"; "$$b" || exit 1; \
 	done
+
+# The dish benchmark again, counting instructions per frame under callgrind (valgrind):
+# the figure that holds on a busy machine, where wall time swings.
+bench-instr: build
+	@command -v valgrind >/dev/null || { echo "bench-instr: valgrind is not installed (make deps)"; exit 1; }
+	./$(BUILD)/bench/bench_dish --instr $(SIZES)
 
 # The file readers and the data-folder load path under libFuzzer (clang), in their own
 # build folder; each target runs for FUZZ_SECONDS on a copy of its seed corpus. A crash leaves its input in

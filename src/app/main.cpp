@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
     AppOptions options;
     CLI::App cli{"Petri: design microscopic life and watch it live in a dish."};
     cli.add_flag("--headless", options.headless, "Run without a window (no GPU, no sound device)");
-    cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", options.frames, "Stop after N frames")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--scene", options.scene, "Scene to open (default: the library)");
     cli.add_option("--data-dir", options.dataDir, "Private data folder (saves and preferences)");
     cli.add_option("--assets-dir", options.assetsDir, "Installation data folder (packaged assets)");
@@ -83,6 +84,11 @@ int main(int argc, char** argv) {
     cli.add_flag("--verbose", options.verbose, "Print the debug log to stderr");
     cli.add_option("--stats-csv", options.statsCsv,
                    "Write the run's per-second counts as CSV to FILE");
+    bool fps = false;
+    bool vsync = true;
+    cli.add_flag("--fps", fps, "In a window: print frames a second and draw calls once a second");
+    cli.add_option("--vsync", vsync,
+                   "In a window: wait for the display between frames (1) or not (0)");
     std::string designs;
     cli.add_option("--designs", designs,
                    "Start a run in the dish at once with these designs: all, or ID,ID,...");
@@ -148,6 +154,8 @@ int main(int argc, char** argv) {
             }
             desktop.frames = options.frames;
             desktop.screenshot = options.screenshot;
+            desktop.reportFps = fps;
+            desktop.vsync = vsync;
             desktop.scene = scene;
             status = engine::backend::RunDesktop(engine, desktop);
         } else {
@@ -155,11 +163,13 @@ int main(int argc, char** argv) {
         }
     }
 #else
-    if (!options.headless) std::fprintf(stderr, "petri: no window backend in this build; running headless\n");
+    if (!options.headless)
+        std::fprintf(stderr, "petri: no window backend in this build; running headless\n");
 #endif
     if (status < 0) {
         if (!options.screenshot.empty())
-            std::fprintf(stderr, "petri: --screenshot needs a window; no picture in a headless run\n");
+            std::fprintf(stderr,
+                         "petri: --screenshot needs a window; no picture in a headless run\n");
         status = RunHeadless(engine, scene, options);
     }
     FinishDesignRun();

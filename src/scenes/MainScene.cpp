@@ -107,6 +107,9 @@ void BuildWalls(engine::Transform& playGround) {
         std::hypot(V::wallRadius + V::wallThickness, V::wallHalfDepth + V::wallThickness) +
         V::safeMargin);
     sphere->SetTrigger(true);
+    // Every unit is inside it all the time: the physics tests each body against it
+    // directly instead of keeping a broadphase pair and a tracked contact per unit.
+    sphere->SetEnclosure(true);
 }
 
 struct Targets {

@@ -37,6 +37,7 @@
 #include "sandbox/Copulation.h"
 #include "sandbox/FishEyeEffect.h"
 #include "sandbox/Main.h"
+#include "sandbox/Stirrer.h"
 #include "sandbox/SandboxReport.h"
 
 namespace petri {
@@ -301,8 +302,7 @@ void BuildDish(engine::Transform& dish) {
     // A slowly turning glass stirrer keeps the culture moving: without it every death and
     // every averaged child velocity would drain the dish's motion until nothing met.
     GameObject* stirrer = GameObject::Create("Stirrer", &dish);
-    auto* turn = stirrer->AddComponent<engine::Animator>();
-    engine::AnimationState& spin = turn->AddState("Stir", V::stirPeriod);
+    stirrer->AddComponent<sandbox::Stirrer>()->period = V::stirPeriod;
     auto glass = engine::Material::Create(V::stirrerColor, true);
     for (int i = 0; i < V::stirrerBlades; ++i) {
         GameObject* blade = WallBox(stirrer->GetTransform(), Vec3(0.0f),
@@ -312,11 +312,6 @@ void BuildDish(engine::Transform& dish) {
         body->SetIsKinematic(true);
         body->SetUseGravity(false);
         blade->AddComponent<engine::MeshRenderer>(engine::MeshFactory::Box(V::stirrerBlade), glass);
-        engine::PartMotion m;
-        m.part = &blade->GetTransform();
-        m.kind = engine::PartMotion::Kind::Rotate;
-        m.axis = Vec3(0.0f, 1.0f, 0.0f);
-        spin.motions.push_back(m);
     }
 
     // What the player sees: a dark agar floor and glass rims at the floor and the lid.

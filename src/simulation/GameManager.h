@@ -184,9 +184,11 @@ public:
     void Event_Click_SetGravity();
 
 private:
-    /// Builds one unit under the dish with the model of `up`'s type and index; returns it,
-    /// or null (logged) when it cannot be built, a type without models included.
-    engine::GameObject* AssembleUnit(const UnitProperty& up);
+    /// Builds one unit under the dish at `pos` with the model of `up`'s type and index;
+    /// returns it, or null (logged) when it cannot be built, a type without models included.
+    engine::GameObject* AssembleUnit(const UnitProperty& up, const engine::Vec3& pos);
+    /// A new unit under the dish, built at `pos` with identity rotation.
+    engine::GameObject* PlaceUnit(const engine::Vec3& pos);
     /// Adds the model of (type, unitIndex) under `unit`; an index outside the type's list
     /// falls back to the type's first model. Returns the model or null when the type has
     /// no models at all.

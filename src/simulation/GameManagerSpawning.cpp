@@ -30,6 +30,14 @@ std::string DesignKey(const UnitProperty& up) { return up.id.value_or(std::strin
 
 }  // namespace
 
+GameObject* GameManager::PlaceUnit(const Vec3& pos) {
+    // A unit enters the physics world at the pose it is built with. Built at the
+    // template's pose (the dish's centre) and moved after, every unit made in one frame
+    // would first overlap every other in the broadphase, pairs that cost memory and a
+    // step's work to undo: a full dish's top-up made hundreds of thousands of them.
+    return engine::Instantiate(*unitMain, &ground->GetTransform(), pos, engine::Quat(1, 0, 0, 0));
+}
+
 namespace {
 
 // The body model of (type, unitIndex), or null (logged) when the type has none. A record
@@ -61,7 +69,7 @@ GameObject* GameManager::AttachModel(GameObject& unit, UnitType type, std::int32
     return body;
 }
 
-GameObject* GameManager::AssembleUnit(const UnitProperty& up) {
+GameObject* GameManager::AssembleUnit(const UnitProperty& up, const Vec3& pos) {
     if (!unitMain || !ground) {
         engine::Log::Debug("GameManager: the unit template or the dish is missing");
         return nullptr;
@@ -69,7 +77,7 @@ GameObject* GameManager::AssembleUnit(const UnitProperty& up) {
     // A unit without a body would live unseen by the player: it is not built at all (a
     // unit made and then destroyed would take itself off counters it never joined).
     if (!ModelTemplate(up.type, up.unitIndex)) return nullptr;
-    GameObject* unit = engine::Instantiate(*unitMain, &ground->GetTransform());
+    GameObject* unit = PlaceUnit(pos);
     if (!unit) return nullptr;
     AttachModel(*unit, up.type, up.unitIndex);
     if (auto* mb = unit->GetComponent<MicroBehaviour>()) mb->SetUnitProperty(up);
@@ -92,18 +100,18 @@ void GameManager::CreateInitialUnits() {
             const UnitProperty* design = DataCenter::SelectedUnitProperty.Find(key);
             if (!design) break;
             UnitProperty up = *design;
-            GameObject* unit = AssembleUnit(up);
+            // The spread is drawn first so that the unit is built where it appears.
+            const int a = engine::Random::Range(-10, 10);
+            const int b = engine::Random::Range(-5, 5);
+            const float c = engine::Random::Range(-0.01f, 0.01f);
+            const float d = engine::Random::Range(-1.0f, 1.0f);
+            const Vec3 place = engine::Random::InsideUnitSphere() * kInitialSpread;
+            GameObject* unit = AssembleUnit(up, place);
             if (!unit) {
                 // One unit that cannot be built costs only itself, not the rest of the run.
                 engine::Log::Debug("GameManager: a unit of design " + key + " could not be built");
                 continue;
             }
-            const int a = engine::Random::Range(-10, 10);
-            const int b = engine::Random::Range(-5, 5);
-            const float c = engine::Random::Range(-0.01f, 0.01f);
-            const float d = engine::Random::Range(-1.0f, 1.0f);
-            unit->GetTransform().SetLocalPosition(engine::Random::InsideUnitSphere() *
-                                                  kInitialSpread);
             up.size += c;
             up.initialHealthPoint += static_cast<float>(a);
             up.initialEnergy += static_cast<float>(b);
@@ -144,13 +152,11 @@ void GameManager::CreateUnit(Reproduction st, UnitProperty currentUP, const Vec3
     for (int i = 0; i < attempts; ++i) {
         if (DataCenter::population + 1 > DataCenter::maxUnitCount) continue;
         if (!unitMain || !ground) return;
-        GameObject* unit = engine::Instantiate(*unitMain, &ground->GetTransform());
+        GameObject* unit = PlaceUnit(pos);
         if (!unit) return;
         auto* mb = unit->GetComponent<MicroBehaviour>();
         if (mb) mb->SetUnitProperty(mb->StartMutationProperty(currentUP));
         AttachModel(*unit, currentUP.type, currentUP.unitIndex);
-        unit->GetTransform().SetLocalPosition(pos);
-        unit->GetTransform().SetLocalRotation(engine::Quat(1, 0, 0, 0));
         FinishUnit(*unit);
         ++stats.births;
     }
@@ -178,14 +184,12 @@ void GameManager::CreateUnitBySpore(const std::vector<UnitProperty>& upList, con
     ++stats.sporesFused;
     if (DataCenter::population + 1 > DataCenter::maxUnitCount) return;
     if (!unitMain || !ground || upList.empty()) return;
-    GameObject* unit = engine::Instantiate(*unitMain, &ground->GetTransform());
+    GameObject* unit = PlaceUnit(pos);
     if (!unit) return;
     auto* mb = unit->GetComponent<MicroBehaviour>();
     UnitProperty combined = mb ? mb->CombinationProperty(upList) : upList.front();
     AttachModel(*unit, combined.type, combined.unitIndex);
     if (mb) mb->SetUnitProperty(mb->StartMutationProperty(combined));
-    unit->GetTransform().SetLocalPosition(pos);
-    unit->GetTransform().SetLocalRotation(engine::Quat(1, 0, 0, 0));
     FinishUnit(*unit);
     ++stats.births;
     CreateSporeEffect(*unit);

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/ModelBuilder.h"
 
@@ -14,13 +15,18 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 
 // A small model: a tail that sways ±30° about Z four times per 2 s loop and a body that
-// bobs, in state "Swim"; the tail spins in state "Spin".
+// bobs, in state "Swim"; the tail spins in state "Spin". A camera 10 units in front of
+// the model watches it, with posing for cameras on, as under a window.
 class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::Clear();
         Random::Seed(3);
+        Animator::SetPosingForCameras(true);
+        GameObject* eye = GameObject::Create("Eye");
+        eye->GetTransform().SetLocalPosition(Vec3(0, 0, -10));
+        camera = eye->AddComponent<Camera>();
         ModelBuilder b("Fish");
         b.AddPart("body", MeshFactory::Sphere(), Color::White(), Vec3(0, 1, 0));
         b.AddPart("tail", MeshFactory::Box(), Color::White(), Vec3(0, -1, 0));
@@ -39,7 +45,10 @@ protected:
         return glm::degrees(std::atan2(x.y, x.x));
     }
 
+    void TearDown() override { Animator::SetPosingForCameras(false); }
+
     Engine engine;
+    Camera* camera = nullptr;
     GameObject* root = nullptr;
     Animator* animator = nullptr;
     Transform* tail = nullptr;
@@ -129,6 +138,34 @@ TEST_F(AnimatorTest, DestroyedPartsAreSkipped) {
     engine.Step(kFrame);
     engine.Step(kFrame);  // no crash; the body still moves
     EXPECT_NE(body->LocalPosition().y, 1.0f);
+}
+
+// Posing is for the eye: without a window nothing is posed, and a model out of every
+// camera's view is not posed until it comes into view, yet its clock runs on.
+TEST_F(AnimatorTest, FramesPoseOnlyWhatACameraSees) {
+    engine.Step(kFrame);  // starts "Swim" and shows its first pose
+    const float rest = TailAngle();
+    Animator::SetPosingForCameras(false);
+    for (int i = 0; i < 7; ++i) engine.Step(kFrame);
+    EXPECT_FLOAT_EQ(TailAngle(), rest);
+    EXPECT_NEAR(animator->StateTime(), 8 * kFrame, 1e-5f);
+    // Asked directly, it still poses.
+    animator->Advance(0.0f);
+    const float at8 = 30.0f * std::sin(2.0f * 3.14159265f * 4.0f * (8 * kFrame) / 2.0f);
+    EXPECT_NEAR(TailAngle(), at8, 1e-3f);
+
+    Animator::SetPosingForCameras(true);
+    camera->GetTransform().SetLocalEulerAngles(Vec3(0, 180, 0));  // looks away
+    for (int i = 0; i < 4; ++i) engine.Step(kFrame);
+    EXPECT_NEAR(TailAngle(), at8, 1e-3f);
+    camera->GetTransform().SetLocalEulerAngles(Vec3(0, 0, 0));
+    engine.Step(kFrame);
+    const float at13 = 30.0f * std::sin(2.0f * 3.14159265f * 4.0f * (13 * kFrame) / 2.0f);
+    EXPECT_NEAR(TailAngle(), at13, 1e-3f);
+    // A camera that does not draw the model's layer does not count.
+    camera->cullingMask = 0;
+    engine.Step(kFrame);
+    EXPECT_NEAR(TailAngle(), at13, 1e-3f);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/render/Mesh.h"
@@ -116,6 +117,50 @@ TEST(MeshTest, CopiesGetTheirOwnIdSoGpuCopiesNeverAlias) {
     std::uint64_t before = b.Revision();
     b = a;
     EXPECT_GT(b.Revision(), before);
+}
+
+struct LightShape {
+    const char* name;
+    std::function<std::shared_ptr<const Mesh>()> make;
+};
+
+class LighterVersionTest : public ::testing::TestWithParam<LightShape> {};
+
+// Each round shape links a lighter stand-in of the same size, and that one a lighter one,
+// down to a last one; the chain never loops back.
+TEST_P(LighterVersionTest, IsTheSameShapeWithFewerTrianglesAndTheChainEnds) {
+    std::shared_ptr<const Mesh> mesh = GetParam().make();
+    ASSERT_NE(mesh->coarser, nullptr);
+    int steps = 0;
+    for (const Mesh* m = mesh.get(); m->coarser; m = m->coarser.get()) {
+        ASSERT_LT(++steps, 8) << "the chain of lighter versions does not end";
+        EXPECT_LT(m->coarser->TriangleCount(), m->TriangleCount());
+        EXPECT_GE(m->coarser->TriangleCount(), 8u);
+        EXPECT_NEAR(m->coarser->BoundingRadius(), m->BoundingRadius(), 0.02f);
+        // Facets may pull in the extent a little, never much.
+        EXPECT_NEAR(m->coarser->BoundsMax().y, m->BoundsMax().y, 0.2f * m->BoundingRadius());
+    }
+    // The same shape asked again is the same mesh with the same link.
+    EXPECT_EQ(GetParam().make()->coarser, mesh->coarser);
+    // An edited copy is not that shape any more.
+    Mesh copy = *mesh;
+    EXPECT_EQ(copy.coarser, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, LighterVersionTest,
+    ::testing::Values(LightShape{"Sphere", [] { return MeshFactory::Sphere(0.5f, 24, 16); }},
+                      LightShape{"Capsule", [] { return MeshFactory::Capsule(0.3f, 1.5f); }},
+                      LightShape{"Torus", [] { return MeshFactory::Torus(0.5f, 0.1f); }},
+                      LightShape{"Cylinder", [] { return MeshFactory::Cylinder(0.2f, 1.0f); }},
+                      LightShape{"Icosahedron", [] { return MeshFactory::Icosahedron(0.5f, 2); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LighterVersionTest, FlatShapesAndTheLightestHaveNone) {
+    EXPECT_EQ(MeshFactory::Box()->coarser, nullptr);
+    EXPECT_EQ(MeshFactory::Quad()->coarser, nullptr);
+    EXPECT_EQ(MeshFactory::Sphere(0.5f, 6, 4)->coarser, nullptr);
+    EXPECT_EQ(MeshFactory::Icosahedron(0.5f, 0)->coarser, nullptr);
 }
 
 }  // namespace

@@ -356,5 +356,23 @@ TEST_F(FollowTest, DisabledColliderOnABodyPassesThroughWithoutEvents) {
     EXPECT_EQ(Rec(ball).contacts.size(), 1u);
 }
 
+class SpinTest : public PhysicsTest {};
+
+// A free ball keeps its spin exactly (its gyroscopic torque is zero, so none may be
+// computed); a long box spun off its axes wobbles, as gyroscopic motion makes it.
+TEST_F(SpinTest, FreeBallsKeepTheirSpinAndBoxesWobble) {
+    const Vec3 spin(1.3f, -2.1f, 0.7f);
+    GameObject* ball = Ball("Ball", Vec3(0.0f), 0.5f);
+    ball->GetTransform().SetLocalEulerAngles(Vec3(30.0f, 40.0f, 50.0f));
+    GameObject* box = Box("Box", Vec3(5.0f, 0.0f, 0.0f), Vec3(0.4f, 2.0f, 0.8f));
+    box->AddComponent<Rigidbody>();
+    for (GameObject* go : {ball, box}) Body(go).SetAngularVelocity(spin);
+    Steps(120);
+    EXPECT_EQ(Body(ball).GetAngularVelocity(), spin);
+    EXPECT_GT(glm::length(Body(box).GetAngularVelocity() - spin), 0.1f);
+    // The turning itself still happens.
+    EXPECT_NE(ball->GetTransform().Rotation(), Quat(glm::radians(Vec3(30.0f, 40.0f, 50.0f))));
+}
+
 }  // namespace
 }  // namespace petri::engine::test

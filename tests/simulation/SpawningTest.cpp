@@ -5,6 +5,8 @@
 
 #include "MainSceneFixture.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Text.h"
 #include "simulation/UnitStateInfo.h"
 
@@ -94,6 +96,28 @@ TEST_F(Spawning, SeveralModesMakeTwoToFourOffspring) {
         }
         EXPECT_EQ(seen, (std::set<int>{2, 3, 4})) << static_cast<int>(mode);
     }
+}
+
+// Units made in one frame must enter the physics world where they appear: a query right
+// after spawning finds them there, and they do not all overlap each other in the
+// broadphase until the next step sorts them out.
+TEST_F(Spawning, UnitsEnterThePhysicsWorldWhereTheyAppear) {
+    Select({CalmDesign("11"), CalmDesign("12"), CalmDesign("13"), CalmDesign("14")});
+    Load(400);
+    StartRun();  // 200 first units in one frame, spread over the dish
+    const Vec3 far[] = {Vec3(5.0f, 0.0f, 0.0f), Vec3(-5.0f, 0.0f, 0.0f), Vec3(0.0f, 5.0f, 0.0f),
+                        Vec3(0.0f, -5.0f, 0.0f)};
+    for (const Vec3& place : far)
+        gm().CreateUnit(Reproduction::BinaryFission, CalmDesign("21"), place);
+    ASSERT_EQ(DataCenter::population, 208);
+    constexpr std::uint32_t units = MicroUnit::kUnitLayerMask;
+    for (const Vec3& place : far) {
+        const auto hits = engine::Physics::OverlapSphere(
+            gm().ground->GetTransform().TransformPoint(place), 0.05f, units);
+        EXPECT_GE(hits.size(), 2u) << place.x << "," << place.y;
+    }
+    // 208 bodies all at one point would overlap in 21,528 pairs.
+    EXPECT_LT(engine::PhysicsWorld::Get().BroadphasePairCount(), 2000u);
 }
 
 TEST_F(Spawning, MeiosisMakesTwoSporesOfOppositeSexEvenAtTheCap) {

@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Animator.h"
 #include "engine/render/ScreenshotRequests.h"
 #include "engine/ui/TextMeasurer.h"
 
@@ -70,6 +71,8 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     }
     renderer->SetScreenSize(platform.DrawableWidth(), platform.DrawableHeight());
     RenderHook* hook = engine.AddSystem(std::make_unique<RenderHook>(renderer.get()));
+    // Someone looks now: animated models that a camera sees are posed each frame.
+    Animator::SetPosingForCameras(true);
 
     auto audio = std::make_unique<OpenAlAudio>();
     if (audio->Open()) AudioSystem::Ensure(engine).SetBackend(std::move(audio));
@@ -86,6 +89,8 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     Uint64 timingStart = 0;
+    Uint64 fpsStart = last;
+    int fpsFrames = 0;
     int frame = 0;
     int exitCode = 0;
     float dt = 1.0f / 60.0f;
@@ -124,6 +129,18 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         }
         platform.Swap();
         if (frame == 1) timingStart = SDL_GetPerformanceCounter();
+        if (options.reportFps) {
+            ++fpsFrames;
+            const Uint64 at = SDL_GetPerformanceCounter();
+            const double seconds = static_cast<double>(at - fpsStart) / frequency;
+            if (seconds >= 1.0) {
+                std::printf("fps=%.1f draw_calls=%zu\n", fpsFrames / seconds,
+                            renderer->LastDrawCalls());
+                std::fflush(stdout);
+                fpsStart = at;
+                fpsFrames = 0;
+            }
+        }
         if (lastFrame) break;
 
         // Honour the game's frame-rate cap (vsync may already hold us back).

@@ -25,6 +25,9 @@ struct DesktopOptions {
     std::string assetsDir;
     /// Wait for the display's refresh between frames.
     bool vsync = true;
+    /// Print the frames a second and the draw calls of the last frame to stdout once a
+    /// second ("fps=<n> draw_calls=<n>").
+    bool reportFps = false;
     std::string title = "Petri";
 };
 

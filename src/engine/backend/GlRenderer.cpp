@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
@@ -34,20 +38,59 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModelViewProjection;
 uniform mat3 uNormalMatrix;
+uniform vec4 uColor;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vTint;
 void main() {
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
+    vTint = uColor;
     gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
+// The same, for many copies of one mesh in one call: each instance brings its model
+// matrix, normal matrix and colour (attributes 3-10, advancing once per instance).
+const char* kLitInstancedVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vTint;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vUv = aUv;
+    vTint = iColor;
+    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+}
+)";
+
+// Per-instance data of the instanced program, as laid out in the instance buffer.
+struct InstanceData {
+    float model[16];
+    float normal[9];
+    float color[4];
+};
+constexpr GLuint kFirstInstanceAttribute = 3;
+constexpr GLuint kInstanceAttributes = 8;
+
 const char* kLitFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vTint;
 out vec4 fragColor;
-uniform vec4 uColor;
 uniform int uLit;
 uniform float uEmission;
 uniform vec3 uAmbient;
@@ -57,7 +100,7 @@ uniform vec3 uLightColor[4];
 uniform int uHasTexture;
 uniform sampler2D uTexture;
 void main() {
-    vec4 base = uColor;
+    vec4 base = vTint;
     if (uHasTexture == 1) base *= texture(uTexture, vUv);
     if (uLit == 0) {
         fragColor = base;
@@ -115,10 +158,13 @@ GlRenderer::GlRenderer(FontLibrary& fonts) : fonts(fonts), ui(fonts, resources) 
 
 GlRenderer::~GlRenderer() {
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
 }
 
 bool GlRenderer::Init() {
     if (!lit.Build("lit", kLitVertex, kLitFragment)) return false;
+    if (!litInstanced.Build("lit instanced", kLitInstancedVertex, kLitFragment)) return false;
+    glGenBuffers(1, &instanceVbo);
     if (!post.Build("post", kPostVertex, kPostFragment)) return false;
     if (!ui.Init()) return false;
     glGenVertexArrays(1, &emptyVao);
@@ -230,23 +276,33 @@ void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
     drawList.Collect(camera, aspect,
                      [](const MeshRenderer& r) { return CanvasAbove(r) == nullptr; });
     const Mat4 view = camera.ViewMatrix();
+    litInstanced.Use();
+    SetLights(litInstanced);
     lit.Use();
-    SetLights(view);
+    SetLights(lit);
+    // Pixels that one world unit covers at distance 1 (perspective) or anywhere.
+    lodPerspective = camera.projection == Camera::Projection::Perspective;
+    lodPixelsPerUnit =
+        lodPerspective
+            ? static_cast<float>(draw.height) /
+                  (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f))
+            : static_cast<float>(draw.height) / (2.0f * std::max(camera.orthographicSize, 1e-6f));
     DrawScene(drawList, camera.ProjectionMatrix(aspect) * view);
+    lodPixelsPerUnit = 0.0f;
     if (scratch) PostEffect(*camera.postEffect, scratch->color, target);
 }
 
-void GlRenderer::SetLights(const Mat4& /*view*/) {
+void GlRenderer::SetLights(GlProgram& program) {
     const Color ambient = RenderSettings::EffectiveAmbient();
-    lit.Set("uAmbient", Vec3(ambient.r, ambient.g, ambient.b));
+    program.Set("uAmbient", Vec3(ambient.r, ambient.g, ambient.b));
     auto lights = DrawList::ActiveLights(4);
-    lit.Set("uLightCount", static_cast<int>(lights.size()));
+    program.Set("uLightCount", static_cast<int>(lights.size()));
     for (std::size_t i = 0; i < lights.size(); ++i) {
         const Light& l = *lights[i];
         std::string dir = "uLightDirection[" + std::to_string(i) + "]";
         std::string col = "uLightColor[" + std::to_string(i) + "]";
-        lit.Set(dir.c_str(), l.Direction());
-        lit.Set(col.c_str(), Vec3(l.color.r, l.color.g, l.color.b) * l.intensity);
+        program.Set(dir.c_str(), l.Direction());
+        program.Set(col.c_str(), Vec3(l.color.r, l.color.g, l.color.b) * l.intensity);
     }
 }
 
@@ -261,11 +317,11 @@ void GlRenderer::DrawScene(const DrawList& list, const Mat4& viewProjection) {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (const DrawItem& item : list.Opaque()) DrawOne(item);
+    DrawGrouped(list.Opaque(), false);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const DrawItem& item : list.Blended()) DrawOne(item);
+    DrawGrouped(list.Blended(), true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glFrontFace(GL_CCW);
@@ -294,6 +350,142 @@ void GlRenderer::DrawOne(const DrawItem& item, float alpha) {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(
                        static_cast<std::uintptr_t>(item.range.firstIndex) * sizeof(std::uint32_t)));
+    ++drawCalls;
+}
+
+const std::vector<DrawItem>& GlRenderer::WithLevelOfDetail(const std::vector<DrawItem>& items) {
+    if (lodPixelsPerUnit <= 0.0f) return items;
+    lodItems.assign(items.begin(), items.end());
+    for (DrawItem& d : lodItems) {
+        // Only whole-mesh items: a lighter mesh has other index ranges.
+        while (d.mesh->coarser && d.range.firstIndex == 0 &&
+               d.range.indexCount == d.mesh->indices.size()) {
+            const float scale =
+                std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])),
+                          glm::length(Vec3(d.model[2]))});
+            const float depth = lodPerspective ? std::max(d.distance, 1e-3f) : 1.0f;
+            const float pixels = d.mesh->BoundingRadius() * scale * lodPixelsPerUnit / depth;
+            if (pixels >= kCoarseBelowPixels) break;
+            d.mesh = d.mesh->coarser.get();
+            d.range = d.mesh->GetSubMesh(0);
+            // Still small at half the detail: one step lighter again, while there is one.
+            if (pixels >= kCoarseBelowPixels * 0.5f) break;
+        }
+    }
+    return lodItems;
+}
+
+void GlRenderer::DrawGrouped(const std::vector<DrawItem>& listed, bool blended) {
+    // Parts that cover few pixels are drawn with a lighter mesh.
+    const std::vector<DrawItem>& items = WithLevelOfDetail(listed);
+    // Copies of one mesh range that look alike apart from colour and pose go in one
+    // instanced call: a dish of units costs a call per kind of part, not per part.
+    // Opaque items need no order (the depth test sorts them). Blended ones are drawn
+    // group by group, each group where its farthest member stands in the back-to-front
+    // list and its members back to front: unlike translucent parts that overlap on
+    // screen may blend in another order than one by one, a small price for a picture
+    // that no longer costs a call per unit.
+    using Key =
+        std::tuple<int, int, const Mesh*, std::uint32_t, std::uint32_t, const void*, int, float>;
+    const auto keyOf = [blended](const DrawItem& d) {
+        const Material& m = *d.material;
+        return Key{blended ? m.renderQueue : 0,
+                   blended ? d.renderer->sortingOrder : 0,
+                   d.mesh,
+                   static_cast<std::uint32_t>(d.range.firstIndex),
+                   static_cast<std::uint32_t>(d.range.indexCount),
+                   m.mainTexture.get(),
+                   m.GetShader() == Material::Shader::Unlit ? 1 : 0,
+                   m.GetFloat("_Emission", 0.0f)};
+    };
+    // Each item's group is named by the place of the group's first item in the list.
+    std::map<Key, std::uint32_t> firstOf;
+    groupRank.resize(items.size());
+    groupOrder.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        groupOrder[i] = static_cast<std::uint32_t>(i);
+        groupRank[i] =
+            firstOf.emplace(keyOf(items[i]), static_cast<std::uint32_t>(i)).first->second;
+    }
+    // Stable, so each group keeps the list's order of its items.
+    std::stable_sort(groupOrder.begin(), groupOrder.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return groupRank[a] < groupRank[b]; });
+    for (std::size_t i = 0; i < groupOrder.size();) {
+        std::size_t end = i + 1;
+        while (end < groupOrder.size() && groupRank[groupOrder[end]] == groupRank[groupOrder[i]])
+            ++end;
+        if (end - i < kInstancingFrom) {
+            lit.Use();
+            for (std::size_t k = i; k < end; ++k) DrawOne(items[groupOrder[k]]);
+        } else {
+            DrawInstanced(items, i, end, blended);
+        }
+        i = end;
+    }
+    lit.Use();
+}
+
+void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t begin,
+                               std::size_t end, bool blended) {
+    const DrawItem& first = items[groupOrder[begin]];
+    const Material& m = *first.material;
+    instanceData.clear();
+    for (std::size_t k = begin; k < end; ++k) {
+        const DrawItem& d = items[groupOrder[k]];
+        InstanceData data;
+        const float* model = glm::value_ptr(d.model);
+        std::copy(model, model + 16, data.model);
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        const float* n = glm::value_ptr(normal);
+        std::copy(n, n + 9, data.normal);
+        const Color c = d.material->GetColor();
+        data.color[0] = c.r;
+        data.color[1] = c.g;
+        data.color[2] = c.b;
+        data.color[3] = blended ? c.a : 1.0f;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&data);
+        instanceData.insert(instanceData.end(), bytes, bytes + sizeof data);
+    }
+    litInstanced.Use();
+    litInstanced.Set("uViewProjection", currentViewProjection);
+    litInstanced.Set("uTexture", 0);
+    litInstanced.Set("uLit", m.GetShader() == Material::Shader::Unlit ? 0 : 1);
+    litInstanced.Set("uEmission", m.GetFloat("_Emission", 0.0f));
+    GLuint tex = m.mainTexture ? resources.ColorOf(*m.mainTexture) : 0;
+    litInstanced.Set("uHasTexture", tex ? 1 : 0);
+    if (tex) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, tex);
+    }
+    const GpuMesh& gm = resources.Get(*first.mesh, frame);
+    glBindVertexArray(gm.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    // A fresh store each call: the driver need not wait for the previous draw's copy.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size()), instanceData.data(),
+                 GL_STREAM_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+    const auto at = [](std::size_t offset) {
+        return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset));
+    };
+    for (GLuint col = 0; col < 4; ++col)
+        glVertexAttribPointer(kFirstInstanceAttribute + col, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(InstanceData, model) + col * 4 * sizeof(float)));
+    for (GLuint col = 0; col < 3; ++col)
+        glVertexAttribPointer(kFirstInstanceAttribute + 4 + col, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(InstanceData, normal) + col * 3 * sizeof(float)));
+    glVertexAttribPointer(kFirstInstanceAttribute + 7, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(InstanceData, color)));
+    for (GLuint a = 0; a < kInstanceAttributes; ++a) {
+        glEnableVertexAttribArray(kFirstInstanceAttribute + a);
+        glVertexAttribDivisor(kFirstInstanceAttribute + a, 1);
+    }
+    glDrawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(first.range.indexCount), GL_UNSIGNED_INT,
+        at(static_cast<std::size_t>(first.range.firstIndex) * sizeof(std::uint32_t)),
+        static_cast<GLsizei>(end - begin));
+    // The mesh's own draws read no instance data.
+    for (GLuint a = 0; a < kInstanceAttributes; ++a)
+        glDisableVertexAttribArray(kFirstInstanceAttribute + a);
     ++drawCalls;
 }
 
@@ -384,7 +576,7 @@ void GlRenderer::DrawCanvasModels(const Target& target, float scale) {
     glViewport(0, 0, target.width, target.height);
     glClear(GL_DEPTH_BUFFER_BIT);
     lit.Use();
-    SetLights(view);
+    SetLights(lit);
     currentViewProjection = viewProjection;
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);

@@ -61,7 +61,14 @@ private:
     void DrawScene(const DrawList& list, const Mat4& viewProjection);
     /// Draws one item; `alpha` scales the material's (UI models fading with their group).
     void DrawOne(const DrawItem& item, float alpha = 1.0f);
-    void SetLights(const Mat4& view);
+    void SetLights(GlProgram& program);
+    /// Draws one pass's items, instancing each group of look-alike copies of a mesh.
+    void DrawGrouped(const std::vector<DrawItem>& items, bool blended);
+    /// `items` with each small-on-screen mesh swapped for its lighter version.
+    const std::vector<DrawItem>& WithLevelOfDetail(const std::vector<DrawItem>& items);
+    /// One instanced call for items[groupOrder[begin..end)].
+    void DrawInstanced(const std::vector<DrawItem>& items, std::size_t begin, std::size_t end,
+                       bool blended);
     void DrawCanvas(const UiCanvasDraw& canvas, const Target& target);
     /// Draws `canvasRenderers` in canvas units over what the target holds.
     void DrawCanvasModels(const Target& target, float scale);
@@ -72,6 +79,18 @@ private:
     GpuResources resources;
     UiRenderer ui;
     GlProgram lit;
+    GlProgram litInstanced;
+    GLuint instanceVbo = 0;
+    // Copies below this count are drawn one by one.
+    static constexpr std::size_t kInstancingFrom = 2;
+    std::vector<std::uint32_t> groupOrder;
+    std::vector<std::uint32_t> groupRank;
+    std::vector<std::uint8_t> instanceData;
+    // Level of detail for the camera being drawn (0: off, as for canvas models).
+    static constexpr float kCoarseBelowPixels = 12.0f;
+    float lodPixelsPerUnit = 0.0f;
+    bool lodPerspective = true;
+    std::vector<DrawItem> lodItems;
     GlProgram post;
     GLuint emptyVao = 0;
     DrawList drawList;

@@ -56,6 +56,10 @@ void Collider::ShapeChanged() {
     if (inWorld) PhysicsWorld::Get().ColliderChanged(*this, false);
 }
 
+void Collider::RoleChanged() {
+    if (inWorld) PhysicsWorld::Get().ColliderChanged(*this, true);
+}
+
 void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(*this); }
 
 void Collider::OnDisable() {

@@ -21,9 +21,9 @@ class Transform;
 /// A collision volume. Its enabled flag is the component's: a disabled collider (or one
 /// on an inactive or destroyed object) is out of the world at once, leaves the triggers
 /// it was in without an exit and produces no further events (the other half of a contact
-/// already being told still hears of it). Sizes are multiplied by the object's world scale every physics step; a size
-/// of zero means "no collision yet" and the collider touches nothing and is not found by
-/// queries until it grows.
+/// already being told still hears of it). Sizes are multiplied by the object's world scale every
+/// physics step; a size of zero means "no collision yet" and the collider touches nothing and is
+/// not found by queries until it grows.
 class Collider : public Component {
 public:
     Collider();
@@ -70,6 +70,12 @@ protected:
     virtual bool TouchesSphere(const Vec3& point, float radius, const Vec3& scale) const = 0;
     /// Subclasses call this when a size or the centre changes.
     void ShapeChanged();
+    /// Subclasses call this when WantsEnclosure changes: like a trigger switch, the
+    /// collider's pairs are forgotten without exit events and found afresh.
+    void RoleChanged();
+    /// True for a trigger that asks to be tested as an enclosing volume (see
+    /// SphereCollider::SetEnclosure).
+    virtual bool WantsEnclosure() const { return false; }
 
 private:
     friend class PhysicsWorld;
@@ -95,6 +101,13 @@ private:
     // have since ended (the tracker prunes them), so Forget need not scan every pair.
     std::vector<std::uint64_t> touchKeys;
     std::uint32_t leaveCount = 0;
+    // Slot of this collider among the world's enclosing volumes, or -1.
+    std::int8_t enclosureSlot = -1;
+    // Bit n set: inside (touching) the enclosing volume of slot n after the last step.
+    std::uint8_t insideEnclosures = 0;
+    // An enclosing volume stays out of Bullet's broadphase; this is the proxy id Bullet
+    // would have given it, which orders its pairs as Bullet would.
+    int enclosureProxyId = -1;
     std::uint64_t stampSeen = 0;
     const Transform* parentSeen = nullptr;
     Vec3 builtScale{0.0f};
@@ -104,6 +117,12 @@ private:
     std::unique_ptr<btCollisionObject> ownObject;
     std::unique_ptr<btCollisionShape> shape;       // what Bullet collides
     std::unique_ptr<btCollisionShape> innerShape;  // the real shape when `shape` offsets it
+
+    // An enclosing volume in force: a static trigger of its own, with a size. Bullet
+    // keeps no pairs for it; the world tests the other colliders against it each step.
+    bool Encloses() const {
+        return enclosureSlot >= 0 && isTrigger && kind == 0 && !ownerBody && !empty;
+    }
 };
 
 }  // namespace petri::engine

@@ -17,6 +17,12 @@ bool ByKey(const ContactEvent& x, const ContactEvent& y) { return x.key < y.key;
 }  // namespace
 
 void ContactTracker::Collect(btDispatcher& dispatcher, std::vector<ContactEvent>& out) {
+    static const std::vector<VolumeChange> none;
+    Collect(dispatcher, none, out);
+}
+
+void ContactTracker::Collect(btDispatcher& dispatcher, const std::vector<VolumeChange>& volumes,
+                             std::vector<ContactEvent>& out) {
     ++step;
     if (step == 0) step = 1;  // 0 marks "never seen"
     begun.clear();
@@ -83,6 +89,20 @@ void ContactTracker::Collect(btDispatcher& dispatcher, std::vector<ContactEvent>
         --pair.a->touchCount;
         --pair.b->touchCount;
         it = pairs.erase(it);
+    }
+    for (const VolumeChange& v : volumes) {
+        const bool swapped = v.other->Id() < v.volume->Id();
+        Collider* a = swapped ? v.other : v.volume;
+        Collider* b = swapped ? v.volume : v.other;
+        ContactEvent e;
+        e.kind = v.entered ? ContactEvent::Kind::TriggerEnter : ContactEvent::Kind::TriggerExit;
+        e.key = (std::uint64_t(a->Id()) << 32) | b->Id();
+        e.a = Handle<Collider>(a);
+        e.b = Handle<Collider>(b);
+        e.leaveA = a->leaveCount;
+        e.leaveB = b->leaveCount;
+        e.point = v.point;
+        (v.entered ? begun : ended).push_back(e);
     }
     std::sort(begun.begin(), begun.end(), ByKey);
     std::sort(ended.begin(), ended.end(), ByKey);

@@ -30,6 +30,15 @@ struct ContactEvent {
     Vec3 normal{0.0f};
 };
 
+/// A collider that began or stopped touching an enclosing volume in a step, found by the
+/// world's own test rather than by Bullet.
+struct VolumeChange {
+    Collider* volume = nullptr;
+    Collider* other = nullptr;
+    bool entered = false;
+    Vec3 point{0.0f};
+};
+
 /// Pair bookkeeping. Its cost per step is proportional to the number of touching pairs.
 class ContactTracker {
 public:
@@ -37,6 +46,10 @@ public:
     /// pairs that began touching, in key order, then trigger pairs that stopped, in key
     /// order.
     void Collect(btDispatcher& dispatcher, std::vector<ContactEvent>& out);
+    /// The same, with the step's changes at enclosing volumes merged in: their trigger
+    /// events take the places Bullet's own trigger pairs would give them.
+    void Collect(btDispatcher& dispatcher, const std::vector<VolumeChange>& volumes,
+                 std::vector<ContactEvent>& out);
     /// Drops every pair of `collider` without events (it left the world or shrank to
     /// nothing).
     void Forget(Collider& collider);

@@ -12,6 +12,10 @@ namespace petri::engine {
 PairFilter::PairFilter() { layerMasks.fill(0xFFFFFFFFu); }
 
 bool PairFilter::ShouldPair(const Collider& a, const Collider& b) const {
+    return !a.Encloses() && !b.Encloses() && MayTouch(a, b);
+}
+
+bool PairFilter::MayTouch(const Collider& a, const Collider& b) const {
     if (a.empty || b.empty) return false;
     if (a.ownerBody && a.ownerBody == b.ownerBody) return false;  // parts of one body
     if (&a.GetGameObject() == &b.GetGameObject()) return false;

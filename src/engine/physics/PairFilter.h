@@ -21,6 +21,9 @@ public:
     /// objects and bodies, at least one is dynamic (or a trigger meets a non-static body),
     /// and their layers collide.
     bool ShouldPair(const Collider& a, const Collider& b) const;
+    /// ShouldPair without the rule that an enclosing volume pairs with nothing in the
+    /// broadphase (the world tests those pairs itself).
+    bool MayTouch(const Collider& a, const Collider& b) const;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 
     /// Sets whether layers a and b (0..31, checked by the caller) ignore each other.

@@ -74,6 +74,7 @@ PhysicsWorld::PhysicsWorld() {
     current = this;
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    volumeDispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     pairCache = std::make_unique<PairCache>();
     broadphase = std::make_unique<btDbvtBroadphase>(pairCache.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -90,6 +91,8 @@ PhysicsWorld::PhysicsWorld() {
 PhysicsWorld::~PhysicsWorld() {
     // Whatever is still registered leaves quietly; the components outlive nothing here.
     tracker.Clear();
+    for (std::vector<EnclosurePair>& pairs : enclosurePairs)
+        for (EnclosurePair& pair : pairs) ReleasePair(pair);
     for (Collider* c : colliders) {
         if (c->object && c->object == c->ownObject.get()) world->removeCollisionObject(c->object);
         c->object = nullptr;
@@ -159,12 +162,17 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.worldIndex = static_cast<int>(colliders.size());
     colliders.push_back(&c);
     c.shapeDirty = true;
+    UpdateEnclosureSlot(c);
     Rebind(c.GetGameObject());
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c, bool rebind) {
     if (!c.inWorld) return;
-    tracker.Forget(c);
+    ForgetPairs(c);
+    if (c.enclosureSlot >= 0) {
+        enclosures[static_cast<std::size_t>(c.enclosureSlot)] = nullptr;
+        c.enclosureSlot = -1;
+    }
     ++c.leaveCount;
     if (c.object && c.object == c.ownObject.get()) world->removeCollisionObject(c.object);
     c.object = nullptr;
@@ -175,6 +183,15 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool rebind) {
     colliders[i] = colliders.back();
     colliders[i]->worldIndex = i;
     colliders.pop_back();
+    for (std::vector<EnclosurePair>& pairs : enclosurePairs) {
+        if (static_cast<std::size_t>(i) >= pairs.size()) continue;
+        ReleasePair(pairs[i]);
+        if (pairs.size() > colliders.size()) {
+            pairs[i] = pairs.back();  // plain data: the pair moves with its collider
+            pairs.back() = EnclosurePair{};
+            pairs.resize(colliders.size());
+        }
+    }
     c.worldIndex = -1;
     if (rebind) {
         Rebind(c.GetGameObject());
@@ -254,7 +271,10 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb, bool rebind) {
 
 void PhysicsWorld::ColliderChanged(Collider& c, bool triggerChanged) {
     if (!c.inWorld) return;
-    if (triggerChanged) tracker.Forget(c);
+    if (triggerChanged) {
+        ForgetPairs(c);
+        UpdateEnclosureSlot(c);
+    }
     c.shapeDirty = true;
     Rebind(c.GetGameObject());
 }
@@ -299,7 +319,7 @@ void PhysicsWorld::BuildShape(Collider& c, const Vec3& scale) {
     c.innerShape.reset();
     if (!inner) {
         c.empty = true;
-        if (!wasEmpty) tracker.Forget(c);  // shrinking to nothing is not an exit
+        if (!wasEmpty) ForgetPairs(c);  // shrinking to nothing is not an exit
         return;
     }
     c.empty = false;
@@ -378,8 +398,15 @@ void PhysicsWorld::Rebind(GameObject& go) {
         o.setFriction(c.friction);
         o.setRestitution(c.bounciness);
         o.setWorldTransform(WorldPose(t));
-        world->addCollisionObject(&o, btBroadphaseProxy::StaticFilter,
-                                  btBroadphaseProxy::AllFilter);
+        if (c.Encloses()) {
+            // Every body would overlap its box, so the broadphase would meet it for
+            // every moving body every step; the world tests it itself (TestEnclosures)
+            // and answers queries about it (Raycast, OverlapSphere).
+            c.enclosureProxyId = ++static_cast<btDbvtBroadphase*>(broadphase.get())->m_gid;
+        } else {
+            world->addCollisionObject(&o, btBroadphaseProxy::StaticFilter,
+                                      btBroadphaseProxy::AllFilter);
+        }
         // Static objects are never simulated; they only need a new box when moved.
         o.forceActivationState(ISLAND_SLEEPING);
         c.object = &o;
@@ -421,6 +448,11 @@ void PhysicsWorld::AttachBody(Rigidbody& rb, Collider* shapeCollider) {
     b.setInterpolationLinearVelocity(b.getLinearVelocity());
     b.setInterpolationAngularVelocity(b.getAngularVelocity());
     b.setDamping(0, 0);
+    // A ball's inertia is the same about every axis, so its gyroscopic torque is always
+    // zero: Bullet's implicit term would only spend a matrix solve per body per step.
+    const bool ball = b.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    const int gyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    b.setFlags(ball ? b.getFlags() & ~gyroscopic : b.getFlags() | gyroscopic);
     world->addRigidBody(&b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.forceActivationState(DISABLE_DEACTIVATION);
     if (shapeCollider) shapeCollider->object = &b;
@@ -433,19 +465,145 @@ void PhysicsWorld::AttachBody(Rigidbody& rb, Collider* shapeCollider) {
 
 void PhysicsWorld::FixedStep(float fixedDt) {
     SyncBeforeStep();
+    TestEnclosures(fixedDt);
     world->stepSimulation(fixedDt, 0, fixedDt);
     ++steps;
     PullAfterStep(fixedDt);
     events.clear();
-    tracker.Collect(*dispatcher, events);
+    tracker.Collect(*dispatcher, volumeChanges, events);
     Dispatch();
+}
+
+// ---------------------------------------------------------------------------------------
+// enclosing volumes
+
+void PhysicsWorld::ForgetPairs(Collider& c) {
+    tracker.Forget(c);
+    c.insideEnclosures = 0;
+    if (c.enclosureSlot < 0) return;
+    const auto keep = static_cast<std::uint8_t>(~(1u << c.enclosureSlot));
+    for (Collider* other : colliders) other->insideEnclosures &= keep;
+}
+
+void PhysicsWorld::UpdateEnclosureSlot(Collider& c) {
+    if (c.WantsEnclosure() == (c.enclosureSlot >= 0)) return;
+    if (c.enclosureSlot >= 0) {
+        enclosures[static_cast<std::size_t>(c.enclosureSlot)] = nullptr;
+        c.enclosureSlot = -1;
+        return;
+    }
+    for (std::size_t i = 0; i < enclosures.size(); ++i)
+        if (!enclosures[i]) {
+            enclosures[i] = &c;
+            c.enclosureSlot = static_cast<std::int8_t>(i);
+            return;
+        }
+    // No slot left: it stays an ordinary trigger.
+}
+
+void PhysicsWorld::ReleasePair(EnclosurePair& pair) {
+    if (pair.algorithm) {
+        pair.algorithm->~btCollisionAlgorithm();  // releases its manifold
+        volumeDispatcher->freeCollisionAlgorithm(pair.algorithm);
+    }
+    pair = EnclosurePair{};
+}
+
+void PhysicsWorld::TestEnclosures(float dt) {
+    volumeChanges.clear();
+    btManifoldArray manifolds;
+    for (std::size_t slot = 0; slot < enclosures.size(); ++slot) {
+        std::vector<EnclosurePair>& pairs = enclosurePairs[slot];
+        Collider* e = enclosures[slot];
+        if (!e || !e->Encloses() || !e->object || e->object->getBroadphaseHandle()) {
+            for (EnclosurePair& p : pairs) ReleasePair(p);
+            pairs.clear();
+            continue;
+        }
+        if (pairs.size() < colliders.size()) pairs.resize(colliders.size());
+        btCollisionObject* volume = e->object;
+        const int volumeProxy = e->enclosureProxyId;
+        // A plain ball volume lets balls well inside skip the narrowphase (see below).
+        const btCollisionShape* volumeShape = volume->getCollisionShape();
+        const bool ballVolume = volumeShape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+        const btScalar volumeRadius =
+            ballVolume ? static_cast<const btSphereShape*>(volumeShape)->getRadius() : 0;
+        const btVector3& volumeCentre = volume->getWorldTransform().getOrigin();
+        const auto bit = static_cast<std::uint8_t>(1u << slot);
+        for (std::size_t i = 0; i < colliders.size(); ++i) {
+            Collider* c = colliders[i];
+            EnclosurePair& pair = pairs[i];
+            btCollisionObject* other = c->object;
+            const btBroadphaseProxy* proxy = other ? other->getBroadphaseHandle() : nullptr;
+            bool touching = false;
+            // The pairs Bullet would collide: allowed by the pair rule, one side awake.
+            const bool paired = c != e && proxy && filter->MayTouch(*e, *c) &&
+                                (volume->isActive() || other->isActive());
+            // A dynamic ball well inside touches for certain, and what Bullet's contacts
+            // remember of it no longer matters by the time it can reach the rim: its old
+            // points drift beyond the contact-breaking distance on the way. So only balls
+            // near the rim take the narrowphase, their contacts kept from where the band
+            // begins: two steps of the ball's travel plus four breaking distances.
+            bool deep = false;
+            if (paired && ballVolume && !other->isStaticOrKinematicObject() &&
+                other->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+                const btScalar r =
+                    static_cast<const btSphereShape*>(other->getCollisionShape())->getRadius();
+                const btScalar breaking =
+                    gContactBreakingThreshold * btSqrt(btScalar(3)) * std::min(r, volumeRadius);
+                const btScalar travel =
+                    static_cast<const btRigidBody*>(other)->getLinearVelocity().length() * dt;
+                const btScalar reach = volumeRadius - r - 2 * travel - 4 * breaking;
+                deep = reach > 0 && other->getWorldTransform().getOrigin().distance2(
+                                        volumeCentre) <= reach * reach;
+            }
+            if (deep) {
+                if (pair.algorithm) ReleasePair(pair);
+                touching = true;
+            } else if (paired) {
+                // Bullet orders a pair's two objects by their proxies' ids.
+                const bool volumeFirst = volumeProxy < proxy->m_uniqueId;
+                btCollisionObject* a = volumeFirst ? volume : other;
+                btCollisionObject* b = volumeFirst ? other : volume;
+                const int idA = volumeFirst ? volumeProxy : proxy->m_uniqueId;
+                const int idB = volumeFirst ? proxy->m_uniqueId : volumeProxy;
+                if (pair.algorithm && (pair.proxyA != idA || pair.proxyB != idB)) ReleasePair(pair);
+                const btCollisionObjectWrapper wrapA(nullptr, a->getCollisionShape(), a,
+                                                     a->getWorldTransform(), -1, -1);
+                const btCollisionObjectWrapper wrapB(nullptr, b->getCollisionShape(), b,
+                                                     b->getWorldTransform(), -1, -1);
+                if (!pair.algorithm) {
+                    pair.algorithm = volumeDispatcher->findAlgorithm(&wrapA, &wrapB, nullptr,
+                                                                     BT_CONTACT_POINT_ALGORITHMS);
+                    pair.proxyA = idA;
+                    pair.proxyB = idB;
+                }
+                if (pair.algorithm) {
+                    btManifoldResult result(&wrapA, &wrapB);
+                    pair.algorithm->processCollision(&wrapA, &wrapB, world->getDispatchInfo(),
+                                                     &result);
+                    manifolds.resize(0);
+                    pair.algorithm->getAllContactManifolds(manifolds);
+                    for (int m = 0; m < manifolds.size(); ++m)
+                        touching |= manifolds[m]->getNumContacts() > 0;
+                }
+            } else if (pair.algorithm) {
+                ReleasePair(pair);  // Bullet drops the pair and its contacts
+            }
+            if (touching == ((c->insideEnclosures & bit) != 0)) continue;
+            c->insideEnclosures ^= bit;
+            volumeChanges.push_back(
+                {e, c, touching,
+                 other ? ToVec3(other->getWorldTransform().getOrigin()) : Vec3(0.0f)});
+        }
+    }
 }
 
 void PhysicsWorld::ResizeOrRebuild(Collider& c, const Vec3& scale) {
     if (!c.empty && c.shape && !c.innerShape && c.ResizeShape(*c.shape, scale)) {
         c.builtScale = scale;
         if (c.body) ApplyMass(*c.body);
-        if (c.object) world->updateSingleAabb(c.object);
+        if (c.object && c.object->getBroadphaseHandle()) world->updateSingleAabb(c.object);
         return;
     }
     c.shapeDirty = true;
@@ -461,7 +619,7 @@ void PhysicsWorld::PushPose(Collider& c, bool teleported) {
         return;
     }
     c.object->setWorldTransform(pose);
-    world->updateSingleAabb(c.object);
+    if (c.object->getBroadphaseHandle()) world->updateSingleAabb(c.object);
     // A collider teleported by code can keep contact points from where it was: Bullet
     // drops a pair only once the broadphase clears it, a few pairs a step, so a body left
     // behind could wait for its exit forever. Forgetting the pairs' cached contacts makes
@@ -470,6 +628,10 @@ void PhysicsWorld::PushPose(Collider& c, bool teleported) {
     if (btBroadphaseProxy* proxy = c.object->getBroadphaseHandle())
         world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
             proxy, world->getDispatcher());
+    // The same for the contacts kept at an enclosing volume.
+    if (c.enclosureSlot >= 0)
+        for (EnclosurePair& pair : enclosurePairs[static_cast<std::size_t>(c.enclosureSlot)])
+            ReleasePair(pair);
 }
 
 void PhysicsWorld::SyncBeforeStep() {
@@ -585,7 +747,15 @@ void PhysicsWorld::RefreshAabbs() {
     broadphaseSlack = 0.0f;
 }
 
-void PhysicsWorld::AfterSceneLoad() { tracker.Clear(); }
+std::size_t PhysicsWorld::BroadphasePairCount() const {
+    return static_cast<std::size_t>(
+        world->getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs());
+}
+
+void PhysicsWorld::AfterSceneLoad() {
+    tracker.Clear();
+    for (Collider* c : colliders) c->insideEnclosures = 0;
+}
 
 void PhysicsWorld::Dispatch() {
     // Hooks may change the world (and so the event list); deliver from a copy.
@@ -599,12 +769,71 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
                                                 float maxDistance, std::uint32_t layerMask,
                                                 bool hitTriggers) {
     RefreshAabbs();
-    return PhysicsQueries::Raycast(*world, origin, direction, maxDistance, layerMask, hitTriggers);
+    std::optional<RaycastHit> hit =
+        PhysicsQueries::Raycast(*world, origin, direction, maxDistance, layerMask, hitTriggers);
+    if (!hitTriggers) return hit;  // enclosing volumes are triggers
+    const Vec3 dir = SafeNormalize(direction);
+    if (dir == Vec3(0.0f) || !std::isfinite(origin.x + origin.y + origin.z) ||
+        std::isnan(maxDistance) || maxDistance <= 0)
+        return hit;
+    for (Collider* e : enclosures) {
+        float radius = 0.0f;
+        Vec3 centre;
+        if (!QueryableEnclosure(e, layerMask, centre, radius)) continue;
+        // A ray from inside does not hit it, as with every collider; from outside it
+        // meets the sphere where it first enters it.
+        const Vec3 toCentre = centre - origin;
+        const float c = glm::dot(toCentre, toCentre) - radius * radius;
+        if (c <= 0.0f) continue;
+        const float b = glm::dot(toCentre, dir);
+        const float disc = b * b - c;
+        if (b <= 0.0f || disc < 0.0f) continue;
+        const float t = b - std::sqrt(disc);
+        if (t > maxDistance || (hit && hit->distance <= t)) continue;
+        RaycastHit h;
+        h.point = origin + dir * t;
+        h.normal = SafeNormalize(h.point - centre);
+        h.distance = t;
+        h.collider = e;
+        h.gameObject = &e->GetGameObject();
+        h.rigidbody = nullptr;
+        hit = h;
+    }
+    return hit;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float radius,
                                                    std::uint32_t layerMask) const {
-    return PhysicsQueries::OverlapSphere(*broadphase, broadphaseSlack, centre, radius, layerMask);
+    std::vector<Collider*> out =
+        PhysicsQueries::OverlapSphere(*broadphase, broadphaseSlack, centre, radius, layerMask);
+    if (!std::isfinite(centre.x + centre.y + centre.z) || !std::isfinite(radius) || radius < 0)
+        return out;
+    for (Collider* e : enclosures) {
+        float volumeRadius = 0.0f;
+        Vec3 volumeCentre;
+        if (!QueryableEnclosure(e, layerMask, volumeCentre, volumeRadius)) continue;
+        const float reach = volumeRadius + radius;
+        const Vec3 d = volumeCentre - centre;
+        if (glm::dot(d, d) > reach * reach) continue;
+        // Results are in creation order of the colliders.
+        out.insert(std::lower_bound(
+                       out.begin(), out.end(), e,
+                       [](const Collider* a, const Collider* b) { return a->Id() < b->Id(); }),
+                   e);
+    }
+    return out;
+}
+
+bool PhysicsWorld::QueryableEnclosure(const Collider* e, std::uint32_t layerMask, Vec3& centre,
+                                      float& radius) const {
+    if (!e || !e->Encloses() || !e->object || e->object->getBroadphaseHandle()) return false;
+    if (e->IsBeingDestroyed() || e->GetGameObject().IsBeingDestroyed()) return false;
+    if (!((layerMask >> e->GetGameObject().GetLayer()) & 1u)) return false;
+    const btCollisionShape* shape = e->innerShape ? e->innerShape.get() : e->shape.get();
+    if (!shape || shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return false;
+    radius = static_cast<const btSphereShape*>(shape)->getRadius();
+    centre = ToVec3(e->object->getWorldTransform() * ToBt(e->GetCenter() * e->builtScale));
+    return true;
 }
 
 }  // namespace petri::engine

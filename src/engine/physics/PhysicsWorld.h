@@ -13,6 +13,7 @@
 #include "engine/physics/RaycastHit.h"
 
 class btBroadphaseInterface;
+class btCollisionAlgorithm;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
@@ -78,6 +79,9 @@ public:
     std::size_t ColliderCount() const { return colliders.size(); }
     std::size_t BodyCount() const { return bodies.size(); }
     std::size_t TouchingPairCount() const { return tracker.PairCount(); }
+    /// Pairs of colliders whose broadphase boxes overlap right now (each one costs the
+    /// next step a narrowphase test).
+    std::size_t BroadphasePairCount() const;
     /// Number of steps taken since the world was made.
     std::uint64_t StepCount() const { return steps; }
 
@@ -95,9 +99,22 @@ private:
     void ResizeOrRebuild(Collider& c, const Vec3& scale);
     void PushPose(Collider& c, bool teleported);
     void RefreshAabbs();
+    /// Drops every tracked pair of `c` without events, its enclosing-volume memberships
+    /// included (and, for a volume, every collider's membership in it).
+    void ForgetPairs(Collider& c);
+    /// Gives `c` a volume slot or takes it back, as its wish and the free slots allow.
+    void UpdateEnclosureSlot(Collider& c);
+    /// Tests every collider against the enclosing volumes at the poses the coming step
+    /// collides with; fills `volumeChanges`.
+    void TestEnclosures(float dt);
+    /// The world centre and radius of enclosing volume `e` when a query on `layerMask`
+    /// can find it.
+    bool QueryableEnclosure(const Collider* e, std::uint32_t layerMask, Vec3& centre,
+                            float& radius) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btCollisionDispatcher> volumeDispatcher;
     std::unique_ptr<PairCache> pairCache;  // owned here: the broadphase does not free it
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
@@ -109,6 +126,21 @@ private:
     std::vector<Rigidbody*> bodies;
     ContactTracker tracker;
     std::vector<ContactEvent> events;
+    // Bullet's own narrowphase state of one collider against one enclosing volume: the
+    // collision algorithm and contact manifold it would keep for that pair (so contacts
+    // fade exactly as Bullet lets them), made afresh whenever either side gets a new
+    // broadphase proxy. They live in a dispatcher of their own, so the contact tracker
+    // never walks or hashes them.
+    struct EnclosurePair {
+        btCollisionAlgorithm* algorithm = nullptr;
+        int proxyA = -1;
+        int proxyB = -1;
+    };
+    void ReleasePair(EnclosurePair& pair);
+    std::array<Collider*, 8> enclosures{};
+    // Per volume slot, indexed like `colliders`.
+    std::array<std::vector<EnclosurePair>, 8> enclosurePairs;
+    std::vector<VolumeChange> volumeChanges;
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     // How far any dynamic body may be from its broadphase box after the last step.
     float broadphaseSlack = 0.0f;

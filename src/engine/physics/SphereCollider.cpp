@@ -33,6 +33,12 @@ void SphereCollider::SetCenter(const Vec3& value) {
     ShapeChanged();
 }
 
+void SphereCollider::SetEnclosure(bool value) {
+    if (value == enclosure) return;
+    enclosure = value;
+    RoleChanged();
+}
+
 float SphereCollider::WorldRadius(const Vec3& scale) const {
     return radius * std::max({scale.x, scale.y, scale.z});
 }

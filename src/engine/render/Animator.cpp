@@ -8,12 +8,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 
 namespace petri::engine {
 
 namespace {
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-}
+// Room around each moving part's rest position for the part itself and its motion.
+constexpr float kPartReach = 1.5f;
+bool posingForCameras = false;
+}  // namespace
+
+void Animator::SetPosingForCameras(bool on) { posingForCameras = on; }
+bool Animator::PosingForCameras() { return posingForCameras; }
 
 AnimationState& Animator::AddState(const std::string& name, float length) {
     AnimationState& s = states[name];
@@ -60,7 +67,23 @@ void Animator::Start() {
     if (current.empty() && !firstState.empty()) Play(firstState);
 }
 
-void Animator::Update() { Advance(Time::DeltaTime()); }
+void Animator::Update() {
+    if (current.empty()) return;
+    stateTime += static_cast<double>(Time::DeltaTime()) * speed;
+    if (posingForCameras && Seen()) Apply();
+}
+
+bool Animator::Seen() const {
+    const GameObject& go = GetGameObject();
+    const Transform& t = go.GetTransform();
+    const Vec3 s = glm::abs(t.LossyScale());
+    const float radius = planReach * std::max({s.x, s.y, s.z});
+    if (!(radius > 0.0f)) return false;  // scaled to nothing: nothing to see
+    const Vec3 centre = t.Position();
+    for (const Camera* camera : Camera::All())
+        if (camera->DrawsLayer(go.GetLayer()) && camera->SeesSphere(centre, radius)) return true;
+    return false;
+}
 
 Animator::RestPose* Animator::RestOf(Transform& part) {
     // `part` is alive, so a handle naming its slot and generation is a handle to it: the
@@ -92,12 +115,13 @@ bool Animator::PlanFits(const AnimationState& s) const {
 void Animator::BuildPlan(const AnimationState& s) {
     plan.clear();
     planPoses = 0;
+    planReach = 0.0f;
     planState = &s;
     std::vector<const Transform*> groups;
     for (const PartMotion& m : s.motions) {
         Transform* part = m.part.Get();
         if (!part) {
-            plan.push_back({m.part, kNoPose, 0});
+            plan.push_back({m.part, kNoPose, 0, Vec3(0.0f)});
             continue;
         }
         auto found = std::find(groups.begin(), groups.end(), part);
@@ -106,7 +130,8 @@ void Animator::BuildPlan(const AnimationState& s) {
         // Remember the rest pose before the first move; entries are only ever appended,
         // so its index stays valid while the list grows.
         const auto restIndex = static_cast<std::uint32_t>(RestOf(*part) - rest.data());
-        plan.push_back({m.part, pose, restIndex});
+        plan.push_back({m.part, pose, restIndex, SafeNormalize(m.axis)});
+        planReach = std::max(planReach, glm::length(rest[restIndex].position) + kPartReach);
     }
     planPoses = static_cast<std::uint32_t>(groups.size());
 }
@@ -143,7 +168,7 @@ void Animator::Apply() {
         double turns = static_cast<double>(m.cycles) * stateTime / s.length + m.phase;
         float p = static_cast<float>(turns - std::floor(turns));
         float wave = std::sin(kTwoPi * p);
-        Vec3 axis = SafeNormalize(m.axis);
+        const Vec3& axis = step.unitAxis;
         switch (m.kind) {
             case PartMotion::Kind::Sway:
                 if (axis != Vec3(0.0f))

@@ -66,9 +66,17 @@ public:
     /// StateTime / length.
     float NormalizedTime() const;
 
-    /// Advances by `seconds` × speed and poses the parts (Update calls it with the frame
-    /// time; tests and previews may call it directly).
+    /// Advances by `seconds` × speed and poses the parts (tests and previews may call it
+    /// directly).
     void Advance(float seconds);
+
+    /// Whether frames pose parts at all. A frame always moves the animation's clock, but
+    /// poses the parts only while this is on and some camera sees the model: posing is
+    /// for the eye, and a model no one sees (or every model, in a run without a window)
+    /// would only spend the time. A model that comes into view shows the pose of its
+    /// clock at once. Off until a window backend switches it on.
+    static void SetPosingForCameras(bool on);
+    static bool PosingForCameras();
     /// Puts every animated part back to its rest pose.
     void ResetPose();
 
@@ -88,7 +96,10 @@ private:
         Handle<Transform> part;
         std::uint32_t pose;  // kNoPose when the part was gone when the plan was made
         std::uint32_t restIndex;
+        Vec3 unitAxis;  // the motion's axis, normalised once
     };
+    /// True when a camera that draws this model's layer sees its parts' reach.
+    bool Seen() const;
     static constexpr std::uint32_t kNoPose = 0xFFFFFFFFu;
     void Apply();
     RestPose* RestOf(Transform& part);
@@ -106,6 +117,8 @@ private:
     const AnimationState* playing = nullptr;
     std::vector<PlanStep> plan;
     std::uint32_t planPoses = 0;
+    // How far the moving parts reach from the animator's origin (object units).
+    float planReach = 0.0f;
     const AnimationState* planState = nullptr;
 };
 

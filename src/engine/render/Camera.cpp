@@ -89,6 +89,18 @@ Camera* Camera::Main() {
     return Cameras::Items().empty() ? nullptr : Cameras::Items().front();
 }
 
+bool Camera::SeesSphere(const Vec3& centre, float radius) const {
+    // The six planes of the view volume from projection × view, pointing inwards.
+    const Mat4 t = glm::transpose(ViewProjection());
+    const Vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                            t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (const Vec4& p : planes) {
+        const float len = glm::length(Vec3(p));
+        if (len > 0.0f && glm::dot(Vec3(p), centre) + p.w < -radius * len) return false;
+    }
+    return true;
+}
+
 const std::vector<Camera*>& Camera::All() { return Cameras::Items(); }
 
 void Camera::OnEnable() { Cameras::Add(this); }

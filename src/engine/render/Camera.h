@@ -79,6 +79,9 @@ public:
 
     /// True if objects on `layer` (0..31) are drawn by this camera.
     bool DrawsLayer(int layer) const;
+    /// True if any part of the world sphere lies inside this camera's view volume (at
+    /// its own aspect). Conservative near the volume's corners, like the renderer's cull.
+    bool SeesSphere(const Vec3& centre, float radius) const;
 
     /// The camera that draws the game's main picture: the enabled screen camera (no
     /// target texture) of lowest depth, else any enabled camera, else null.

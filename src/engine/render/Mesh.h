@@ -3,6 +3,7 @@
 // it to the GPU the first time it is drawn and again whenever its revision changes.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,11 @@ public:
 
     /// Appends another mesh's triangles, transformed by `m`, as one more sub-mesh.
     void Append(const Mesh& other, const Mat4& m = Mat4(1.0f));
+
+    /// The same shape with fewer triangles, for a renderer to draw in its place where the
+    /// mesh covers only a few pixels; null when there is none. MeshFactory links its
+    /// shapes this way (the lighter one may have a lighter one in turn).
+    std::shared_ptr<const Mesh> coarser;
 
 private:
     std::string name;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <string>
@@ -32,6 +33,14 @@ std::shared_ptr<const Mesh> Cached(const Key& key, Make make) {
     std::shared_ptr<const Mesh> shared = mesh;
     cache.emplace(key, shared);
     return shared;
+}
+
+// Links a lighter version of a freshly made shape to it (once; shapes are shared, and
+// the link is part of making the shape).
+std::shared_ptr<const Mesh> WithCoarser(std::shared_ptr<const Mesh> mesh, bool lighterExists,
+                                        const std::function<std::shared_ptr<const Mesh>()>& make) {
+    if (lighterExists && !mesh->coarser) const_cast<Mesh&>(*mesh).coarser = make();
+    return mesh;
 }
 
 // One point of a profile revolved around the Y axis: distance from the axis, height,
@@ -98,6 +107,14 @@ void AddFlatTriangle(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c) {
 std::shared_ptr<const Mesh> MeshFactory::Sphere(float radius, int segments, int rings) {
     segments = std::max(segments, 3);
     rings = std::max(rings, 2);
+    const int lightSegments = std::max(std::min(segments, 6), segments / 2);
+    const int lightRings = std::max(std::min(rings, 4), rings / 2);
+    return WithCoarser(SphereMesh(radius, segments, rings),
+                       lightSegments < segments || lightRings < rings,
+                       [&] { return Sphere(radius, lightSegments, lightRings); });
+}
+
+std::shared_ptr<const Mesh> MeshFactory::SphereMesh(float radius, int segments, int rings) {
     return Cached({0, radius, 0, 0, segments, rings}, [&] {
         std::vector<ProfilePoint> profile;
         for (int i = 0; i <= rings; ++i) {
@@ -115,6 +132,15 @@ std::shared_ptr<const Mesh> MeshFactory::Capsule(float radius, float height, int
     segments = std::max(segments, 3);
     rings = std::max(rings, 1);
     height = std::max(height, 2.0f * radius);
+    const int lightSegments = std::max(std::min(segments, 6), segments / 2);
+    const int lightRings = std::max(1, rings / 2);
+    return WithCoarser(CapsuleMesh(radius, height, segments, rings),
+                       lightSegments < segments || lightRings < rings,
+                       [&] { return Capsule(radius, height, lightSegments, lightRings); });
+}
+
+std::shared_ptr<const Mesh> MeshFactory::CapsuleMesh(float radius, float height, int segments,
+                                                     int rings) {
     return Cached({1, radius, height, 0, segments, rings}, [&] {
         const float half = height * 0.5f - radius;  // centre height of each cap
         std::vector<ProfilePoint> profile;
@@ -138,6 +164,15 @@ std::shared_ptr<const Mesh> MeshFactory::Torus(float majorRadius, float minorRad
                                                int sides) {
     segments = std::max(segments, 3);
     sides = std::max(sides, 3);
+    const int lightSegments = std::max(std::min(segments, 8), segments / 2);
+    const int lightSides = std::max(std::min(sides, 4), sides / 2);
+    return WithCoarser(TorusMesh(majorRadius, minorRadius, segments, sides),
+                       lightSegments < segments || lightSides < sides,
+                       [&] { return Torus(majorRadius, minorRadius, lightSegments, lightSides); });
+}
+
+std::shared_ptr<const Mesh> MeshFactory::TorusMesh(float majorRadius, float minorRadius,
+                                                   int segments, int sides) {
     return Cached({2, majorRadius, minorRadius, 0, segments, sides}, [&] {
         Mesh mesh("Torus");
         const int columns = segments + 1;
@@ -166,6 +201,12 @@ std::shared_ptr<const Mesh> MeshFactory::Torus(float majorRadius, float minorRad
 
 std::shared_ptr<const Mesh> MeshFactory::Cylinder(float radius, float height, int segments) {
     segments = std::max(segments, 3);
+    const int lightSegments = std::max(std::min(segments, 6), segments / 2);
+    return WithCoarser(CylinderMesh(radius, height, segments), lightSegments < segments,
+                       [&] { return Cylinder(radius, height, lightSegments); });
+}
+
+std::shared_ptr<const Mesh> MeshFactory::CylinderMesh(float radius, float height, int segments) {
     return Cached({3, radius, height, 0, segments, 0}, [&] {
         const float h = height * 0.5f;
         std::vector<ProfilePoint> profile = {
@@ -179,6 +220,11 @@ std::shared_ptr<const Mesh> MeshFactory::Cylinder(float radius, float height, in
 
 std::shared_ptr<const Mesh> MeshFactory::Icosahedron(float radius, int subdivisions) {
     subdivisions = std::clamp(subdivisions, 0, 4);
+    return WithCoarser(IcosahedronMesh(radius, subdivisions), subdivisions > 0,
+                       [&] { return Icosahedron(radius, subdivisions - 1); });
+}
+
+std::shared_ptr<const Mesh> MeshFactory::IcosahedronMesh(float radius, int subdivisions) {
     return Cached({4, radius, 0, 0, subdivisions, 0}, [&] {
         const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
         std::array<Vec3, 12> p = {Vec3(-1, t, 0), Vec3(1, t, 0), Vec3(-1, -t, 0), Vec3(1, -t, 0),

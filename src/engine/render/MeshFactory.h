@@ -10,7 +10,9 @@ namespace petri::engine {
 /// Makes the basic shapes. Sizes are in local units and centred on the origin; defaults
 /// match the usual unit primitives (a sphere of diameter 1, a capsule 2 high). Results are
 /// cached by shape and parameters, so asking twice returns the same shared mesh; treat
-/// them as read-only (copy one into a new Mesh to edit it).
+/// them as read-only (copy one into a new Mesh to edit it). Round shapes come linked to a
+/// lighter version of themselves (Mesh::coarser), about half the segments, for drawing
+/// far away.
 class MeshFactory {
 public:
     /// UV sphere. `segments` around the Y axis (min 3), `rings` from pole to pole (min 2).
@@ -37,6 +39,16 @@ public:
     /// Drops the cache (meshes still in use stay alive through their owners) and asks the
     /// renderer to free what nothing draws any more (RenderResources::UnloadUnused).
     static void ClearCache();
+
+private:
+    // The cached shapes themselves, before their lighter versions are linked.
+    static std::shared_ptr<const Mesh> SphereMesh(float radius, int segments, int rings);
+    static std::shared_ptr<const Mesh> CapsuleMesh(float radius, float height, int segments,
+                                                   int rings);
+    static std::shared_ptr<const Mesh> TorusMesh(float majorRadius, float minorRadius, int segments,
+                                                 int sides);
+    static std::shared_ptr<const Mesh> CylinderMesh(float radius, float height, int segments);
+    static std::shared_ptr<const Mesh> IcosahedronMesh(float radius, int subdivisions);
 };
 
 }  // namespace petri::engine
