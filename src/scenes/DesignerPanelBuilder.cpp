@@ -90,7 +90,7 @@ struct DesignerValues {
 
     // ---- the carousels' stage, far from anything the library's cameras see ----
     static constexpr Vec3 stagePosition{-1000.0f, 0.0f, 0.0f};
-    static constexpr Vec3 cameraOffset{0.0f, 0.0f, -6.0f};
+    static constexpr Vec3 cameraOffset{0.0f, 0.0f, -3.2f};
     static constexpr float cameraFieldOfView = 16.0f;
     static constexpr Color stageBackground{0.03f, 0.05f, 0.08f, 1.0f};
 };
@@ -438,7 +438,7 @@ void BuildHelpOverlay(UnitCreatingPanel& p, engine::Transform& panel, Labels& la
     UiPlace::Fill().ApplyTo(static_cast<RectTransform&>(detail->GetTransform()));
     shade = UiFactory::Panel(detail->GetTransform(), "Shade", UiPlace::Fill(), V::shade);
     engine::Image* box = UiFactory::Panel(detail->GetTransform(), "Box",
-                                          UiPlace::At(0.0f, 120.0f, 780.0f, 640.0f), V::helpBox);
+                                          UiPlace::At(0.0f, 120.0f, 780.0f, 480.0f), V::helpBox);
     box->SetShape(engine::Image::Shape::RoundedRectangle);
     box->SetCornerRadius(28.0f);
     engine::Text* help = UiFactory::Label(box->GetTransform(), "HelpText", "",
@@ -448,7 +448,7 @@ void BuildHelpOverlay(UnitCreatingPanel& p, engine::Transform& panel, Labels& la
     help->SetColor(V::text);
     help->GetGameObject().AddComponent<LGKey>();
     p.BTN_DetailBack = MakeButton(detail->GetTransform(), "BTN_DetailBack", "back",
-                                  UiPlace::At(0.0f, -320.0f, 360.0f, 120.0f), V::button);
+                                  UiPlace::At(0.0f, -260.0f, 360.0f, 120.0f), V::button);
     labels.Bind(Caption(p.BTN_DetailBack.Get()), "designer_help_back")->SetColor(Color::Black());
     p.DetailPanel = detail;
     (void)shade;
