@@ -24,15 +24,16 @@ build: configure
 # Opens the game in a window; with no display it says so and plays a headless demo run.
 play: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-		./$(BUILD)/petri --scene Main --designs all; \
+		./$(BUILD)/petri; \
 	else \
 		echo "make play: no display found (DISPLAY and WAYLAND_DISPLAY are unset); running a headless demo instead"; \
 		$(MAKE) --no-print-directory demo; \
 	fi
 
-# Sixty simulated seconds of the default designs in the dish, one line a second.
+# Sixty simulated seconds of the default designs in the dish, one line a second: the
+# library ticks the first four default designs and presses Play.
 demo: build
-	./$(BUILD)/petri --headless --scene Main --designs all --frames 3602
+	./$(BUILD)/petri --headless --designs all --frames 3602
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -4,10 +4,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/render/ScreenshotRequests.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace petri {
 
@@ -46,6 +52,14 @@ std::optional<std::vector<UiScriptCommand>> ParseUiScript(const std::string& tex
         } else if (word == "type") {
             c.kind = UiScriptCommand::Kind::Type;
             std::getline(in >> std::ws, c.text);
+        } else if (word == "screenshot") {
+            c.kind = UiScriptCommand::Kind::Screenshot;
+            std::getline(in >> std::ws, c.text);
+            ok = !c.text.empty();
+        } else if (word == "print") {
+            c.kind = UiScriptCommand::Kind::Print;
+            std::getline(in >> std::ws, c.text);
+            ok = !c.text.empty();
         } else if (word == "quit") {
             c.kind = UiScriptCommand::Kind::Quit;
         } else {
@@ -68,12 +82,37 @@ std::optional<Vec2> CentreOf(const std::string& name) {
     for (engine::GameObject* go : engine::Engine::Get().CurrentScene().Objects()) {
         if (go->GetName() != name || !go->IsActiveInHierarchy() || go->IsBeingDestroyed()) continue;
         if (auto* rect = dynamic_cast<engine::RectTransform*>(&go->GetTransform())) {
+            // Widgets seen through a render view are tapped where they are seen.
+            if (auto shown = engine::EventSystem::ShownRect(*rect)) return shown->Center();
             return rect->ScreenRect().Center();
         }
     }
     return std::nullopt;
 }
 }  // namespace
+
+// One line per shown object of that name: where it is seen (pixels from the bottom-left)
+// and its text (its own label, or its first child's, as on a button), so a journey can
+// check a screenshot against the scene.
+static void PrintObjects(const std::string& name) {
+    bool any = false;
+    for (engine::GameObject* go : engine::Engine::Get().CurrentScene().Objects()) {
+        if (go->GetName() != name || !go->IsActiveInHierarchy() || go->IsBeingDestroyed()) continue;
+        auto* rect = dynamic_cast<engine::RectTransform*>(&go->GetTransform());
+        if (!rect) continue;
+        const auto shown = engine::EventSystem::ShownRect(*rect);
+        const engine::UiRect r = shown ? *shown : rect->ScreenRect();
+        const engine::Text* text = go->GetComponent<engine::Text>();
+        if (!text && go->GetTransform().ChildCount() > 0)
+            text = go->GetTransform().GetChild(0)->GetGameObject().GetComponent<engine::Text>();
+        std::printf("ui %s %d %d %d %d|%s\n", name.c_str(), static_cast<int>(r.x),
+                    static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height),
+                    text ? text->GetText().c_str() : "");
+        any = true;
+    }
+    if (!any) std::printf("ui %s hidden\n", name.c_str());
+    std::fflush(stdout);
+}
 
 void UiScriptPlayer::LateFrame(float) {
     if (waitFrames > 0) {
@@ -105,6 +144,12 @@ void UiScriptPlayer::LateFrame(float) {
                 break;
             case UiScriptCommand::Kind::Type:
                 waitFrames = input->Type(c.text);
+                break;
+            case UiScriptCommand::Kind::Screenshot:
+                engine::ScreenshotRequests::Request(c.text);
+                break;
+            case UiScriptCommand::Kind::Print:
+                PrintObjects(c.text);
                 break;
             case UiScriptCommand::Kind::Quit:
                 engine::Engine::Get().Quit();

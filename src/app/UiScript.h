@@ -20,7 +20,7 @@
 namespace petri {
 
 struct UiScriptCommand {
-    enum class Kind { Wait, Tap, Click, Drag, Type, Quit };
+    enum class Kind { Wait, Tap, Click, Drag, Type, Screenshot, Print, Quit };
     Kind kind = Kind::Wait;
     int frames = 0;                // Wait; steps for Drag
     engine::Vec2 from{0.0f};       // Tap, Drag

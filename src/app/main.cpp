@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/ui/UiSystem.h"
+#include "scenes/DesignPicker.h"
 #include "scenes/DesignRun.h"
 #include "scenes/SceneRegistry.h"
 
@@ -58,18 +59,22 @@ int main(int argc, char** argv) {
 #ifdef PETRI_HAS_DESKTOP
     engine::backend::RegisterDesktopScenes(engine);
 #endif
-    RegisterScenes(engine);
-    // A run straight from the command line: the shared state is filled as the library
-    // fills it, and the dish starts by itself (reporting each second when headless).
+    // A run straight from the command line: the library ticks the designs and presses
+    // Play, and the dish starts by itself (reporting each second when headless).
+    GameStartOptions start;
+    start.reportRuns = options.headless;
     if (!designs.empty()) {
         std::string error;
-        if (!PrepareDesignRun(engine, designs, error)) {
+        if (!CheckDesignList(designs, error)) {
             std::fprintf(stderr, "petri: --designs: %s\n", error.c_str());
             return 2;
         }
-        if (options.scene.empty()) options.scene = "Main";
-        EnableDesignRunStart(options.headless);
+        start.pickDesigns = designs;
+        start.startRunAtOnce = true;
+        // Every way into a run goes through the library's own selection.
+        if (options.scene.empty() || options.scene == "Main") options.scene = "Library";
     }
+    RegisterScenes(engine, start);
     if (!options.script.empty() && !InstallUiScript(engine, options.script)) return 2;
     std::string scene = ResolveStartScene(engine, options.scene);
     if (scene.empty()) {
@@ -104,5 +109,6 @@ int main(int argc, char** argv) {
         status = RunHeadless(engine, scene, options);
     }
     FinishDesignRun();
+    if (DesignPicker::failed) return 2;
     return status;
 }

@@ -74,6 +74,12 @@ public:
     std::vector<UnitModelPrefabs> unitModelPrefabs;
     std::vector<UnitTypeModelStruct> unitTypeModeStructList;
     std::vector<engine::Handle<engine::Text>> LanguageText;
+    /// A one-line notice over the grid (the library index had to be rebuilt); hidden
+    /// while there is nothing to say.
+    engine::Handle<engine::Text> noticeText;
+    /// The grid's canvas is at least its block plus two of these margins wide, so a view
+    /// narrower than the block scales the grid down instead of cutting off its outer cards.
+    float minGridMargin = 0.0f;
 
     // ---- run-time state ----
     std::string XmlConfigPath;
@@ -135,9 +141,22 @@ public:
 
     void InitialLibrary();
 
+    /// The item showing design `id`, or null.
+    LibraryItem* FindItem(const std::string& id) const;
+    /// Name of the scene Play and Main load.
+    static constexpr const char* kRunScene = "Main";
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+private:
+    /// Makes sure a readable index exists at XmlConfigPath, rebuilding an unreadable one.
+    void PrepareIndex();
+    void ShowNotice(const std::string& text);
+    /// The carousel instance a card of `up` copies (the first one for an index out of range).
+    const engine::GameObject* ModelFor(const UnitProperty& up) const;
+    UnitCreatingPanel* Designer() const;
 };
 
 }  // namespace petri

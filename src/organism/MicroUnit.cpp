@@ -1,6 +1,7 @@
 // Movement of one unit: pause freezing, steering by moveType, hunting by smell, and the
 // routing of the unit object's contacts and trigger volumes to its organism.
 
+#include "domain/SharedNames.h"
 #include "organism/MicroUnit.h"
 
 #include <algorithm>
@@ -28,11 +29,11 @@ using engine::Vec3;
 namespace {
 
 // Names of the dish's own objects that are never contact partners.
-constexpr std::string_view kWall = "Wall";
-constexpr std::string_view kSafeArea = "SafeArea";
-constexpr std::string_view kLightSphere = "LightSphere";
-constexpr std::string_view kDarkSphere = "DarkSphere";
-constexpr std::string_view kClean = "Clean";
+constexpr std::string_view kWall = SharedNames::Wall;
+constexpr std::string_view kSafeArea = SharedNames::SafeArea;
+constexpr std::string_view kLightSphere = SharedNames::LightSphere;
+constexpr std::string_view kDarkSphere = SharedNames::DarkSphere;
+constexpr std::string_view kClean = SharedNames::Clean;
 
 // Speed at which a Dark unit is thrown back out of the lit zone, and how fast it slows
 // back to its top speed afterwards (units per second, per second).

@@ -3,6 +3,7 @@
 // moveType (towards the light, heat or chemistry targets, after prey found by smell, or
 // away from the lit zone) and routes the unit object's physics events to its organism.
 
+#include "domain/SharedNames.h"
 #include <cstdint>
 #include <vector>
 
@@ -71,7 +72,7 @@ public:
     void HuntBySmell();
 
     /// Layer that holds the units, and the mask the smell search uses.
-    static constexpr int kUnitLayer = 1;
+    static constexpr int kUnitLayer = SharedNames::unitLayer;
     static constexpr std::uint32_t kUnitLayerMask = 1u << kUnitLayer;
     /// Radius of the smell search.
     static constexpr float kSmellRadius = 3.0f;

@@ -1,6 +1,7 @@
 // A spore: grows in, drifts and weakens, freezes with the run's pause, fuses with a spore
 // of the opposite sex into one new unit, and dies in the cleaning zone.
 
+#include "domain/SharedNames.h"
 #include "organism/UnitSpore.h"
 
 #include <string_view>
@@ -103,7 +104,7 @@ void UnitSpore::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void UnitSpore::OnTriggerEnter(engine::Collider& other) {
-    if (other.GetGameObject().GetName() == "Clean" && DataCenter::CleanOn && !unitProperty.dead)
+    if (other.GetGameObject().GetName() == SharedNames::Clean && DataCenter::CleanOn && !unitProperty.dead)
         Die();
 }
 

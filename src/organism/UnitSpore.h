@@ -3,6 +3,7 @@
 // spore of the opposite sex, with which it fuses into one new unit. Every spore object's
 // name contains "unitSpore"; the rest of the game recognises spores by that name.
 
+#include "domain/SharedNames.h"
 #include "domain/UnitProperty.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -52,7 +53,7 @@ public:
     bool IsInitialized() const { return initialized; }
 
     /// The name fragment that marks spore objects.
-    static constexpr const char* kNameTag = "unitSpore";
+    static constexpr std::string_view kNameTag = SharedNames::SporeTag;
 
 private:
     engine::Rigidbody* Body() const;

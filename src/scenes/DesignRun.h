@@ -1,12 +1,10 @@
 #pragma once
-// Starting a run straight from the command line: `--designs all|ID,ID…` picks designs the
-// way the library's selection does, and the "Main" scene then starts the run by itself.
-// With `--headless` a per-second table and a closing summary go to standard output.
+// Starting a run straight from the command line: `--designs all|ID,ID…` names designs
+// that the library then ticks and plays the way a player would (see DesignPicker), and
+// the "Main" scene starts the run by itself. With `--headless` a per-second table and a
+// closing summary go to standard output.
 
 #include <string>
-#include <vector>
-
-#include "domain/UnitProperty.h"
 
 namespace petri::engine {
 class Engine;
@@ -14,22 +12,18 @@ class Engine;
 
 namespace petri {
 
-/// The packaged default designs, in resource order. Unreadable files are skipped with a
-/// log line.
-std::vector<UnitProperty> LoadDefaultDesigns();
+/// Checks `designList` before the game starts: "all", or at most four comma-separated
+/// design ids of decimal digits, each a default design or a saved one in the private data
+/// folder. Returns false and sets `error` otherwise.
+bool CheckDesignList(const std::string& designList, std::string& error);
 
-/// Fills the shared state as the library does, then selects the designs named by `designList`:
-/// "all" takes the first four default designs (a run holds at most four); otherwise a
-/// comma-separated list of design ids, looked up among the default designs and then the
-/// player's saved designs. Returns false and sets `error` when nothing could be selected
-/// or an id is unknown or malformed.
+/// Without the library scene (tests and benchmarks): fills the shared state as the
+/// library does, selects the designs of a valid `designList` in order, and sets the
+/// environment to the library panel's start values. Returns false and sets `error` when
+/// CheckDesignList refuses the list.
 bool PrepareDesignRun(engine::Engine& engine, const std::string& designList, std::string& error);
 
-/// Makes the next "Main" scene start its run on its first frame, printing the report when
-/// `report` is set.
-void EnableDesignRunStart(bool report);
-
-/// After the last frame: prints the run's summary if a report was printed.
+/// After the last frame: prints the summary of the last reported run, if there was one.
 void FinishDesignRun();
 
 }  // namespace petri

@@ -1,6 +1,7 @@
 // Builds the simulation scene: the dish with its walls and trigger volumes, the camera and
 // light, the tool targets, the controllers, then the interface (MainScenePanels.cpp).
 
+#include "domain/SharedNames.h"
 #include "scenes/MainScene.h"
 
 #include <cmath>
@@ -20,7 +21,6 @@
 #include "scenes/MainScenePanels.h"
 #include "scenes/MainSceneSounds.h"
 #include "scenes/RunReporter.h"
-#include "scenes/SharedStateSetup.h"
 #include "simulation/GameManager.h"
 #include "simulation/MicroEnv.h"
 #include "simulation/MicroPool.h"
@@ -48,7 +48,7 @@ GameObject* Visual(engine::Transform& parent, const char* name,
 
 GameObject* WallBox(engine::Transform& parent, const Vec3& pos, const Vec3& euler,
                     const Vec3& size) {
-    GameObject* wall = GameObject::Create("Wall", &parent);
+    GameObject* wall = GameObject::Create(std::string(SharedNames::Wall), &parent);
     wall->SetLayer(V::dishLayer);
     wall->GetTransform().SetLocalPosition(pos);
     wall->GetTransform().SetLocalEulerAngles(euler);
@@ -91,7 +91,7 @@ void BuildWalls(engine::Transform& playGround) {
             ->GetTransform()
             .SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
 
-    GameObject* safe = GameObject::Create("SafeArea", &playGround);
+    GameObject* safe = GameObject::Create(std::string(SharedNames::SafeArea), &playGround);
     safe->SetLayer(V::triggerLayer);
     auto* sphere = safe->AddComponent<engine::SphereCollider>();
     sphere->SetRadius(
@@ -112,13 +112,13 @@ Targets BuildTargets(engine::Transform& playGround) {
     // Light: child 0 is the lit zone (scaled to the light's range by the controller),
     // which is also the trigger that throws Dark units back; child 1 is the solid lamp.
     t.light = GameObject::Create("targetLight", &playGround);
-    GameObject* zone = Visual(t.light->GetTransform(), "DarkSphere",
+    GameObject* zone = Visual(t.light->GetTransform(), SharedNames::DarkSphere.data(),
                               engine::MeshFactory::Sphere(1.0f, 24), V::lightZoneColor);
     zone->SetLayer(V::triggerLayer);
     auto* zoneTrigger = zone->AddComponent<engine::SphereCollider>();
     zoneTrigger->SetRadius(1.0f);
     zoneTrigger->SetTrigger(true);
-    GameObject* lamp = Visual(t.light->GetTransform(), "LightSphere",
+    GameObject* lamp = Visual(t.light->GetTransform(), SharedNames::LightSphere.data(),
                               engine::MeshFactory::Sphere(V::lightBodyRadius, 20), V::lightColor);
     lamp->SetLayer(V::toolLayer);
     lamp->AddComponent<engine::SphereCollider>()->SetRadius(V::lightBodyRadius);
@@ -133,7 +133,7 @@ Targets BuildTargets(engine::Transform& playGround) {
            V::chemistryColor);
 
     t.clean = GameObject::Create("targetClean", &playGround);
-    GameObject* cleanZone = Visual(t.clean->GetTransform(), "Clean",
+    GameObject* cleanZone = Visual(t.clean->GetTransform(), SharedNames::Clean.data(),
                                    engine::MeshFactory::Sphere(V::cleanRadius, 24), V::cleanColor);
     cleanZone->SetLayer(V::triggerLayer);
     auto* cleanTrigger = cleanZone->AddComponent<engine::SphereCollider>();
@@ -146,11 +146,8 @@ Targets BuildTargets(engine::Transform& playGround) {
 
 }  // namespace
 
-void BuildMainScene(engine::Scene& /*scene*/) {
+void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     engine::Engine& engine = engine::Engine::Get();
-    // A run started from the command line skipped the library, which decides the screen
-    // shape; the window exists by now, so decide it here.
-    if (RunReporter::autoStart) DecideDeviceType();
     const MainTemplates templates = RegisterMainTemplates(engine);
 
     // Camera and light: the dish is seen from above, its floor lit slightly from the side.
@@ -208,8 +205,11 @@ void BuildMainScene(engine::Scene& /*scene*/) {
     gm->layer = 1u << V::dishLayer;
 
     AttachMainSounds(*gm, *controllers);
-    if (RunReporter::autoStart || RunReporter::printReport)
-        controllers->AddComponent<RunReporter>();
+    if (start.startRunAtOnce || start.reportRun) {
+        auto* reporter = controllers->AddComponent<RunReporter>();
+        reporter->autoStart = start.startRunAtOnce;
+        reporter->printReport = start.reportRun;
+    }
     BuildMainPanels(*gm, *env);
 }
 

@@ -5,9 +5,11 @@
 // Every value the scene chooses is in MainSceneValues below, so the dish can be tuned in
 // one place.
 
+#include "domain/SharedNames.h"
 #include <array>
 #include <cstdint>
 
+#include "domain/SharedNames.h"
 #include "engine/core/Math.h"
 
 namespace petri::engine {
@@ -75,7 +77,7 @@ struct MainSceneValues {
     // ---- units and spores ----
     /// Physics layer of units (the smell search and the picking ray look there), and of
     /// spores, dish surfaces and trigger volumes.
-    static constexpr int unitLayer = 1;
+    static constexpr int unitLayer = SharedNames::unitLayer;
     static constexpr int sporeLayer = 2;
     static constexpr int dishLayer = 3;
     static constexpr int triggerLayer = 4;
@@ -115,7 +117,15 @@ struct MainTemplates {
 };
 MainTemplates RegisterMainTemplates(engine::Engine& engine);
 
-/// Builds the scene "Main" into the current scene.
-void BuildMainScene(engine::Scene& scene);
+/// How a "Main" scene begins.
+struct MainStartOptions {
+    /// Press Start on the first frame.
+    bool startRunAtOnce = false;
+    /// Print one line a simulated second and a closing summary.
+    bool reportRun = false;
+};
+
+/// Builds the scene "Main" into `scene`.
+void BuildMainScene(engine::Scene& scene, const MainStartOptions& start = {});
 
 }  // namespace petri

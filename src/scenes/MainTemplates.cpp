@@ -1,6 +1,7 @@
 // The templates of the simulation scene: a unit (organism, movement, body and collider;
 // its model is added by the spawner), a spore, and the three bursts.
 
+#include "domain/SharedNames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
@@ -42,7 +43,7 @@ GameObject* BuildUnit(engine::Transform* parent) {
 }
 
 GameObject* BuildSpore(engine::Transform* parent) {
-    GameObject* spore = GameObject::Create(UnitSpore::kNameTag, parent);
+    GameObject* spore = GameObject::Create(std::string(UnitSpore::kNameTag), parent);
     spore->SetLayer(V::sporeLayer);
     auto* body = spore->AddComponent<engine::Rigidbody>();
     body->SetMass(V::sporeMass);
@@ -77,7 +78,7 @@ GameObject* BuildBurst(engine::Transform* parent, const char* name, engine::Colo
 MainTemplates RegisterMainTemplates(engine::Engine& engine) {
     MainTemplates t;
     t.unit = engine.RegisterTemplate("MicroUnit", BuildUnit);
-    t.spore = engine.RegisterTemplate("unitSpore", BuildSpore);
+    t.spore = engine.RegisterTemplate(std::string(SharedNames::SporeTag), BuildSpore);
     t.attackBurst = engine.RegisterTemplate("effectAttack", [](engine::Transform* p) {
         return BuildBurst(p, "effectAttack", V::attackBurstColor, 0);
     });

@@ -61,7 +61,7 @@ void RunReporter::Update() {
     } else {
         lastPrinted = second;
     }
-    lastSummary = Summary();
+    if (printReport) lastSummary = Summary();
 }
 
 void RunReporter::Observe() {

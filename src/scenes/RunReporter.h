@@ -19,9 +19,10 @@ class MicroBehaviour;
 
 class RunReporter : public engine::Component {
 public:
-    /// Set before the scene loads (DesignRun).
-    static inline bool autoStart = false;
-    static inline bool printReport = false;
+    /// Presses Start on the reporter's first frame (a run started from the command line).
+    bool autoStart = false;
+    /// Prints the per-second table and, at the end, the summary (headless runs).
+    bool printReport = false;
 
     void Start() override;
     void Update() override;
@@ -33,8 +34,10 @@ public:
     std::string Line(int second) const;
     /// The summary text of the run (several lines, no trailing newline).
     std::string Summary() const;
-    /// The last reporter's summary, kept after its scene is gone.
+    /// The last printing reporter's summary, kept after its scene is gone.
     static const std::string& LastSummary() { return lastSummary; }
+    /// Forgets the last summary (a new process-like start, for tests).
+    static void ClearLastSummary() { lastSummary.clear(); }
 
 private:
     struct Tracked {

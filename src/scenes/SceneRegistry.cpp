@@ -1,12 +1,36 @@
 #include "scenes/SceneRegistry.h"
 
+#include <memory>
+#include <string>
+
+#include "domain/SharedNames.h"
 #include "engine/core/Engine.h"
+#include "scenes/LibraryScene.h"
 #include "scenes/MainScene.h"
 
 namespace petri {
 
-void RegisterScenes(engine::Engine& engine) {
-    engine.RegisterScene("Main", [](engine::Scene& scene) { BuildMainScene(scene); });
+void RegisterScenes(engine::Engine& engine, const GameStartOptions& options) {
+    // Starting at once is for the first run only: a run the player starts later, after a
+    // visit to the library, waits for the Start button.
+    auto startPending = std::make_shared<bool>(options.startRunAtOnce);
+    const bool report = options.reportRuns;
+    engine.RegisterScene(std::string(SharedNames::MainScene),
+                         [startPending, report](engine::Scene& scene) {
+                             MainStartOptions start;
+                             start.startRunAtOnce = *startPending;
+                             start.reportRun = report;
+                             *startPending = false;
+                             BuildMainScene(scene, start);
+                         });
+    auto pickPending = std::make_shared<std::string>(options.pickDesigns);
+    engine.RegisterScene(std::string(SharedNames::LibraryScene),
+                         [pickPending](engine::Scene& scene) {
+                             LibraryStartOptions start;
+                             start.pickDesigns = *pickPending;
+                             pickPending->clear();
+                             BuildLibraryScene(scene, start);
+                         });
 }
 
 }  // namespace petri

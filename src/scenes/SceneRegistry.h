@@ -1,5 +1,7 @@
 #pragma once
-// Registers the game's scenes with the engine.
+// Registers the game's scenes with the engine, with the start options the app decides.
+
+#include <string>
 
 namespace petri::engine {
 class Engine;
@@ -7,7 +9,17 @@ class Engine;
 
 namespace petri {
 
-/// Registers "Main" (the dish) and its templates. The app calls it once at start-up.
-void RegisterScenes(engine::Engine& engine);
+/// How the app starts the game; the scene builders read nothing else from the command line.
+struct GameStartOptions {
+    /// The first "Main" scene starts its run on its first frame (a run from the command line).
+    bool startRunAtOnce = false;
+    /// Every run in "Main" prints one line a simulated second and a closing summary.
+    bool reportRuns = false;
+    /// The first "Library" ticks these designs ("all" or ids) and presses Play at once.
+    std::string pickDesigns;
+};
+
+/// Registers the game's scenes and their templates. The app calls it once at start-up.
+void RegisterScenes(engine::Engine& engine, const GameStartOptions& options = {});
 
 }  // namespace petri

@@ -1,55 +1,39 @@
 #include "scenes/SharedStateSetup.h"
 
-#include "domain/DataCenter.h"
-#include "engine/core/Device.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "localisation/LanguageManager.h"
 #include "organism/BodyModels.h"
 
 namespace petri {
 
-const std::vector<LanguageFontStruct>& DefaultLanguageFonts() {
-    static const std::vector<LanguageFontStruct> fonts = {
-        {LanguageType::ChineseSimplified, "NotoSansCJK-SC"},
-        {LanguageType::ChineseTraditional, "NotoSansCJK-TC"},
-        {LanguageType::Korean, "NotoSansCJK-KR"},
-        {LanguageType::Japanese, "NotoSansCJK-JP"},
-        {LanguageType::English, "NotoSans"},
-    };
-    return fonts;
-}
+namespace {
 
-void DecideDeviceType() {
-    const int height = engine::Device::ScreenHeight();
-    if (height <= 0) return;
-    const float aspect =
-        static_cast<float>(engine::Device::ScreenWidth()) / static_cast<float>(height);
-    if (aspect > 0.7f) {
-        DataCenter::deviceType = DeviceType::ipad;
-    } else if (aspect > 0.5f) {
-        DataCenter::deviceType = DeviceType::iphone;
-    } else if (aspect > 0.4f) {
-        DataCenter::deviceType = DeviceType::iphonex;
-    }
+// A tint for warnings, apart from every signal colour and the virus tint.
+constexpr engine::Color kWarningColor{0.9f, 0.2f, 0.2f, 1.0f};
+
+// One face per interface language, so each script is drawn by a font made for it.
+const std::vector<LanguageFontStruct> kLanguageFonts = {
+    {LanguageType::ChineseSimplified, "NotoSansCJK-SC"},
+    {LanguageType::ChineseTraditional, "NotoSansCJK-TC"},
+    {LanguageType::Korean, "NotoSansCJK-KR"},
+    {LanguageType::Japanese, "NotoSansCJK-JP"},
+    {LanguageType::English, "NotoSans"},
+};
+
+}  // namespace
+
+SharedTables LibrarySharedTables(engine::Engine& engine) {
+    SharedTables t;
+    t.virusColor = BodyModels::kVirusColor;
+    t.warningColor = kWarningColor;
+    t.signalColors = BodyModels::SignalColors();
+    t.fonts = kLanguageFonts;
+    t.models = BodyModels::Register(engine);
+    return t;
 }
 
 void SetUpSharedState(engine::Engine& engine) {
-    DecideDeviceType();
-    DataCenter::unitSignalColor.clear();
-    for (const auto& s : BodyModels::SignalColors())
-        DataCenter::unitSignalColor[s.signal] = s.color;
-    DataCenter::virusColor = BodyModels::kVirusColor;
-    DataCenter::warningColor = {0.9f, 0.2f, 0.2f, 1.0f};
-    DataCenter::LGFont.clear();
-    for (const auto& f : DefaultLanguageFonts()) DataCenter::LGFont[f.language] = f.font;
-
-    DataCenter::unitModelInGame.clear();
-    for (const UnitModelPrefabs& prefabs : BodyModels::Register(engine))
-        DataCenter::unitModelInGame[prefabs.unitType] = prefabs.unitPrefabsList;
-
-    DataCenter::SelectedUnitProperty.Clear();
-    DataCenter::SelectedLibraryItem.Clear();
+    LibraryStart::DecideDeviceType();
+    LibraryStart::FillSharedState(LibrarySharedTables(engine));
     LanguageManager::LoadCurrentLanguage();
     LanguageManager::LoadLanguages();
 }

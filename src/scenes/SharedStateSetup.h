@@ -1,11 +1,9 @@
 #pragma once
-// The shared tables both scenes read, filled the same way whichever scene opens first:
-// signal colours, tints, fonts per language, body models per unit type, the language
-// table and an empty selection.
+// The scene values the library copies into the shared state (signal colours, tints, fonts
+// per language, body models per unit type), and the one call that fills the shared state
+// with them the way the library does when it starts, for a run that skips the library.
 
-#include <vector>
-
-#include "domain/PairingRecords.h"
+#include "library/LibraryStart.h"
 
 namespace petri::engine {
 class Engine;
@@ -13,16 +11,12 @@ class Engine;
 
 namespace petri {
 
-/// The font of each interface language.
-const std::vector<LanguageFontStruct>& DefaultLanguageFonts();
+/// The library scene's shared-state values; registers the body-model templates with
+/// `engine` on first use.
+SharedTables LibrarySharedTables(engine::Engine& engine);
 
-/// Sets DataCenter::deviceType from the screen's aspect (width / height): above 0.7 a
-/// tablet, above 0.5 a phone, above 0.4 a tall phone; narrower screens keep the last class.
-void DecideDeviceType();
-
-/// Replaces the signal colours, virus and warning tints, fonts and body-model lists,
-/// empties the selection, decides the screen shape, and loads the language table. The library scene
-/// calls this at its start; so does a run started from the command line.
+/// What the library's start does to the shared state, without the library scene: the
+/// screen shape, the tables above, an empty selection, and the language table.
 void SetUpSharedState(engine::Engine& engine);
 
 }  // namespace petri

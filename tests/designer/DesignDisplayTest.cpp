@@ -136,7 +136,8 @@ TEST_F(DesignDisplay, OpeningTheSameDesignTwiceShowsTheSameModel) {
     UnitProperty up = StoredDesign("24");
     up.unitIndex = 2;
     OpenStored(up);
-    Tap(panel().BTN_ArrowRight);
+    EXPECT_EQ(panel().UnitIndex, 2);
+    Tap(panel().BTN_Library);
     StepSeconds(0.3f);
     OpenStored(up, false);
     EXPECT_EQ(panel().UnitIndex, 2);

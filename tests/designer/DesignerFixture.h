@@ -1,8 +1,7 @@
 #pragma once
-// A library screen with the designer panel in it, headless: the shared state filled as the
-// library fills it, the panel built by its builder for a chosen screen shape, the model
-// carousels filled from the body models, an empty library index in a test folder, and a
-// scripted finger.
+// The real "Library" scene with the designer panel in it, headless: a private data folder
+// of its own with an empty library, a screen of a chosen shape, frames stepped with a fixed
+// frame time, and a scripted finger that taps where the player sees each control.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "LibraryManagerTestStub.h"
 #include "designer/DesignClock.h"
 #include "designer/UnitCreatingPanel.h"
 #include "domain/DataCenter.h"
@@ -36,13 +34,15 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "library/LibraryItem.h"
 #include "library/LibraryManager.h"
 #include "library/UnitDataManager.h"
 #include "library/XmlService.h"
 #include "organism/BodyModels.h"
 #include "organism/UnitItem.h"
 #include "scenes/DesignerPanelBuilder.h"
-#include "scenes/SharedStateSetup.h"
+#include "scenes/SceneRegistry.h"
 
 namespace petri::testing {
 
@@ -89,6 +89,10 @@ protected:
     /// Screen size in pixels; a phone (9:16) unless a suite says otherwise.
     virtual Vec2 ScreenSize() const { return {1080.0f, 1920.0f}; }
 
+    /// The local data version the library starts from: above 0, so the default designs
+    /// are not seeded and the library holds only what a test stores.
+    static constexpr int kStartVersion = 100;
+
     void SetUp() override {
         engine::Log::SetEcho(false);
         engine::Log::Clear();
@@ -98,7 +102,6 @@ protected:
         engine::Device::SetScreenSize(static_cast<int>(ScreenSize().x),
                                       static_cast<int>(ScreenSize().y));
         engine::Haptics::ClearRecord();
-        LibraryCalls().clear();
         DesignClock::Set({});
         dataDir = std::filesystem::temp_directory_path() /
                   ("petri-designer-" + std::to_string(::getpid()) + "-" +
@@ -107,17 +110,18 @@ protected:
         std::filesystem::create_directories(dataDir);
         engine::AppFolders::SetPrivateDataFolder(dataDir.string());
         engine::Preferences::Reload();
+        engine::Preferences::SetInt(DataCenter::versionKey, kStartVersion);
         engine::UiSystem::Install(engine);
+        engine::InputSystem::Ensure(engine);
         input = engine::InputSystem::UseScripted();
-        SetUpSharedState(engine);
-        indexPath = UnitDataManager::IndexPath(dataDir.string());
-        XmlService::CreateXML(indexPath);
-
-        engine.RegisterScene("DesignerTest", [this](engine::Scene& scene) { Build(scene); });
-        ASSERT_TRUE(engine.LoadSceneNow("DesignerTest"));
+        RegisterScenes(engine);
+        ASSERT_TRUE(engine.LoadSceneNow("Library"));
         ASSERT_NE(LibraryManager::Instance, nullptr);
-        LibraryManager::Instance->InitialLibrary();
-        Step();
+        Step(2);
+        indexPath = LibraryManager::Instance->XmlConfigPath;
+        parts.creatingPanel = LibraryManager::Instance->CreatingPanel;
+        parts.carousels = LibraryManager::Instance->unitTypeModeStructList;
+        ASSERT_TRUE(parts.creatingPanel);
     }
 
     void TearDown() override {
@@ -127,29 +131,19 @@ protected:
         std::filesystem::remove_all(dataDir, ec);
     }
 
-    void Build(engine::Scene& scene) {
-        engine::Canvas* canvas =
-            engine::UiFactory::ScreenCanvas("canvas_library", DataCenter::deviceType == DeviceType::iphone ? 0.0f : 1.0f);
-        engine::Transform& root = canvas->GetTransform();
-        engine::RectTransform* libraryPanel =
-            engine::UiFactory::Rect(root, "LibraryPanel", engine::UiPlace::Fill());
-        addButton = engine::UiFactory::Button(*libraryPanel, "BTN_Add", "+",
-                                              engine::UiPlace::At(0, 0, 300, 200));
-        GameObject* render = GameObject::Create<engine::RectTransform>("canvas_lib_render");
-        auto* renderCanvas = render->AddComponent<engine::Canvas>();
-        parts = BuildDesignerPanel(scene, root, DataCenter::deviceType);
-
-        GameObject* controllers = GameObject::Create("Controllers");
-        auto* library = controllers->AddComponent<LibraryManager>();
-        library->canvas_library = canvas;
-        library->canvas_lib_render = renderCanvas;
-        library->LibraryPanel = &libraryPanel->GetGameObject();
-        library->CreatingPanel = parts.creatingPanel;
-        library->BTN_Add = addButton;
-        library->unitModelPrefabs = BodyModels::Register(engine::Engine::Get());
-        library->unitTypeModeStructList = parts.carousels;
-        library->XmlConfigPath = indexPath;
-        library->UnitDataPath = dataDir.string();
+    LibraryManager& lm() { return *LibraryManager::Instance; }
+    const UnitTypeModelStruct& CarouselOf(UnitType type) const {
+        for (const UnitTypeModelStruct& c : parts.carousels)
+            if (c.unitType == type) return c;
+        ADD_FAILURE() << "no carousel for " << EnumName(type);
+        return parts.carousels.front();
+    }
+    /// The ids of the library's cards, in grid order.
+    std::vector<std::string> CardIds() {
+        std::vector<std::string> ids;
+        for (const auto& go : lm().currentUnitList)
+            if (go && !go->IsBeingDestroyed()) ids.push_back(go->GetComponent<LibraryItem>()->GetUnitID());
+        return ids;
     }
 
     // ---- time ----
@@ -227,25 +221,35 @@ protected:
         }
     }
 
+    /// Taps a control of the library where the player sees it (cards are seen through
+    /// the library's render view).
+    void TapShown(const GameObject& go) {
+        auto shown = engine::EventSystem::ShownRect(static_cast<engine::RectTransform&>(go.GetTransform()));
+        ASSERT_TRUE(shown.has_value()) << go.GetName() << " is not shown";
+        Tap(shown->Center());
+    }
+
     /// Opens the designer on a new design through the library's add button.
     void OpenNew() {
-        Tap(CentreOf(*addButton));
+        TapShown(lm().BTN_Add->GetGameObject());
         StepSeconds(0.3f);
         ASSERT_TRUE(parts.creatingPanel->IsActiveSelf());
     }
 
-    /// Stores `up` as a unit file and index entry, and opens it as the library's detail
-    /// button does.
+    /// Stores `up` as a unit file and index entry (unless `store` is false), lets the
+    /// library pick it up, and opens it through its card's detail button.
     void OpenStored(const UnitProperty& up, bool store = true) {
         if (store) {
             UnitDataManager::CreateUnitData(UnitFile(*up.id), up);
             UnitDataManager::RegistUnitInXml(indexPath, "unit_" + *up.id, *up.id);
+            lm().LoadUnit();
+            Step();
         }
-        LibraryManager& library = *LibraryManager::Instance;
-        panel().initialSelf = false;
-        library.ShowPanelCreating();
-        panel().ShowUnitProperty(up);
+        LibraryItem* item = lm().FindItem(*up.id);
+        ASSERT_NE(item, nullptr) << "no card for " << *up.id;
+        TapShown(item->BTN_Detail->GetGameObject());
         StepSeconds(0.3f);
+        ASSERT_EQ(panel().unitProperty.id, up.id);
     }
 
     std::string UnitFile(const std::string& id) const {
@@ -260,7 +264,8 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    int Version() const { return engine::Preferences::GetInt(DataCenter::versionKey, 0); }
+    /// The local data version gained since the library started.
+    int Version() const { return engine::Preferences::GetInt(DataCenter::versionKey, 0) - kStartVersion; }
     int HapticCount() const { return static_cast<int>(engine::Haptics::Recorded().size()); }
 
     engine::Engine engine;
@@ -268,7 +273,6 @@ protected:
     std::filesystem::path dataDir;
     std::string indexPath;
     DesignerSceneParts parts;
-    engine::Handle<engine::Button> addButton;
 };
 
 /// A clock that reads `start` and moves one millisecond on for every id (seven readings).

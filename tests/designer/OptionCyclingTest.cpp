@@ -87,7 +87,7 @@ TEST_F(OptionCycling, TheTypeButtonCyclesAndResetsNameAttackReproductionAndStrip
         // The new type's strip, its first model centred.
         for (const UnitTypeModelStruct& c : parts.carousels)
             EXPECT_EQ(c.unitModelRoot->IsActiveSelf(), c.unitType == s.type);
-        EXPECT_EQ(panel().Ground.Get(), parts.carousels[static_cast<std::size_t>(s.type)].unitModelRoot.Get());
+        EXPECT_EQ(panel().Ground.Get(), CarouselOf(s.type).unitModelRoot.Get());
         EXPECT_EQ(panel().UnitIndex, 0);
         EXPECT_EQ(panel().Ground->GetTransform().LocalPosition().x, 0.0f);
         EXPECT_EQ(panel().currentUnit.Get(), panel().UnitModelList.front().Get());

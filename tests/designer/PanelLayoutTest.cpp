@@ -103,9 +103,7 @@ TEST_F(SceneData, EveryTypeHasAllowedListsOnceAndAStripOfModelsFourApart) {
         }
         EXPECT_EQ(attackEntries, 1) << EnumName(t);
         EXPECT_EQ(modeEntries, 1) << EnumName(t);
-        const UnitTypeModelStruct& carousel = parts.carousels[static_cast<std::size_t>(t)];
-        EXPECT_EQ(carousel.unitType, t);
-        const auto& models = LibraryManager::Instance->unitTypeModeStructList[static_cast<std::size_t>(t)].unitModelList;
+        const auto& models = CarouselOf(t).unitModelList;
         ASSERT_FALSE(models.empty()) << EnumName(t);
         for (std::size_t k = 0; k < models.size(); ++k)
             EXPECT_FLOAT_EQ(models[k]->GetTransform().LocalPosition().x, 4.0f * static_cast<float>(k));

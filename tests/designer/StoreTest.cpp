@@ -80,8 +80,10 @@ TEST_F(Store, CreatingStoresTheDesignUnderAClockIdAndReturnsToTheLibrary) {
     EXPECT_FALSE(stored.modelType.has_value());
     EXPECT_TRUE(engine::Log::Contains("unitFile:unit_" + id + " saved!"));
     EXPECT_EQ(Version(), 1);
-    EXPECT_EQ(DataCenter::localVersion, 1);
-    EXPECT_EQ(LibraryCalls(), std::vector<std::string>{"LoadUnit"});
+    EXPECT_EQ(DataCenter::localVersion, kStartVersion + 1);
+    // The library lists the new design.
+    EXPECT_EQ(CardIds(), std::vector<std::string>{id});
+    EXPECT_EQ(lm().FindItem(id)->currentUP, stored);
     EXPECT_TRUE(SlidOut());
     EXPECT_FLOAT_EQ(LibraryManager::Instance->LibraryPanel->GetTransform().LocalPosition().x, 0.0f);
     EXPECT_TRUE(LibraryManager::Instance->canvas_lib_render->GetGameObject().IsActiveSelf());
@@ -98,12 +100,14 @@ TEST_F(Store, AnEmptyNameIsStoredAsDefault) {
     EXPECT_EQ(stored.name, "default");
 }
 
-TEST_F(Store, CreateEditAndDeleteRaiseTheVersionByThreeAndCallTheLibraryInOrder) {
+TEST_F(Store, CreateEditAndDeleteRaiseTheVersionByThreeAndKeepTheLibraryInStep) {
     OpenNew();
     Tap(panel().BTN_Create);
     StepSeconds(0.3f);
     const std::string id = "20193795342";
     UnitProperty stored = UnitDataManager::LoadUnitData(UnitFile(id));
+    ASSERT_EQ(CardIds(), std::vector<std::string>{id});
+    const GameObject* card = &lm().FindItem(id)->GetGameObject();
 
     OpenStored(stored, false);
     SlideSpeed(-40.0f);
@@ -112,6 +116,10 @@ TEST_F(Store, CreateEditAndDeleteRaiseTheVersionByThreeAndCallTheLibraryInOrder)
     EXPECT_TRUE(engine::Log::Contains("unitFile:unit_" + id + " edit saved!"));
     EXPECT_EQ(Version(), 2);
     stored = UnitDataManager::LoadUnitData(UnitFile(id));
+    // The same card shows the edit.
+    ASSERT_EQ(CardIds(), std::vector<std::string>{id});
+    EXPECT_EQ(&lm().FindItem(id)->GetGameObject(), card);
+    EXPECT_EQ(lm().FindItem(id)->currentUP, stored);
 
     OpenStored(stored, false);
     Tap(panel().BTN_Delete);
@@ -121,10 +129,8 @@ TEST_F(Store, CreateEditAndDeleteRaiseTheVersionByThreeAndCallTheLibraryInOrder)
     EXPECT_TRUE(UnitFiles().empty());
     EXPECT_TRUE(Index().empty());
     EXPECT_TRUE(engine::Log::Contains("unitFile:unit_" + id + " delete!"));
-    const std::vector<std::string> calls = {
-        "LoadUnit", "RefreshSpecialUnit " + id, "LoadUnit",
-        "RemoveUnit " + UnitFile(id) + " " + id, "LoadUnit"};
-    EXPECT_EQ(LibraryCalls(), calls);
+    Step();
+    EXPECT_TRUE(CardIds().empty());
     EXPECT_TRUE(SlidOut());
 }
 
@@ -135,8 +141,7 @@ TEST_F(Store, BackOnANewDesignWritesNothing) {
     EXPECT_TRUE(UnitFiles().empty());
     EXPECT_TRUE(Index().empty());
     EXPECT_EQ(Version(), 0);
-    EXPECT_FALSE(engine::Preferences::HasKey(DataCenter::versionKey));
-    EXPECT_TRUE(LibraryCalls().empty());
+    EXPECT_TRUE(CardIds().empty());
     EXPECT_TRUE(SlidOut());
 }
 
@@ -151,7 +156,8 @@ TEST_F(Store, BackOnAStoredDesignWritesItAgainEvenUnchanged) {
     EXPECT_TRUE(engine::Log::Contains("unitFile:unit_41 edit saved!"));
     EXPECT_EQ(FileText("41"), before);
     EXPECT_EQ(Version(), 1);
-    EXPECT_EQ(LibraryCalls(), (std::vector<std::string>{"RefreshSpecialUnit 41", "LoadUnit"}));
+    EXPECT_EQ(CardIds(), std::vector<std::string>{"41"});
+    EXPECT_EQ(lm().FindItem("41")->currentUP, up);
     EXPECT_TRUE(engine::Log::Contains("file>>True"));
 }
 
@@ -197,8 +203,9 @@ TEST_F(Store, DoneStoresTheEditLikeTheWayBack) {
 
 TEST_F(Store, AnEditOfADesignMissingFromTheIndexOnlySlidesOut) {
     UnitProperty up = StoredDesign("44");
-    UnitDataManager::CreateUnitData(UnitFile("44"), up);  // a file, but no index entry
-    OpenStored(up, false);
+    OpenStored(up);
+    // The index loses the design while it is on the panel.
+    XmlService::DeleteNode(indexPath, "unit_44");
     Tap(panel().BTN_Done);
     StepSeconds(0.3f);
     EXPECT_TRUE(OnScreen());
@@ -207,7 +214,7 @@ TEST_F(Store, AnEditOfADesignMissingFromTheIndexOnlySlidesOut) {
     StepSeconds(0.3f);
     EXPECT_TRUE(SlidOut());
     EXPECT_EQ(Version(), 0);
-    EXPECT_TRUE(LibraryCalls().empty());
+    EXPECT_EQ(CardIds(), std::vector<std::string>{"44"});
 }
 
 TEST_F(Store, TheDeleteConfirmWaitsThreeSeconds) {
@@ -225,9 +232,10 @@ TEST_F(Store, TheDeleteConfirmWaitsThreeSeconds) {
 }
 
 TEST_F(Store, ConfirmingADeleteRemovesFileIndexEntryAndItem) {
-    OpenStored(StoredDesign("46"));
     UnitDataManager::CreateUnitData(UnitFile("47"), StoredDesign("47"));
     UnitDataManager::RegistUnitInXml(indexPath, "unit_47", "47");
+    OpenStored(StoredDesign("46"));
+    ASSERT_EQ(CardIds(), (std::vector<std::string>{"47", "46"}));
     Tap(panel().BTN_Delete);
     StepSeconds(2.0f);
     const int haptics = HapticCount();
@@ -235,8 +243,8 @@ TEST_F(Store, ConfirmingADeleteRemovesFileIndexEntryAndItem) {
     StepSeconds(0.3f);
     EXPECT_EQ(UnitFiles(), std::vector<std::string>{"unit_47.json"});
     EXPECT_EQ(Index(), std::vector<std::string>{"unit_47"});
-    EXPECT_EQ(LibraryCalls(),
-              (std::vector<std::string>{"RemoveUnit " + UnitFile("46") + " 46", "LoadUnit"}));
+    Step();
+    EXPECT_EQ(CardIds(), std::vector<std::string>{"47"});
     EXPECT_EQ(HapticCount(), haptics + 1);
     EXPECT_EQ(engine::Haptics::Recorded().back(), engine::HapticImpact::Medium);
     EXPECT_TRUE(SlidOut());
@@ -282,7 +290,7 @@ TEST_F(Store, ACreateWhoseIndexCannotBeWrittenLeavesNoFileAndKeepsThePanel) {
     EXPECT_TRUE(UnitFiles().empty());
     EXPECT_TRUE(Index().empty());
     EXPECT_EQ(Version(), 0);
-    EXPECT_TRUE(LibraryCalls().empty());
+    EXPECT_TRUE(CardIds().empty());
     EXPECT_TRUE(OnScreen());
     EXPECT_TRUE(MessageShown());
     EXPECT_EQ(panel().unitProperty, before);
@@ -307,7 +315,7 @@ TEST_F(Store, AnEditThatCannotBeWrittenKeepsTheFileAndThePanel) {
     StepSeconds(0.3f);
     EXPECT_EQ(FileText("48"), before);
     EXPECT_EQ(Version(), 0);
-    EXPECT_TRUE(LibraryCalls().empty());
+    EXPECT_EQ(lm().FindItem("48")->currentUP, StoredDesign("48"));
     EXPECT_TRUE(OnScreen());
     EXPECT_TRUE(MessageShown());
     EXPECT_EQ(panel().currentSpeed, speed);
@@ -324,7 +332,7 @@ TEST_F(Store, ADeleteWhoseIndexCannotBeWrittenPutsTheFileBack) {
     EXPECT_EQ(FileText("49"), before);
     EXPECT_EQ(Index(), std::vector<std::string>{"unit_49"});
     EXPECT_EQ(Version(), 0);
-    EXPECT_TRUE(LibraryCalls().empty());
+    EXPECT_EQ(CardIds(), std::vector<std::string>{"49"});
     EXPECT_TRUE(OnScreen());
     EXPECT_TRUE(MessageShown());
 }

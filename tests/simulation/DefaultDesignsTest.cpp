@@ -5,6 +5,7 @@
 
 #include "MainSceneFixture.h"
 #include "engine/core/Resources.h"
+#include "library/LibraryStart.h"
 #include "library/UnitDataManager.h"
 #include "scenes/DesignRun.h"
 
@@ -29,7 +30,7 @@ TEST_F(DefaultDesigns, AreExactUnitFilesThatReadBackToTheSameText) {
 }
 
 TEST_F(DefaultDesigns, CoverEveryTypeModeAndAttackWithinTheirBounds) {
-    const auto designs = LoadDefaultDesigns();
+    const auto designs = LibraryStart::LoadDefaultDesigns();
     std::set<UnitType> types;
     std::set<Reproduction> modes;
     std::set<Interaction> attacks;
@@ -85,7 +86,7 @@ class LivelyRun : public MainSceneTest, public ::testing::WithParamInterface<Liv
 TEST_P(LivelyRun, BirthsDeathsAndMutationsInTheFirstMinute) {
     std::string error;
     ASSERT_TRUE(PrepareDesignRun(engine, GetParam().designs, error)) << error;
-    RunReporter::autoStart = true;
+    StartRunAtOnce();
     ASSERT_TRUE(engine.LoadSceneNow("Main"));
     StepSeconds(60.0f);
     auto* reporter = gm().GetGameObject().GetComponent<RunReporter>();

@@ -75,8 +75,6 @@ protected:
         DataCenter::ResetToInitialValues();
         engine::Device::Reset();
         engine::Haptics::ClearRecord();
-        RunReporter::autoStart = false;
-        RunReporter::printReport = false;
         dataDir = std::filesystem::temp_directory_path() /
                   ("petri-sim-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -89,10 +87,12 @@ protected:
     }
 
     void TearDown() override {
-        RunReporter::autoStart = false;
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
+
+    /// The next "Main" starts its run on its first frame, as a run from the command line.
+    void StartRunAtOnce() { RegisterScenes(engine, GameStartOptions{true, false}); }
 
     void Select(const std::vector<UnitProperty>& designs) {
         DataCenter::SelectedUnitProperty.Clear();

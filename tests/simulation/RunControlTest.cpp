@@ -259,7 +259,7 @@ TEST_F(RunControl, TheCommandLineReportHasOneFieldPerDesign) {
     UnitProperty b = CalmDesign("12");
     b.name = "second";
     Select({a, b});
-    RunReporter::autoStart = true;
+    StartRunAtOnce();
     Load(100);
     StepSeconds(3.0f);
     auto* reporter = gm().GetGameObject().GetComponent<RunReporter>();

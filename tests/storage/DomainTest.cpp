@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "domain/DataCenter.h"
+#include "domain/OrderedMap.h"
 #include "domain/Enumerations.h"
 #include "domain/UnitProperty.h"
 #include "engine/core/Log.h"
@@ -117,18 +118,30 @@ TEST_F(DomainTest, ProcessStartValues) {
     EXPECT_FLOAT_EQ(DataCenter::minMaturityAge, 5.0f);
 }
 
-TEST_F(DomainTest, SelectionKeepsPickingOrderThroughRemovals) {
-    auto& sel = DataCenter::SelectedUnitProperty;
-    for (const char* id : {"30", "10", "20"}) {
-        UnitProperty up;
-        up.id = id;
-        sel.Set(id, up);
+TEST_F(DomainTest, SelectionGivesTheMostRecentlyFreedPlaceToTheNextPick) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> steps;  // "+id" picks, "-id" drops
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"ReplaceOne", {"+P", "+Q", "+R", "-P", "+S"}, {"S", "Q", "R"}},
+        {"TwoFreedLastFirst", {"+P", "+Q", "+R", "-P", "-Q", "+S", "+T"}, {"T", "S", "R"}},
+        {"FreeAtEndThenAppend", {"+P", "+Q", "-Q", "+R", "+S"}, {"P", "R", "S"}},
+        {"RepickKeepsItsPlace", {"+P", "+Q", "+P"}, {"P", "Q"}},
+    };
+    for (const Case& c : cases) {
+        OrderedMap<std::string, UnitProperty> sel;
+        for (const std::string& step : c.steps) {
+            if (step[0] == '+') {
+                sel.Set(step.substr(1), UnitProperty{});
+            } else {
+                sel.Remove(step.substr(1));
+            }
+        }
+        EXPECT_EQ(sel.Keys(), c.order) << c.name;
+        EXPECT_EQ(sel.Size(), c.order.size()) << c.name;
     }
-    sel.Remove("10");
-    sel.Set("5", UnitProperty{});
-    sel.Set("30", UnitProperty{});  // replacing keeps the place
-    EXPECT_EQ(sel.Keys(), (std::vector<std::string>{"30", "20", "5"}));
-    EXPECT_FALSE(sel.At("30").id.has_value());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/ScreenshotRequests.h"
 #include "engine/ui/TextMeasurer.h"
 
 namespace petri::engine::backend {
@@ -73,6 +74,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     auto audio = std::make_unique<OpenAlAudio>();
     if (audio->Open()) AudioSystem::Ensure(engine).SetBackend(std::move(audio));
     InputSystem& input = InputSystem::Ensure(engine);
+    ScreenshotRequests::SetTaken(true);
 
     if (!options.scene.empty() && !engine.LoadSceneNow(options.scene)) {
         std::fprintf(stderr, "petri: no scene named \"%s\"\n", options.scene.c_str());
@@ -102,6 +104,16 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         renderer->SetScreenSize(platform.DrawableWidth(), platform.DrawableHeight());
         engine.Step(dt);
         ++frame;
+        for (const std::string& path : ScreenshotRequests::Take()) {
+            int w = 0;
+            int h = 0;
+            auto pixels = renderer->ReadScreen(w, h);
+            if (Screenshot::WritePng(path, pixels, w, h)) {
+                std::fprintf(stderr, "Screenshot: wrote %s\n", path.c_str());
+            } else {
+                exitCode = 1;
+            }
+        }
         const bool lastFrame =
             (options.frames >= 0 && frame >= options.frames) || engine.IsQuitRequested();
         if (lastFrame && !options.screenshot.empty()) {
@@ -136,6 +148,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         Log::Debug(line);
     }
     // The scene's objects may outlive this call; the renderer and fonts do not.
+    ScreenshotRequests::SetTaken(false);
     hook->renderer = nullptr;
     TextMeasurer::Install(nullptr);
     return exitCode;

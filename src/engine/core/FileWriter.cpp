@@ -1,9 +1,12 @@
 #include "engine/core/FileWriter.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <system_error>
 
 namespace petri::engine {
@@ -29,7 +32,45 @@ bool WriteFully(int fd, std::string_view bytes) {
     return true;
 }
 
+// "YYYYMMDDTHHMMSSZ" for `when` in UTC.
+std::string UtcStamp(std::chrono::system_clock::time_point when) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm parts{};
+    ::gmtime_r(&t, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+
+// Renames `from` to `to` unless `to` exists. Returns 0, or the errno (EEXIST when taken).
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // File systems without the no-replace flag: check first, then rename.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 }  // namespace
+
+std::string FileWriter::MoveAside(const std::string& path, std::string_view reason) {
+    return MoveAside(path, reason, std::chrono::system_clock::now());
+}
+
+std::string FileWriter::MoveAside(const std::string& path, std::string_view reason,
+                                  std::chrono::system_clock::time_point when) {
+    const std::string base = path + "." + std::string(reason) + "-" + UtcStamp(when);
+    // A bounded search: thousands of files moved aside in one second means something else
+    // is wrong, and the caller hears of it rather than waiting on an endless loop.
+    for (int n = 0; n < 10000; ++n) {
+        const std::string target = n == 0 ? base : base + "-" + std::to_string(n);
+        const int error = RenameNoReplace(path, target);
+        if (error == 0) return target;
+        if (error != EEXIST && error != ENOTEMPTY) ThrowErrno(error, "cannot move aside", path);
+    }
+    ThrowErrno(EEXIST, "cannot move aside", path);
+}
 
 void FileWriter::WriteAtomic(const std::string& path, std::string_view bytes) {
     // The temporary sits beside the target so the rename stays within one file system.

@@ -1,6 +1,7 @@
 #pragma once
 // Writing files whole: replacements that a crash can never leave half done, and appends.
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,14 @@ public:
     /// Appends `bytes` at the end of the file, creating it if needed, retrying short
     /// writes. Throws std::system_error when the file cannot be opened or written.
     static void Append(const std::string& path, std::string_view bytes);
+    /// Renames the file at `path` to `<path>.<reason>-<UTC time as YYYYMMDDTHHMMSSZ>` so it
+    /// is kept rather than overwritten, adding -1, -2 ... when that name is taken (an
+    /// existing file is never replaced). Returns the new path. Throws std::system_error
+    /// when the file cannot be renamed.
+    static std::string MoveAside(const std::string& path, std::string_view reason);
+    /// MoveAside with the time stamp taken from `when` instead of the clock.
+    static std::string MoveAside(const std::string& path, std::string_view reason,
+                                 std::chrono::system_clock::time_point when);
 };
 
 }  // namespace petri::engine

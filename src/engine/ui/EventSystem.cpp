@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/UiSystem.h"
 
 namespace petri::engine {
@@ -95,6 +98,67 @@ void EventSystem::RaycastAll(const PointerEventData& eventData,
                          return ca->CreationIndex() > cb->CreationIndex();
                      });
     for (const GraphicRaycaster* r : raycasters) r->Raycast(eventData, results);
+    ForwardThroughRawImages(eventData, results);
+}
+
+std::optional<UiRect> EventSystem::ShownRect(const RectTransform& rect) {
+    const Canvas* canvas = rect.GetCanvas();
+    if (!canvas || !canvas->IsActiveAndEnabled()) return std::nullopt;
+    const UiRect inner = rect.ScreenRect();
+    if (canvas->GetRenderMode() == Canvas::RenderMode::ScreenOverlay) return inner;
+    const RenderTexture* texture = canvas->TargetTexture();
+    if (!texture) return std::nullopt;
+    for (GameObject* go : Engine::Get().CurrentScene().Objects()) {
+        if (!go->IsActiveInHierarchy() || go->IsBeingDestroyed()) continue;
+        auto* raw = go->GetComponent<RawImage>();
+        if (!raw || !raw->ForwardsPointer() || raw->Texture() != texture) continue;
+        const Canvas* outer = raw->GetCanvas();
+        if (!outer || outer->GetRenderMode() != Canvas::RenderMode::ScreenOverlay) continue;
+        const UiRect shown = raw->GetRectTransform()->ScreenRect();
+        const UiRect uv = raw->UvRect();
+        const Vec2 pixels = canvas->PixelSize();
+        if (pixels.x <= 0.0f || pixels.y <= 0.0f || uv.width <= 0.0f || uv.height <= 0.0f)
+            return std::nullopt;
+        // Texture pixels to the image's 0..1, then to the screen.
+        const float sx = shown.width / (uv.width * pixels.x);
+        const float sy = shown.height / (uv.height * pixels.y);
+        return UiRect{shown.x + (inner.x - uv.x * pixels.x) * sx,
+                      shown.y + (inner.y - uv.y * pixels.y) * sy, inner.width * sx,
+                      inner.height * sy};
+    }
+    return std::nullopt;
+}
+
+void EventSystem::ForwardThroughRawImages(const PointerEventData& eventData,
+                                          std::vector<RaycastResult>& results) const {
+    // A raw image that shows a canvas drawn into a render texture passes the point on to
+    // that canvas, so widgets seen through it take pointers as if they were on screen.
+    // The inner hits go just above the image's own hit.
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        auto* raw = dynamic_cast<RawImage*>(results[i].graphic);
+        if (!raw || !raw->ForwardsPointer() || !raw->Texture()) continue;
+        for (GraphicRaycaster* r : GraphicRaycaster::All()) {
+            const Canvas* c = r->GetCanvas();
+            if (!c || !r->IsActiveAndEnabled() || !c->IsActiveAndEnabled()) continue;
+            if (c->GetRenderMode() != Canvas::RenderMode::RenderTexture) continue;
+            if (c->TargetTexture() != raw->Texture()) continue;
+            const UiRect shown = raw->GetRectTransform()->ScreenRect();
+            if (shown.width <= 0.0f || shown.height <= 0.0f) break;
+            const UiRect uv = raw->UvRect();
+            const Vec2 pixels = c->PixelSize();
+            PointerEventData inner = eventData;
+            inner.position = {(uv.x + (eventData.position.x - shown.x) / shown.width * uv.width) *
+                                  pixels.x,
+                              (uv.y + (eventData.position.y - shown.y) / shown.height * uv.height) *
+                                  pixels.y};
+            std::vector<RaycastResult> innerHits;
+            r->Raycast(inner, innerHits);
+            results.insert(results.begin() + static_cast<std::ptrdiff_t>(i), innerHits.begin(),
+                           innerHits.end());
+            i += innerHits.size();
+            break;
+        }
+    }
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) const {

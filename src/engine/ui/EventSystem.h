@@ -2,6 +2,7 @@
 // Turns the frame's touches into pointer events on UI objects.
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -10,6 +11,8 @@
 namespace petri::engine {
 
 class InputField;
+class RectTransform;
+struct UiRect;
 
 /// Owned by the UiSystem; game code reaches it through `EventSystem::Current()`.
 ///
@@ -32,8 +35,14 @@ public:
     static EventSystem* Current();
 
     /// Every hit under the pointer over all screen canvases that have a raycaster,
-    /// topmost first (higher sorting order first). `results` is cleared first.
+    /// topmost first (higher sorting order first). Under a raw image that forwards
+    /// pointers, the hits of the canvas drawn into its texture come just above the image's
+    /// own. `results` is cleared first.
     void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const;
+    /// Where the player sees `rect` on screen, in pixels: its screen rectangle on a screen
+    /// canvas; on a canvas drawn into a texture, its place inside the first active raw
+    /// image that shows that texture and forwards pointers. Null when it is not shown.
+    static std::optional<UiRect> ShownRect(const RectTransform& rect);
     /// Convenience: the same for a bare screen point.
     std::vector<RaycastResult> RaycastAll(Vec2 screenPoint) const;
 
@@ -52,6 +61,9 @@ public:
     void Reset();
 
 private:
+    void ForwardThroughRawImages(const PointerEventData& eventData,
+                                 std::vector<RaycastResult>& results) const;
+
     void Press(PointerEventData& p);
     void Move(PointerEventData& p);
     void Release(PointerEventData& p, bool canceled);

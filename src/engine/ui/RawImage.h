@@ -17,10 +17,15 @@ public:
     /// Part of the texture shown, in 0..1 texture coordinates (default the whole).
     UiRect UvRect() const { return uvRect; }
     void SetUvRect(const UiRect& rect) { uvRect = rect; }
+    /// When set, pointers over the image reach the widgets of the canvas that draws into
+    /// its texture (that canvas needs a GraphicRaycaster). Off by default.
+    bool ForwardsPointer() const { return forwardsPointer; }
+    void SetForwardsPointer(bool value) { forwardsPointer = value; }
 
 private:
     Handle<RenderTexture> texture;
     UiRect uvRect{0, 0, 1, 1};
+    bool forwardsPointer = false;
 };
 
 }  // namespace petri::engine

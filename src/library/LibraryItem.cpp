@@ -1,0 +1,129 @@
+#include "library/LibraryItem.h"
+
+#include "designer/UnitCreatingPanel.h"
+#include "domain/DataCenter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "library/LibraryManager.h"
+#include "organism/UnitItem.h"
+
+namespace petri {
+
+using engine::GameObject;
+
+void LibraryItem::Start() {
+    if (background) color_normal = background->GetColor();
+    if (modelRoot) {
+        const float turn = static_cast<float>(engine::Random::Range(0, 180));
+        modelRoot->Rotate(modelRoot->Up(), turn);
+    }
+    if (BTN_Detail) BTN_Detail->onClick.AddListener([this] { Event_Click_Detail(); });
+    if (toggle) toggle->onValueChanged.AddListener([this](bool on) { ToggleValueChanged(on); });
+    SetButtonActive(true);
+    SetToggleActive(false);
+}
+
+void LibraryItem::Update() {
+    if (!modelRoot) return;
+    modelRoot->Rotate(modelRoot->Up(),
+                      static_cast<float>(rotateSpeed) * engine::Time::DeltaTime());
+}
+
+void LibraryItem::InitialLibraryItem(const UnitProperty& UP, const GameObject* model, bool refresh) {
+    currentUP = UP;
+    SetToggleActive(false);
+    if (nameText) nameText->SetText(UP.name.value_or(""));
+    // Named after the design, so a script (or a test) can reach one card's controls.
+    if (toggle) toggle->GetGameObject().SetName("Toggle_" + GetUnitID());
+    if (BTN_Detail) BTN_Detail->GetGameObject().SetName("BTN_Detail_" + GetUnitID());
+    if (!modelRoot) return;
+    modelRoot->SetLocalScale(engine::Vec3(UP.size));
+    if (refresh && itemModel) engine::Destroy(itemModel.Get());
+    itemModel = nullptr;
+    if (!model) {
+        engine::Log::Debug("library item without a model: " + UP.name.value_or(""));
+        return;
+    }
+    GameObject* copy = engine::Instantiate(*model, modelRoot.Get());
+    itemModel = copy;
+    // A carousel instance may be hidden while its carousel is not shown; the card's copy
+    // is always seen.
+    copy->SetActive(true);
+    if (auto* view = copy->GetComponent<UnitItem>()) {
+        auto color = DataCenter::unitSignalColor.find(UP.smellType);
+        if (color != DataCenter::unitSignalColor.end()) view->SetUnitColor(color->second);
+        view->SetBehaivor(true, false);
+    }
+    engine::Transform& t = copy->GetTransform();
+    t.SetLocalPosition(engine::Vec3(0.0f));
+    t.SetRotation(engine::QuatFromEulerDegrees(engine::Vec3(45.0f, 0.0f, 45.0f)));
+    t.SetLocalScale(engine::Vec3(kModelScale));
+}
+
+void LibraryItem::SetToggleActive(bool val) {
+    if (toggle) toggle->GetGameObject().SetActive(val);
+}
+
+void LibraryItem::SetButtonActive(bool val) {
+    if (BTN_Detail) BTN_Detail->GetGameObject().SetActive(val);
+}
+
+std::string LibraryItem::GetUnitID() const { return currentUP.id.value_or(""); }
+
+void LibraryItem::SetToNormal() {
+    if (background) background->SetColor(color_normal);
+    if (toggle) toggle->SetIsOn(false);
+    SetToggleActive(false);
+    SetButtonActive(true);
+}
+
+void LibraryItem::Event_Click_Detail() {
+    LibraryManager* lm = LibraryManager::Instance;
+    if (!lm) return;
+    lm->currentEditUnit = &GetGameObject();
+    UnitCreatingPanel* panel =
+        lm->CreatingPanel ? lm->CreatingPanel->GetComponent<UnitCreatingPanel>() : nullptr;
+    if (panel) panel->initialSelf = false;
+    lm->ShowPanelCreating();
+    if (panel) panel->ShowUnitProperty(currentUP);
+    lm->HapticMedium();
+}
+
+void LibraryItem::ToggleValueChanged(bool isOn) {
+    const std::string id = GetUnitID();
+    LibraryManager* lm = LibraryManager::Instance;
+    engine::Transform& self = GetTransform();
+    if (isOn) {
+        if (DataCenter::SelectedUnitProperty.Size() <= 3) {
+            DataCenter::SelectedUnitProperty.Set(id, currentUP);
+            DataCenter::SelectedLibraryItem.Set(id, engine::Handle<LibraryItem>(this));
+            if (background) background->SetColor(color_selected);
+            engine::Tweens::Scale(self, kSelectedScale, kSelectTweenSeconds);
+            if (lm) {
+                lm->HapticLight();
+                lm->PlaySelectAudio();
+            }
+            engine::Log::Debug("Select!");
+        }
+    } else if (DataCenter::SelectedUnitProperty.Contains(id)) {
+        DataCenter::SelectedUnitProperty.Remove(id);
+        DataCenter::SelectedLibraryItem.Remove(id);
+        if (background) background->SetColor(color_normal);
+        engine::Tweens::Scale(self, 1.0f, kSelectTweenSeconds);
+        if (lm) {
+            lm->HapticLight();
+            lm->PlaySelectAudio();
+        }
+    }
+    if (lm) lm->SetButtonPlayInteractable(!DataCenter::SelectedUnitProperty.Empty());
+}
+
+}  // namespace petri

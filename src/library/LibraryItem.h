@@ -1,0 +1,64 @@
+#pragma once
+// One design in the library's grid: a card with the design's slowly turning model, a
+// detail button that opens the design in the designer, and a toggle that selects it for
+// a run while the library is in selection mode.
+
+#include <cstdint>
+
+#include "domain/UnitProperty.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace petri::engine {
+class Button;
+class GameObject;
+class Image;
+class Text;
+class Toggle;
+class Transform;
+}  // namespace petri::engine
+
+namespace petri {
+
+class LibraryItem : public engine::Component {
+public:
+    // ---- scene values ----
+    engine::Color color_selected;
+    /// Taken from the background when the item starts.
+    engine::Color color_normal;
+    engine::Handle<engine::GameObject> itemModel;
+    /// Degrees per second.
+    std::int32_t rotateSpeed = 30;
+    engine::Handle<engine::Transform> modelRoot;
+    engine::Handle<engine::Toggle> toggle;
+    engine::Handle<engine::Button> BTN_Detail;
+    /// The card's background, whose colour marks a selected item.
+    engine::Handle<engine::Image> background;
+    /// The design's name under its model.
+    engine::Handle<engine::Text> nameText;
+    /// The design shown (a copy).
+    UnitProperty currentUP;
+
+    /// Shows design `UP` with a copy of `model`; with `refresh`, the old model goes first.
+    void InitialLibraryItem(const UnitProperty& UP, const engine::GameObject* model, bool refresh);
+    void SetToggleActive(bool val);
+    void SetButtonActive(bool val);
+    std::string GetUnitID() const;
+    /// Leaves selection mode: deselects (with its sound and tween) and shows the detail button.
+    void SetToNormal();
+
+    void Event_Click_Detail();
+    void ToggleValueChanged(bool isOn);
+
+    void Start() override;
+    void Update() override;
+
+    /// Scale of a selected card.
+    static constexpr float kSelectedScale = 1.15f;
+    static constexpr float kSelectTweenSeconds = 0.15f;
+    /// Scale of the model under the model root, in canvas units per model unit.
+    static constexpr float kModelScale = 90.0f;
+};
+
+}  // namespace petri

@@ -1,0 +1,96 @@
+#include "library/LibraryStart.h"
+
+#include <exception>
+
+#include "domain/DataCenter.h"
+#include "engine/core/Device.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Resources.h"
+#include "library/UnitDataManager.h"
+
+namespace petri {
+
+DeviceType LibraryStart::DeviceTypeForAspect(float aspect, DeviceType previous) {
+    if (aspect > 0.7f) return DeviceType::ipad;
+    if (aspect > 0.5f) return DeviceType::iphone;
+    if (aspect > 0.4f) return DeviceType::iphonex;
+    return previous;
+}
+
+void LibraryStart::DecideDeviceType() {
+    const int height = engine::Device::ScreenHeight();
+    if (height > 0) {
+        const float aspect =
+            static_cast<float>(engine::Device::ScreenWidth()) / static_cast<float>(height);
+        DataCenter::deviceType = DeviceTypeForAspect(aspect, DataCenter::deviceType);
+    }
+    switch (DataCenter::deviceType) {
+        case DeviceType::ipad: engine::Log::Debug("ipad"); break;
+        case DeviceType::iphonex: engine::Log::Debug("iphoneX"); break;
+        default: engine::Log::Debug("iphone"); break;
+    }
+}
+
+void LibraryStart::FillSharedState(const SharedTables& tables) {
+    DataCenter::unitSignalColor.clear();
+    DataCenter::LGFont.clear();
+    DataCenter::SelectedUnitProperty.Clear();
+    DataCenter::SelectedLibraryItem.Clear();
+    DataCenter::unitModelInGame.clear();
+    DataCenter::CloudUnitData.clear();
+    DataCenter::virusColor = tables.virusColor;
+    DataCenter::warningColor = tables.warningColor;
+    for (const SignalColorStruct& s : tables.signalColors)
+        DataCenter::unitSignalColor.emplace(s.signal, s.color);
+    for (const LanguageFontStruct& f : tables.fonts) DataCenter::LGFont.emplace(f.language, f.font);
+    for (const UnitModelPrefabs& m : tables.models)
+        DataCenter::unitModelInGame.emplace(m.unitType, m.unitPrefabsList);
+}
+
+std::vector<UnitProperty> LibraryStart::LoadDefaultDesigns() {
+    std::vector<UnitProperty> designs;
+    for (const engine::TextResource& res : engine::Resources::LoadAllText("DefaultUnitData")) {
+        try {
+            UnitProperty up = UnitDataManager::DeserializeUnitData(res.text);
+            if (!up.id || !UnitDataManager::IsUnitId(*up.id)) {
+                engine::Log::Debug("default design without a valid id skipped: " + res.name);
+                continue;
+            }
+            designs.push_back(std::move(up));
+        } catch (const std::exception& e) {
+            engine::Log::Debug("default design skipped: " + res.name + ": " + e.what());
+        }
+    }
+    return designs;
+}
+
+int LibraryStart::SeedDefaultDesigns(const std::string& xmlPath, const std::string& dataFolder) {
+    DataCenter::localVersion = engine::Preferences::GetInt(DataCenter::versionKey, 0);
+    if (DataCenter::localVersion > 0) return 0;
+    engine::Log::Debug("加载默认数据");
+    const auto resources = engine::Resources::LoadAllText("DefaultUnitData");
+    engine::Log::Debug("default num:" + std::to_string(resources.size()));
+    int seeded = 0;
+    for (const engine::TextResource& res : resources) {
+        // One broken packaged design must not keep the others out of the library.
+        try {
+            const UnitProperty up = UnitDataManager::DeserializeUnitData(res.text);
+            const auto fileName = UnitDataManager::UnitFileName(up.id);
+            if (!fileName) {
+                engine::Log::Debug("default design without a valid id skipped: " + res.name);
+                continue;
+            }
+            const auto path = UnitDataManager::UnitFilePath(dataFolder, *fileName);
+            if (!path) continue;
+            UnitDataManager::CreateUnitData(*path, up);
+            UnitDataManager::RegistUnitInXml(xmlPath, *fileName, *up.id);
+            ++seeded;
+        } catch (const std::exception& e) {
+            engine::Log::Debug("default design skipped: " + res.name + ": " + e.what());
+        }
+    }
+    return seeded;
+}
+
+}  // namespace petri

@@ -1,0 +1,31 @@
+#pragma once
+// The library scene "Library": the player's designs in a scrolling grid of cards whose
+// models are drawn into a render view, the header and the button bar, the environment
+// and settings panels, the designer panel and its model carousels.
+
+#include <string>
+
+namespace petri::engine {
+class Scene;
+}
+
+namespace petri {
+
+/// The environment panel's start values: a first run has oxygen and heat to live on.
+struct LibraryEnvironmentStart {
+    static constexpr float oxygen = 0.6f;
+    static constexpr float heat = 0.5f;
+    static constexpr bool light = true;
+};
+
+/// How a "Library" scene begins. A run started from the command line picks its designs
+/// in the library the way a player does and presses Play at once.
+struct LibraryStartOptions {
+    /// Design ids to tick, in order ("all": the first four default designs). Empty: none.
+    std::string pickDesigns;
+};
+
+/// Builds the scene "Library" into `scene`.
+void BuildLibraryScene(engine::Scene& scene, const LibraryStartOptions& start = {});
+
+}  // namespace petri

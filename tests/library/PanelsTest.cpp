@@ -1,0 +1,121 @@
+// The environment panel (open and close, slider labels, the values a run starts with) and
+// the settings panel (fade, language choice applied on close, the 3D models hidden behind it).
+
+#include "LibrarySceneFixture.h"
+#include "engine/core/Preferences.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "library/MicroSetting.h"
+#include "localisation/LanguageManager.h"
+
+namespace petri::testing {
+namespace {
+
+class Panels : public LibrarySceneTest {
+protected:
+    void SetUp() override {
+        LibrarySceneTest::SetUp();
+        Load();
+    }
+    engine::GameObject& Env() { return *lm().EnvironmentPanel; }
+    engine::GameObject& Settings() { return *lm().microSetting->settingPanel; }
+    static std::string Label(engine::Slider& s) {
+        return s.GetTransform().GetChild(3)->GetGameObject().GetComponent<engine::Text>()->GetText();
+    }
+    engine::Text* Title() { return Find("Title")->GetComponent<engine::Text>(); }
+};
+
+TEST_F(Panels, TheEnvironmentButtonOpensThenClosesThePanel) {
+    EXPECT_FALSE(Env().IsActiveSelf());
+    ASSERT_TRUE(Tap("BTN_Env"));
+    EXPECT_TRUE(Env().IsActiveSelf());
+    EXPECT_LT(Env().GetTransform().LocalScale().y, 1.0f);
+    StepSeconds(0.15f);
+    EXPECT_FLOAT_EQ(Env().GetTransform().LocalScale().y, 1.0f);
+    ASSERT_TRUE(Tap("BTN_Env"));
+    StepSeconds(0.15f);
+    EXPECT_FALSE(Env().IsActiveSelf());
+    EXPECT_FLOAT_EQ(Env().GetTransform().LocalScale().y, 0.4f);
+}
+
+TEST_F(Panels, SliderLabelsShowPercentWithTwoDecimalsAndAPoint) {
+    ASSERT_TRUE(Tap("BTN_Env"));
+    StepSeconds(0.15f);
+    struct Case {
+        float value;
+        const char* text;
+    };
+    for (const Case& c : {Case{1.0f, "100.00%"}, Case{0.123f, "12.30%"}, Case{0.0f, "0.00%"}}) {
+        lm().slider_Oxygen->SetValue(c.value);
+        lm().slider_Heat->SetValue(c.value);
+        EXPECT_EQ(Label(*lm().slider_Oxygen), c.text);
+        EXPECT_EQ(Label(*lm().slider_Heat), c.text);
+    }
+}
+
+TEST_F(Panels, DraggingASliderChangesTheValueARunStartsWith) {
+    ASSERT_TRUE(Tap("BTN_Env"));
+    StepSeconds(0.15f);
+    auto* rect = dynamic_cast<engine::RectTransform*>(&lm().slider_Heat->GetTransform());
+    const engine::UiRect r = rect->ScreenRect();
+    // A press at the left end of the track puts the heat at 0.
+    Step(input->Tap({r.x + 1.0f, r.y + r.height * 0.5f}) + 1);
+    EXPECT_NEAR(lm().slider_Heat->Value(), 0.0f, 0.02f);
+    EXPECT_EQ(Label(*lm().slider_Heat).substr(0, 1), "0");
+    lm().InitializeEnvironment();
+    EXPECT_NEAR(DataCenter::Env_Heat_Percent, 0.0f, 0.02f);
+}
+
+TEST_F(Panels, JapaneseThenEnglishThenCloseLeavesEnglish) {
+    ASSERT_TRUE(Tap("BTN_Setting"));
+    StepSeconds(0.3f);
+    ASSERT_TRUE(Tap("BTN_Japanese"));
+    EXPECT_EQ(engine::Preferences::GetString("LanguageType"), "Japanese");
+    ASSERT_TRUE(Tap("BTN_English"));
+    ASSERT_TRUE(Tap("BTN_Close"));
+    EXPECT_EQ(engine::Preferences::GetString("LanguageType"), "English");
+    EXPECT_EQ(Title()->GetText(), LanguageManager::GetTextByKey("library_title"));
+    EXPECT_EQ(Title()->Font(), DataCenter::LGFont.at(LanguageType::English));
+}
+
+TEST_F(Panels, ClosingInJapaneseRelabelsTheLibraryInTheJapaneseFace) {
+    ASSERT_TRUE(Tap("BTN_Setting"));
+    StepSeconds(0.3f);
+    ASSERT_TRUE(Tap("BTN_Japanese"));
+    // The texts change only when the panel closes.
+    EXPECT_NE(Title()->Font(), DataCenter::LGFont.at(LanguageType::Japanese));
+    ASSERT_TRUE(Tap("BTN_Close"));
+    EXPECT_EQ(DataCenter::currentLanguage, LanguageType::Japanese);
+    EXPECT_EQ(Title()->Font(), DataCenter::LGFont.at(LanguageType::Japanese));
+    EXPECT_EQ(Title()->GetText(), LanguageManager::GetTextByKey("library_title"));
+    EXPECT_NE(Title()->GetText(), "Library");
+}
+
+TEST_F(Panels, OpeningSettingsHidesTheModelsOnceTheFadeEndsAndClosingShowsThemAtOnce) {
+    ASSERT_TRUE(Tap("BTN_Setting"));
+    EXPECT_TRUE(Settings().IsActiveSelf());
+    EXPECT_TRUE(lm().canvas_lib_render->IsEnabled());
+    StepSeconds(0.25f);
+    EXPECT_FLOAT_EQ(Settings().GetComponent<engine::CanvasGroup>()->Alpha(), 1.0f);
+    EXPECT_FALSE(lm().canvas_lib_render->IsEnabled());
+    ASSERT_TRUE(Tap("BTN_Close"));
+    EXPECT_TRUE(lm().canvas_lib_render->IsEnabled());
+    StepSeconds(0.25f);
+    EXPECT_FALSE(Settings().IsActiveSelf());
+}
+
+TEST_F(Panels, TheCleanButtonDoesNothing) {
+    ASSERT_TRUE(Tap("BTN_Setting"));
+    StepSeconds(0.25f);
+    const std::string before = engine::Preferences::GetString("LanguageType");
+    ASSERT_TRUE(Tap("BTN_Clean"));
+    StepSeconds(0.25f);
+    EXPECT_TRUE(Settings().IsActiveSelf());
+    EXPECT_EQ(engine::Preferences::GetString("LanguageType"), before);
+    EXPECT_EQ(CardIds().size(), 8u);
+}
+
+}  // namespace
+}  // namespace petri::testing
