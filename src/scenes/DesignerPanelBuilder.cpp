@@ -305,7 +305,7 @@ engine::Button* ChoiceRow(RowStack& rows, const std::string& name, const std::st
 // A size or speed row: 0 title, 1 track, 2 value (also the field to type it), 3 fill bar,
 // 4 the press area over the bar.
 engine::Text* SlideRow(RowStack& rows, const std::string& name, const std::string& trigger,
-                       const std::string& title, const std::string& titleKey,
+                       const std::string& valueName, const std::string& title, const std::string& titleKey,
                        const std::string& helpKey, Labels& labels,
                        engine::Handle<engine::InputField>& field) {
     RectTransform* row = rows.Row(name, V::rowHeight, V::row);
@@ -316,7 +316,7 @@ engine::Text* SlideRow(RowStack& rows, const std::string& name, const std::strin
     t->SetRaycastTarget(true);
     rows.Help(t->GetGameObject(), helpKey);
     UiFactory::Panel(*row, "Track", Span(0.5f, 0.97f, 0.3f, 0.7f), V::track)->SetRaycastTarget(false);
-    engine::Text* value = UiFactory::Label(*row, "Value", "0.00", Span(0.31f, 0.47f), V::fontSize,
+    engine::Text* value = UiFactory::Label(*row, valueName, "0.00", Span(0.31f, 0.47f), V::fontSize,
                                            engine::TextAnchor::MiddleCenter);
     value->SetColor(V::text);
     value->SetRaycastTarget(true);
@@ -359,9 +359,9 @@ void BuildRows(UnitCreatingPanel& p, engine::Transform& panel, V::Shape shape, L
     RowStack rows(*content, controller);
     SectionTitle(p, rows, "Title_Body", "body", "designer_title_body", labels);
     p.BTN_Type = ChoiceRow(rows, "item_type", "BTN_Type", "type", "trait_type", "help_type", labels);
-    p.Text_Size = SlideRow(rows, "item_size", "TriggerSize", "size", "trait_size", "help_size",
+    p.Text_Size = SlideRow(rows, "item_size", "TriggerSize", "Text_Size", "size", "trait_size", "help_size",
                            labels, p.Input_Size);
-    p.Text_Speed = SlideRow(rows, "item_speed", "TriggerMaxSpeed", "speed", "trait_speed",
+    p.Text_Speed = SlideRow(rows, "item_speed", "TriggerMaxSpeed", "Text_Speed", "speed", "trait_speed",
                             "help_speed", labels, p.Input_Speed);
 
     SectionTitle(p, rows, "Title_Behaviour", "behaviour", "designer_title_behaviour", labels);
