@@ -302,10 +302,10 @@ void UnitCreatingPanel::HideCreatingPanel() {
     auto* rect = dynamic_cast<engine::RectTransform*>(&GetTransform());
     const float width = rect ? rect->Size().x : 0.0f;
     engine::Tween slide = engine::Tweens::LocalMoveX(GetTransform(), -width, kSlideSeconds);
-    // The strip's camera only draws while the panel is on screen.
-    engine::Handle<engine::Camera> camera = modelCamera;
-    slide.OnComplete([camera] {
-        if (camera) camera->SetEnabled(false);
+    // The strip's camera only draws while the panel is on screen (the panel may have been
+    // slid in again before this slide ended).
+    slide.OnComplete([this] {
+        if (modelCamera && GetTransform().LocalPosition().x < -1.0f) modelCamera->SetEnabled(false);
     });
     if (library && library->LibraryPanel)
         engine::Tweens::LocalMoveX(library->LibraryPanel->GetTransform(), 0.0f, kSlideSeconds);

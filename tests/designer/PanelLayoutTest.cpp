@@ -4,6 +4,8 @@
 #include <set>
 
 #include "DesignerFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RawImage.h"
 
 namespace petri::testing {
 namespace {
@@ -52,6 +54,11 @@ TEST_P(PanelLayout, EveryControlIsOnScreenAndReachableByName) {
                   Rect(panel().BTN_ArrowLeft->GetGameObject()).width,
               slide.x);
     EXPECT_GE(Rect(panel().BTN_ArrowRight->GetGameObject()).x, slide.x + slide.width);
+    // The strip's picture is what the carousels' camera draws.
+    auto* picture = panel().TriggerSlide->GetComponent<engine::RawImage>();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(panel().modelCamera && panel().modelCamera->targetTexture);
+    EXPECT_EQ(picture->Texture(), panel().modelCamera->targetTexture.get());
     // Rows fill the list, or 80 % of it on a tablet, centred.
     const float content = panel().ScrollContent->Size().x;
     for (engine::Transform* row : panel().ScrollContent->Children()) {

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "DesignerFixture.h"
+#include "engine/render/Camera.h"
 
 namespace petri::testing {
 namespace {
@@ -136,6 +137,9 @@ TEST_F(Store, CreateEditAndDeleteRaiseTheVersionByThreeAndKeepTheLibraryInStep) 
 
 TEST_F(Store, BackOnANewDesignWritesNothing) {
     OpenNew();
+    // The strip's camera draws only while the panel is open.
+    ASSERT_TRUE(panel().modelCamera);
+    EXPECT_TRUE(panel().modelCamera->IsEnabled());
     Tap(panel().BTN_Library);
     StepSeconds(0.3f);
     EXPECT_TRUE(UnitFiles().empty());
@@ -143,6 +147,7 @@ TEST_F(Store, BackOnANewDesignWritesNothing) {
     EXPECT_EQ(Version(), 0);
     EXPECT_TRUE(CardIds().empty());
     EXPECT_TRUE(SlidOut());
+    EXPECT_FALSE(panel().modelCamera->IsEnabled());
 }
 
 TEST_F(Store, BackOnAStoredDesignWritesItAgainEvenUnchanged) {
