@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -84,6 +85,17 @@ inline UnitProperty StoredDesign(const std::string& id) {
     return up;
 }
 
+/// A clock that reads `start` and moves one millisecond on for every id (seven readings).
+inline void UseSteppingClock(ClockReading start, int repeatsBeforeStep = 1) {
+    auto reads = std::make_shared<int>(0);
+    DesignClock::Set([start, reads, repeatsBeforeStep]() mutable {
+        const int id = (*reads)++ / 7;
+        ClockReading r = start;
+        r.millisecond += id / repeatsBeforeStep;
+        return r;
+    });
+}
+
 class DesignerTest : public ::testing::Test {
 protected:
     /// Screen size in pixels; a phone (9:16) unless a suite says otherwise.
@@ -102,7 +114,8 @@ protected:
         engine::Device::SetScreenSize(static_cast<int>(ScreenSize().x),
                                       static_cast<int>(ScreenSize().y));
         engine::Haptics::ClearRecord();
-        DesignClock::Set({});
+        // New design ids come from a clock of the test's own, never the wall clock.
+        UseSteppingClock({2019, 3, 7, 9, 5, 3, 42});
         dataDir = std::filesystem::temp_directory_path() /
                   ("petri-designer-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -274,16 +287,5 @@ protected:
     std::string indexPath;
     DesignerSceneParts parts;
 };
-
-/// A clock that reads `start` and moves one millisecond on for every id (seven readings).
-inline void UseSteppingClock(ClockReading start, int repeatsBeforeStep = 1) {
-    auto reads = std::make_shared<int>(0);
-    DesignClock::Set([start, reads, repeatsBeforeStep]() mutable {
-        const int id = (*reads)++ / 7;
-        ClockReading r = start;
-        r.millisecond += id / repeatsBeforeStep;
-        return r;
-    });
-}
 
 }  // namespace petri::testing
