@@ -188,6 +188,34 @@ INSTANTIATE_TEST_SUITE_P(
                       StripDrag{0, 30.0f, 0},  // far right from the first: back
                       StripDrag{2, 30.0f, 1}));  // far right: still only one model
 
+TEST_F(Gestures, TheMouseDrivesTheSameGesturesAsAFinger) {
+    OpenStored(StoredDesign("39"));  // size 0.5
+    panel().slideSize = 0.01f;
+    constexpr int kMouse = -1;
+    Vec2 p = SizeTrigger();
+    input->Press(p, 0, kMouse);
+    Step(18);
+    ASSERT_TRUE(panel().pressed);
+    p.x -= 10.0f;
+    input->Move(p, 0, kMouse);
+    Step();
+    EXPECT_EQ(panel().Text_Size->GetText(), "0.60");
+    input->Release(p, 0, kMouse);
+    Step();
+    EXPECT_FALSE(panel().pressed);
+    // And the strip follows a mouse drag.
+    panel().slideUnitSpeed = 0.5f;
+    Vec2 s = Strip();
+    input->Press(s, 0, kMouse);
+    Step();
+    s.x -= 4.0f;
+    input->Move(s, 0, kMouse);
+    Step();
+    input->Release(s, 0, kMouse);
+    StepSeconds(0.3f);
+    EXPECT_EQ(panel().UnitIndex, 2);
+}
+
 TEST_F(Gestures, ATouchOffEveryTriggerOnlyRecordsWhereItEnded) {
     OpenStored(StoredDesign("38"));
     const Vec3 ground = panel().Ground->GetTransform().LocalPosition();
