@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build play demo test check-asan bench fuzz clean
+.PHONY: all deps configure build play demo test check-asan bench fuzz clean install package
 
 all: build
 
@@ -73,6 +73,16 @@ fuzz: deps
 			-artifact_prefix=$(FUZZ_BUILD)/artifacts/$$name- \
 			$(FUZZ_BUILD)/corpus/$$name || exit 1; \
 	done
+
+# Installs the game under PREFIX (bin/, share/petri/, the menu entry, icons and metadata);
+# DESTDIR=... stages it elsewhere, as packagers do.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, in $(BUILD)/package/.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

@@ -42,6 +42,9 @@ int main(int argc, char** argv) {
     std::string designs;
     cli.add_option("--designs", designs,
                    "Start a run in the dish at once with these designs: all, or ID,ID,...");
+    int maxUnits = 0;
+    cli.add_option("--max-units", maxUnits, "Population cap of every run (default: the library's choice)")
+        ->check(CLI::Range(1, 5000));
     CLI11_PARSE(cli, argc, argv);
 
     if (!options.dataDir.empty()) engine::AppFolders::SetPrivateDataFolder(options.dataDir);
@@ -63,6 +66,7 @@ int main(int argc, char** argv) {
     // Play, and the dish starts by itself (reporting each second when headless).
     GameStartOptions start;
     start.reportRuns = options.headless;
+    start.populationCap = maxUnits;
     if (!designs.empty()) {
         std::string error;
         if (!CheckDesignList(designs, error)) {

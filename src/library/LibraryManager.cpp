@@ -99,6 +99,11 @@ void LibraryManager::Start() {
     };
     for (const auto& [button, handler] : wiring)
         if (button) button->onClick.AddListener([this, h = handler] { (this->*h)(); });
+    for (const auto& [cap, toggle] : populationCapChoices) {
+        if (!toggle) continue;
+        if (toggle->IsOn()) populationCap = cap;
+        toggle->onValueChanged.AddListener([this, value = cap](bool on) { ChoosePopulationCap(value, on); });
+    }
     for (auto* slider : {slider_Oxygen.Get(), slider_Heat.Get()}) {
         if (!slider) continue;
         slider->onValueChanged.AddListener([this, slider](float) { CheckSliderChange(*slider); });
@@ -458,7 +463,22 @@ void LibraryManager::CheckSliderChange(engine::Slider& slider) {
         label->SetText(fmt::format("{:.2f}%", slider.Value() * 100.0f));
 }
 
+void LibraryManager::ChoosePopulationCap(std::int32_t cap, bool on) {
+    // The caps behave as one choice: turning one on turns the others off, and the one that
+    // is on cannot be turned off by itself.
+    for (const auto& [value, toggle] : populationCapChoices) {
+        if (!toggle) continue;
+        if (value == cap) {
+            if (!on) toggle->SetIsOnWithoutNotify(true);
+        } else if (on) {
+            toggle->SetIsOnWithoutNotify(false);
+        }
+    }
+    populationCap = cap;
+}
+
 void LibraryManager::InitializeEnvironment() {
+    DataCenter::Env_PopulationCap = populationCap;
     if (slider_Oxygen) DataCenter::Env_Oxygen_Percent = slider_Oxygen->Value();
     if (slider_Heat) DataCenter::Env_Heat_Percent = slider_Heat->Value();
     if (toggle_Light) DataCenter::Env_Light = toggle_Light->IsOn();

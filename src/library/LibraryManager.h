@@ -4,7 +4,9 @@
 // selection of up to four designs for a run, and the environment and settings panels.
 // The designer calls back into it when a design is created, edited or deleted.
 
+#include <cstdint>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,10 @@ public:
     /// The grid's canvas is at least its block plus two of these margins wide, so a view
     /// narrower than the block scales the grid down instead of cutting off its outer cards.
     float minGridMargin = 0.0f;
+    /// The environment panel's population caps, each with its toggle; exactly one is on.
+    std::vector<std::pair<std::int32_t, engine::Handle<engine::Toggle>>> populationCapChoices;
+    /// The cap a run started from here gets (0: the dish's own).
+    std::int32_t populationCap = 0;
 
     // ---- run-time state ----
     std::string XmlConfigPath;
@@ -138,6 +144,8 @@ public:
     /// Copies the environment panel's values into DataCenter.
     void InitializeEnvironment();
     void Event_Click_Setting();
+    /// A population-cap toggle changed.
+    void ChoosePopulationCap(std::int32_t cap, bool on);
 
     void InitialLibrary();
 

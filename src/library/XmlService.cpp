@@ -245,14 +245,19 @@ void XmlService::WriteLog(const std::string& msg) {
     line += ": ";
     line += msg;
     line += "\n\r";
-    engine::TextFile::AppendBytes(LogPath(), line);
+    // The log serves the operation that failed; losing a line must not fail it again.
+    try {
+        engine::TextFile::AppendBytes(LogPath(), line);
+    } catch (const std::exception& e) {
+        engine::Log::Debug(std::string("XmlService: cannot write the log file: ") + e.what());
+    }
 }
 
 std::string XmlService::ConfigPath() {
-    return engine::AppFolders::InstallDataFolder() + "//Config.xml";
+    return engine::AppFolders::InstallWriteFolder() + "//Config.xml";
 }
 
-std::string XmlService::LogPath() { return engine::AppFolders::InstallDataFolder() + "/log.txt"; }
+std::string XmlService::LogPath() { return engine::AppFolders::InstallWriteFolder() + "/log.txt"; }
 
 std::string XmlService::ReadFailureMessage(const std::string& what) {
     return "读取XML中的" + what + "属性出现问题,请检查路径或者字段是否正确";

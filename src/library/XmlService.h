@@ -66,14 +66,17 @@ public:
     /// UpdateElement on the configuration file.
     static void UpdataElement(const std::string& NodeName, const std::string& NodeValue);
 
-    /// Appends "{local date and time}: {msg}\n\r" to the log file. Throws when it cannot.
+    /// Appends "{local date and time}: {msg}\n\r" to the log file. Never throws: a line
+    /// that cannot be written is reported to the debug log instead.
     static void WriteLog(const std::string& msg);
 
     // --- Paths and messages ----------------------------------------------------------
 
-    /// The configuration file: the installation data folder followed by "//Config.xml".
+    /// The configuration file: the installation data folder followed by "//Config.xml", or
+    /// the per-user state folder instead while the installation cannot be written.
     static std::string ConfigPath();
-    /// The log file: the installation data folder followed by "/log.txt".
+    /// The log file: the installation data folder followed by "/log.txt", or the per-user
+    /// state folder instead while the installation cannot be written.
     static std::string LogPath();
     /// "读取XML中的{0}属性出现问题,请检查路径或者字段是否正确".
     static std::string ReadFailureMessage(const std::string& what);

@@ -70,6 +70,7 @@ constexpr Color kCardColor{0.16f, 0.2f, 0.26f, 1.0f};
 constexpr Color kCardSelectedColor{0.25f, 0.5f, 0.36f, 1.0f};
 constexpr Color kPanelColor{0.12f, 0.16f, 0.22f, 0.97f};
 constexpr Color kShadeColor{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr Color kChipColor{0.25f, 0.3f, 0.38f, 1.0f};
 constexpr Color kNoticeColor{1.0f, 0.8f, 0.45f, 1.0f};
 // The cards' models are lit from the upper left, with a soft ambient fill.
 constexpr engine::Vec3 kSunEuler{30.0f, 200.0f, 0.0f};
@@ -98,7 +99,9 @@ constexpr float kGridBlockTablet = 1660.0f;
 constexpr int kTitleFontSize = 64;
 constexpr int kButtonFontSize = 40;
 constexpr float kEnvPanelWidth = 820.0f;
-constexpr float kEnvPanelHeight = 520.0f;
+constexpr float kEnvPanelHeight = 700.0f;
+/// Population caps a player may choose for a run; the first is the dish's own.
+constexpr int kPopulationCaps[] = {150, 500, 1000, 2000};
 constexpr float kSettingsWidth = 760.0f;
 constexpr float kSettingsHeight = 1100.0f;
 constexpr float kSettingsButtonHeight = 120.0f;
@@ -369,7 +372,7 @@ void BuildEnvironmentPanel(LibraryManager& lm, engine::Transform& panel, const L
     SliderRow(lm, t, "slider_Oxygen", "ui_oxygen", "Oxygen", 20, kStartOxygen, lm.slider_Oxygen);
     SliderRow(lm, t, "slider_Heat", "ui_heat", "Heat", 230, kStartHeat, lm.slider_Heat);
     engine::Toggle* light = UiFactory::Toggle(t, "toggle_Light", "Light",
-                                              UiPlace::TopLeft(40, 430, 400, 70), kStartLight);
+                                              UiPlace::TopLeft(40, 430, 70, 70), kStartLight);
     if (engine::Transform* label = light->GetTransform().GetChild(1)) {
         if (auto* text = label->GetGameObject().GetComponent<engine::Text>()) {
             text->SetColor(kTextColor);
@@ -378,6 +381,25 @@ void BuildEnvironmentPanel(LibraryManager& lm, engine::Transform& panel, const L
         }
     }
     lm.toggle_Light = light;
+    KeyedLabel(lm, t, "PopulationCap_title", "ui_population", "Population",
+               UiPlace::TopLeft(40, 520, 400, 60), 40, engine::TextAnchor::MiddleLeft);
+    float x = 40.0f;
+    for (int cap : kPopulationCaps) {
+        engine::Toggle* choice =
+            UiFactory::Toggle(t, "PopulationCap_" + std::to_string(cap), std::to_string(cap),
+                              UiPlace::TopLeft(x, 590, 175, 80), cap == kPopulationCaps[0]);
+        // A chip: the number inside its box, the box lit while chosen.
+        if (engine::Transform* label = choice->GetTransform().GetChild(1)) {
+            UiPlace::Fill().ApplyTo(*label->GetGameObject().GetComponent<engine::RectTransform>());
+            if (auto* text = label->GetGameObject().GetComponent<engine::Text>()) {
+                text->SetColor(kTextColor);
+                text->SetAlignment(engine::TextAnchor::MiddleCenter);
+            }
+        }
+        if (auto* box = choice->GetGameObject().GetComponent<engine::Image>()) box->SetColor(kChipColor);
+        lm.populationCapChoices.emplace_back(cap, choice);
+        x += 190.0f;
+    }
     lm.EnvironmentPanel = &env->GetGameObject();
 }
 

@@ -186,7 +186,10 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     env->maxHeatPoint = V::maxHeatPoint;
 
     auto* gm = controllers->AddComponent<GameManager>();
-    gm->maxUnitCount = V::maxUnitCount;
+    // The command line's cap wins over the library's choice, which wins over the scene's.
+    gm->maxUnitCount = start.populationCap > 0            ? start.populationCap
+                       : DataCenter::Env_PopulationCap > 0 ? DataCenter::Env_PopulationCap
+                                                           : V::maxUnitCount;
     gm->mutationRate = V::sceneMutationRate;
     gm->PlayGround = playGround;
     gm->ground = ground;

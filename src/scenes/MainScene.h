@@ -123,6 +123,8 @@ struct MainStartOptions {
     bool startRunAtOnce = false;
     /// Print one line a simulated second and a closing summary.
     bool reportRun = false;
+    /// Population cap from the command line; 0: the library's choice, else the scene's.
+    int populationCap = 0;
 };
 
 /// Builds the scene "Main" into `scene`.

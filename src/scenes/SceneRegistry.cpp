@@ -15,11 +15,13 @@ void RegisterScenes(engine::Engine& engine, const GameStartOptions& options) {
     // visit to the library, waits for the Start button.
     auto startPending = std::make_shared<bool>(options.startRunAtOnce);
     const bool report = options.reportRuns;
+    const int cap = options.populationCap;
     engine.RegisterScene(std::string(SharedNames::MainScene),
-                         [startPending, report](engine::Scene& scene) {
+                         [startPending, report, cap](engine::Scene& scene) {
                              MainStartOptions start;
                              start.startRunAtOnce = *startPending;
                              start.reportRun = report;
+                             start.populationCap = cap;
                              *startPending = false;
                              BuildMainScene(scene, start);
                          });

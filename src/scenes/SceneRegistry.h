@@ -17,6 +17,8 @@ struct GameStartOptions {
     bool reportRuns = false;
     /// The first "Library" ticks these designs ("all" or ids) and presses Play at once.
     std::string pickDesigns;
+    /// Population cap of every run; 0 leaves it to the library's environment panel.
+    int populationCap = 0;
 };
 
 /// Registers the game's scenes and their templates. The app calls it once at start-up.

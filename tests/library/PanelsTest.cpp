@@ -8,7 +8,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "library/MicroSetting.h"
+#include "engine/ui/Toggle.h"
 #include "localisation/LanguageManager.h"
+#include "simulation/GameManager.h"
 
 namespace petri::testing {
 namespace {
@@ -66,6 +68,37 @@ TEST_F(Panels, DraggingASliderChangesTheValueARunStartsWith) {
     EXPECT_EQ(Label(*lm().slider_Heat).substr(0, 1), "0");
     lm().InitializeEnvironment();
     EXPECT_NEAR(DataCenter::Env_Heat_Percent, 0.0f, 0.02f);
+}
+
+TEST_F(Panels, OnePopulationCapIsChosenAndTheRunGetsIt) {
+    ASSERT_TRUE(Tap("BTN_Env"));
+    StepSeconds(0.15f);
+    auto isOn = [&](int cap) {
+        return Find("PopulationCap_" + std::to_string(cap))->GetComponent<engine::Toggle>()->IsOn();
+    };
+    EXPECT_TRUE(isOn(150));
+    ASSERT_TRUE(Tap("PopulationCap_1000"));
+    EXPECT_TRUE(isOn(1000));
+    EXPECT_FALSE(isOn(150));
+    ASSERT_TRUE(Tap("PopulationCap_1000"));  // tapping the chosen one keeps it
+    EXPECT_TRUE(isOn(1000));
+    ASSERT_TRUE(Tap("PopulationCap_500"));
+    EXPECT_FALSE(isOn(1000));
+    ASSERT_TRUE(Tap("BTN_Env"));
+    StepSeconds(0.15f);
+    ASSERT_TRUE(Tap("BTN_Main"));
+    Step(2);
+    ASSERT_NE(GameManager::Instance, nullptr);
+    EXPECT_EQ(GameManager::Instance->maxUnitCount, 500);
+}
+
+TEST_F(Panels, TheCommandLineCapWinsOverThePanel) {
+    RegisterScenes(engine, GameStartOptions{false, false, "", 2000});
+    lm().populationCap = 500;
+    ASSERT_TRUE(Tap("BTN_Main"));
+    Step(2);
+    ASSERT_NE(GameManager::Instance, nullptr);
+    EXPECT_EQ(GameManager::Instance->maxUnitCount, 2000);
 }
 
 TEST_F(Panels, JapaneseThenEnglishThenCloseLeavesEnglish) {

@@ -144,9 +144,13 @@ TEST_F(XmlServiceTest, UpdateAndExistsFailuresAreLoggedThenThrown) {
     EXPECT_EQ(Read("MicroDataFile.xml"), HandWritten);
 }
 
-TEST_F(XmlServiceTest, ALogFileThatCannotBeWrittenReachesTheCaller) {
+TEST_F(XmlServiceTest, ALogFileThatCannotBeWrittenNeverFailsTheRead) {
+    // Neither the installation folder nor the state folder (under a plain file) can hold it.
+    Write("plain", "x");
     engine::AppFolders::SetInstallDataFolder(Path("no_such_folder"));
-    EXPECT_THROW(XmlService::ReadElement(Path("nothing.xml"), "Volume"), std::system_error);
+    engine::AppFolders::SetStateFolder(Path("plain") + "/state");
+    EXPECT_EQ(XmlService::ReadElement(Path("nothing.xml"), "Volume"), std::nullopt);
+    EXPECT_TRUE(engine::Log::Contains("cannot write the log file"));
     Write("MicroDataFile.xml", HandWritten);
     EXPECT_EQ(XmlService::ReadElement(index(), "Volume"), "0.5");  // no failure, no log file
 }
