@@ -21,6 +21,10 @@ struct AppOptions {
     std::string size = "540x960";
     std::string screenshot;
     std::string script;
+    /// Echo the debug log to stderr.
+    bool verbose = false;
+    /// Write the run's per-second table as CSV to this file (empty: none).
+    std::string statsCsv;
 };
 
 struct WindowSize {

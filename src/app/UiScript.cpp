@@ -60,6 +60,20 @@ std::optional<std::vector<UiScriptCommand>> ParseUiScript(const std::string& tex
             c.kind = UiScriptCommand::Kind::Print;
             std::getline(in >> std::ws, c.text);
             ok = !c.text.empty();
+        } else if (word == "key") {
+            c.kind = UiScriptCommand::Kind::Key;
+            std::string name;
+            in >> name;
+            static const std::pair<const char*, engine::Key> kKeys[] = {
+                {"space", engine::Key::Space},   {"escape", engine::Key::Escape},
+                {"1", engine::Key::Digit1},      {"2", engine::Key::Digit2},
+                {"3", engine::Key::Digit3},      {"4", engine::Key::Digit4}};
+            ok = false;
+            for (const auto& [keyName, key] : kKeys)
+                if (name == keyName) {
+                    c.key = key;
+                    ok = true;
+                }
         } else if (word == "quit") {
             c.kind = UiScriptCommand::Kind::Quit;
         } else {
@@ -150,6 +164,9 @@ void UiScriptPlayer::LateFrame(float) {
                 break;
             case UiScriptCommand::Kind::Print:
                 PrintObjects(c.text);
+                break;
+            case UiScriptCommand::Kind::Key:
+                waitFrames = input->PressKey(c.key);
                 break;
             case UiScriptCommand::Kind::Quit:
                 engine::Engine::Get().Quit();

@@ -7,6 +7,7 @@
 
 #include "app/AppOptions.h"
 #include "app/HeadlessRunner.h"
+#include "app/OutputOptions.h"
 #include "app/UiScript.h"
 #include "engine/core/AppFolders.h"
 #include "engine/core/Engine.h"
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
         });
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame");
     cli.add_option("--script", options.script, "Drive the UI from a script of clicks, drags and waits");
+    cli.add_flag("--verbose", options.verbose, "Print the debug log to stderr");
+    cli.add_option("--stats-csv", options.statsCsv,
+                   "Write the run's per-second counts as CSV to FILE");
     std::string designs;
     cli.add_option("--designs", designs,
                    "Start a run in the dish at once with these designs: all, or ID,ID,...");
@@ -46,6 +50,7 @@ int main(int argc, char** argv) {
     cli.add_option("--max-units", maxUnits, "Population cap of every run (default: the library's choice)")
         ->check(CLI::Range(1, 5000));
     CLI11_PARSE(cli, argc, argv);
+    ApplyOutputOptions(options);
 
     if (!options.dataDir.empty()) engine::AppFolders::SetPrivateDataFolder(options.dataDir);
     if (!options.assetsDir.empty()) engine::AppFolders::SetInstallDataFolder(options.assetsDir);
@@ -113,6 +118,7 @@ int main(int argc, char** argv) {
         status = RunHeadless(engine, scene, options);
     }
     FinishDesignRun();
+    FinishOutput();
     if (DesignPicker::failed) return 2;
     return status;
 }

@@ -4,9 +4,11 @@
 #include "domain/SharedNames.h"
 #include "scenes/MainScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "domain/DataCenter.h"
+#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -18,12 +20,20 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "scenes/MainSceneGraphPanel.h"
+#include "scenes/MainSceneInfoPanel.h"
 #include "scenes/MainScenePanels.h"
 #include "scenes/MainSceneSounds.h"
+#include "scenes/RunCsv.h"
 #include "scenes/RunReporter.h"
 #include "simulation/GameManager.h"
 #include "simulation/MicroEnv.h"
 #include "simulation/MicroPool.h"
+#include "simulation/DishControls.h"
+#include "simulation/PopulationRecorder.h"
+#include "simulation/UIManager.h"
 
 namespace petri {
 
@@ -83,13 +93,12 @@ void BuildWalls(engine::Transform& playGround) {
            Vec3(0, 0, -V::wallHalfDepth - 0.1f), Vec3(1.0f))
         ->GetTransform()
         .SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
-    // Glass rims at the floor and at the lid outline the dish's depth.
-    for (float z : {-V::wallHalfDepth, V::wallHalfDepth})
-        Visual(walls->GetTransform(), "DishRim",
-               engine::MeshFactory::Torus(V::wallRadius + 0.15f, 0.18f), V::dishRimColor,
-               Vec3(0.0f, 0.0f, z), Vec3(1.0f))
-            ->GetTransform()
-            .SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+    // One glass rim at the floor outlines the dish.
+    Visual(walls->GetTransform(), "DishRim",
+           engine::MeshFactory::Torus(V::wallRadius + V::dishRimWidth * 0.5f, V::dishRimWidth * 0.5f),
+           V::dishRimColor, Vec3(0.0f, 0.0f, -V::wallHalfDepth), Vec3(1.0f))
+        ->GetTransform()
+        .SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
 
     GameObject* safe = GameObject::Create(std::string(SharedNames::SafeArea), &playGround);
     safe->SetLayer(V::triggerLayer);
@@ -150,16 +159,18 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     engine::Engine& engine = engine::Engine::Get();
     const MainTemplates templates = RegisterMainTemplates(engine);
 
-    // Camera and light: the dish is seen from above, its floor lit slightly from the side.
+    // Camera and light: the dish is seen from straight above, its floor lit slightly from
+    // the side. A parallel projection shows the deep dish as one round dish.
     GameObject* cameraObject = GameObject::Create("Main Camera");
-    float height = V::cameraHeightPhone;
-    if (DataCenter::deviceType == DeviceType::iphonex) height = V::cameraHeightTallPhone;
-    if (DataCenter::deviceType == DeviceType::ipad) height = V::cameraHeightTablet;
-    cameraObject->GetTransform().SetLocalPosition(Vec3(0.0f, 0.0f, height));
+    cameraObject->GetTransform().SetLocalPosition(Vec3(0.0f, 0.0f, V::cameraHeight));
     cameraObject->GetTransform().SetLocalEulerAngles(V::cameraEuler);
     auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->fieldOfView = V::cameraFieldOfView;
+    camera->projection = engine::Camera::Projection::Orthographic;
+    const float aspect = static_cast<float>(std::max(engine::Device::ScreenWidth(), 1)) /
+                         static_cast<float>(std::max(engine::Device::ScreenHeight(), 1));
+    camera->orthographicSize = std::max(V::viewHalfWidth / aspect, V::viewMinHalfHeight);
     camera->backgroundColor = V::backgroundColor;
+    camera->cullingMask = ~((1u << V::infoViewLayer) | (1u << V::graphLayer));
     GameObject* sunObject = GameObject::Create("Sun");
     sunObject->GetTransform().SetLocalEulerAngles(V::sunEuler);
     auto* sun = sunObject->AddComponent<engine::Light>();
@@ -208,12 +219,24 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     gm->layer = 1u << V::dishLayer;
 
     AttachMainSounds(*gm, *controllers);
-    if (start.startRunAtOnce || start.reportRun) {
+    if (start.startRunAtOnce || start.reportRun || RunCsv::Enabled()) {
         auto* reporter = controllers->AddComponent<RunReporter>();
         reporter->autoStart = start.startRunAtOnce;
         reporter->printReport = start.reportRun;
     }
-    BuildMainPanels(*gm, *env);
+    auto* ui = controllers->AddComponent<UIManager>();
+    controllers->AddComponent<PopulationRecorder>();
+    auto* controls = controllers->AddComponent<DishControls>();
+    BuildMainPanels(*gm, *env, *controls);
+    engine::Transform& canvas = gm->canvas_main->GetTransform();
+    // The graph's legend names the chosen designs in their name plates' colours.
+    std::vector<GraphLegendEntry> designs;
+    for (const auto& entry : DataCenter::SelectedUnitProperty)
+        designs.push_back({DesignPlateColor(designs.size()),
+                           entry.second.name.value_or(entry.first), ""});
+    for (engine::Text* label : BuildGraphPanel(*controls, canvas, designs))
+        gm->LanguageText.emplace_back(label);
+    BuildInfoPanel(engine, *gm, *ui, canvas);
 }
 
 }  // namespace petri

@@ -43,18 +43,23 @@ struct MainSceneValues {
     /// (A sphere, because every unit sits inside it all the time: a sphere-in-sphere test
     /// is exact and cheap, a sphere deep in a box needs a costly penetration search.)
     static constexpr float safeMargin = 1.5f;
-    /// Height of the camera above the dish's centre for each screen shape: far enough that
-    /// the whole dish, lid level included, fits the screen's width.
-    static constexpr float cameraHeightPhone = 48.0f;
-    static constexpr float cameraHeightTallPhone = 57.0f;
-    static constexpr float cameraHeightTablet = 40.0f;
+    /// The camera looks straight down from this height with a parallel projection, so the
+    /// floor's rim and the lid's rim fall on one circle and every unit shows inside it.
+    static constexpr float cameraHeight = 48.0f;
+    /// Half the width of the dish's picture, in dish units: the rim (wallRadius plus its
+    /// glass) with a little air on both sides.
+    static constexpr float viewHalfWidth = 10.6f;
+    /// The least half-height of the picture, so a wide window (a tablet) still shows the
+    /// whole dish between the rows above and the gauges below.
+    static constexpr float viewMinHalfHeight = 18.0f;
     /// Turned to look down -Z.
     static constexpr engine::Vec3 cameraEuler{0.0f, 180.0f, 0.0f};
-    static constexpr float cameraFieldOfView = 42.0f;
     static constexpr engine::Color backgroundColor{0.05f, 0.07f, 0.10f, 1.0f};
     /// A dark agar floor, so the seven signal colours stand out on it.
     static constexpr engine::Color dishFloorColor{0.16f, 0.22f, 0.25f, 1.0f};
     static constexpr engine::Color dishRimColor{0.75f, 0.9f, 1.0f, 0.45f};
+    /// Width of the glass rim's ring, seen from above.
+    static constexpr float dishRimWidth = 0.35f;
     static constexpr engine::Vec3 sunEuler{22.0f, 196.0f, 0.0f};
     static constexpr engine::Color ambientLight{0.55f, 0.58f, 0.62f, 1.0f};
 
@@ -83,6 +88,10 @@ struct MainSceneValues {
     static constexpr int triggerLayer = 4;
     /// The light's solid lamp: apart from the dish, so the finger's ray never lands on it.
     static constexpr int toolLayer = 5;
+    /// The picked unit's model copy: drawn only by the info panel's own camera.
+    static constexpr int infoViewLayer = 6;
+    /// The population graph's lines: drawn only by the graph's own camera.
+    static constexpr int graphLayer = 7;
     static constexpr float unitRadius = 0.5f;
     static constexpr float unitMass = 1.0f;
     /// Spores grow to a scale of 0.1 to 0.3; a wide collider lets drifting spores find

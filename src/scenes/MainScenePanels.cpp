@@ -2,8 +2,13 @@
 // reference. Phones match the width, tall phones and tablets the height; tall phones keep
 // clear of the notch and the home bar. A tall phone's canvas is only about 890 units wide,
 // so every row is laid out to fit in that.
+//
+// Every place, size and colour is in the layout table below; the section builders after
+// it only read the table.
 
 #include "scenes/MainScenePanels.h"
+
+#include <tuple>
 
 #include "domain/DataCenter.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +22,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiFactory.h"
 #include "localisation/LGKey.h"
+#include "simulation/DishControls.h"
 #include "simulation/GameManager.h"
 #include "simulation/MicroEnv.h"
 #include "simulation/UnitStateInfo.h"
@@ -30,57 +36,160 @@ using engine::UiPlace;
 
 namespace {
 
-// ---- layout values ----
-struct Layout {
-    float topInset;     // below the status bar or notch
-    float bottomInset;  // above the home bar
-    float hintY;        // the hint's height above its area's bottom
+// ---- the layout table ----
+
+/// A rectangle in canvas units: its corner offset (x, y) from the corner it hangs on
+/// (y grows downwards from a top corner, upwards from a bottom edge) and its size.
+struct Box {
+    float x, y, w, h;
 };
 
-Layout LayoutFor(DeviceType device) {
+/// Margins that depend on the screen shape.
+struct Insets {
+    float top;     // below the status bar or notch
+    float bottom;  // above the home bar
+    float hintY;   // the hint's height above its area's bottom
+};
+
+struct ToolEntry {
+    const char* name;
+    const char* caption;  // shown when the language table lacks the key
+    const char* key;
+};
+
+constexpr struct PanelLayout {
+    Insets phone{30.0f, 20.0f, 108.0f};
+    Insets tallPhone{110.0f, 70.0f, 160.0f};
+    Insets tablet{40.0f, 30.0f, 160.0f};
+
+    // Run controls along the top; y is measured from the top inset. Start, Pause and Play
+    // share one place: only one of them shows at a time.
+    float barHeight = 120.0f;
+    float barPadding = 10.0f;  // the top bar's backdrop reaches this far below the buttons
+    Box start{30, 0, 280, 120};
+    Box stop{325, 0, 170, 120};
+    Box library{155, 0, 220, 120};  // from the top-right corner
+    Box setting{30, 0, 110, 120};   // from the top-right corner
+    // Beside the rows, under the settings button: the graph and the run speed.
+    Box graph{30, 170, 130, 80};  // from the top-right corner, y below the top inset
+    Box speed{30, 262, 130, 80};
+    int sideFont = 32;
+
+    // Population rows, one under the other from rowTop below the top inset.
+    float rowTop = 170.0f;
+    float rowHeight = 74.0f;
+    int rows = 4;
+    // Headings over the two number columns, just above the first row.
+    float headingHeight = 34.0f;
+    int headingFont = 26;
+    float headingAlpha = 0.7f;
+    // A swatch in the colour the design's organisms wear, beside its name plate.
+    Box swatch{30, 12, 40, 40};
+    Box plate{80, 4, 250, 56};
+    float plateInset = 12.0f;
+    int plateFont = 34;
+    Box count{350, 4, 170, 56};
+    Box mutations{530, 4, 170, 56};
+    int countFont = 36;
+    Box bar{30, 64, 0, UnitStateInfo::kBarHeight};
+    Box typeText{30, 360, 150, 300};  // from the top-right corner, y below the top inset
+    int typeTextFont = 28;
+    float typeTextAlpha = 0.7f;
+
+    // The tool row along the bottom, centred.
+    float toolSize = 140.0f;
+    float toolGap = 24.0f;
+    ToolEntry tools[5] = {{"BTN_Light", "light", "simulation_tool_light"},
+                         {"BTN_Clean", "clean", "simulation_tool_clean"},
+                         {"BTN_Heat", "heat", "simulation_tool_heat"},
+                         {"BTN_Sun", "sun", "simulation_tool_sun"},
+                         {"BTN_Oxygen", "O2", "simulation_tool_oxygen"}};
+    int toolFont = 30;
+
+    // The gauges above the tools: a strip gaugeGap above the tool row.
+    float gaugeGap = 30.0f;
+    Box gaugeStrip{0, 0, 860, 70};
+    int gaugeFont = 30;
+    Box oxygenLabel{0, 0, 130, 70};
+    Box oxygenGauge{130, 22, 170, 26};
+    Box heatLabel{310, 0, 110, 70};
+    Box heatGauge{420, 22, 170, 26};
+    Box lightToggle{620, 5, 60, 60};
+    float toggleCaptionGap = 12.0f;
+    float toggleCaptionWidth = 180.0f;
+
+    // The hint above the gauges.
+    Box hintArea{0, 70, 1000, 260};  // y above the gauge strip's bottom
+    Box hint{0, 0, 900, 80};         // y is the screen shape's hintY
+    int hintFont = 40;
+
+    // The banner of a paused run, over the dish's centre.
+    Box banner{0, 0, 560, 130};
+    int bannerFont = 60;
+
+    // The settings panel under the top bar's right end.
+    Box settings{30, 20, 520, 820};  // y below the top bar
+    Box settingsTitle{20, 20, 480, 70};
+    int titleFont = 36;
+    float languageTop = 100.0f;
+    float languageStep = 100.0f;
+    Box languageButton{20, 0, 480, 86};
+    const char* languageNames[5] = {"简体中文", "繁體中文", "English", "日本語", "한국어"};
+    Box gravityLabel{20, 620, 480, 60};
+    int gravityFont = 32;
+    Box gravityInput{20, 690, 300, 90};
+    Box gravitySet{340, 690, 160, 90};
+
+    Color panel{0.08f, 0.1f, 0.14f, 0.55f};
+    Color button{0.2f, 0.45f, 0.62f, 1.0f};
+    Color stopButton{0.75f, 0.3f, 0.3f, 1.0f};
+    // A mid blue with light captions: readable lit (on) and dimmed to 0.2 (off) alike.
+    Color tool{0.2f, 0.5f, 0.78f, 0.2f};
+    Color banner_{0.05f, 0.07f, 0.1f, 0.75f};
+    Color track{0.25f, 0.3f, 0.36f, 0.9f};
+    Color bar_{0.45f, 0.85f, 0.95f, 1.0f};
+    Color text{0.95f, 0.97f, 1.0f, 1.0f};
+    Color oxygen{0.45f, 0.75f, 1.0f, 1.0f};
+    Color heat{1.0f, 0.55f, 0.3f, 1.0f};
+    Color toggleBox{0.3f, 0.4f, 0.5f, 0.8f};
+    Color settingsPanel{0.1f, 0.13f, 0.18f, 0.92f};
+    // Name plates of the four population rows.
+    Color plates[4] = {{0.25f, 0.55f, 0.85f, 0.9f},
+                       {0.85f, 0.45f, 0.2f, 0.9f},
+                       {0.3f, 0.7f, 0.4f, 0.9f},
+                       {0.7f, 0.4f, 0.75f, 0.9f}};
+} kLayout{};
+
+const Insets& InsetsFor(DeviceType device) {
     switch (device) {
         case DeviceType::iphonex:
-            return {110.0f, 70.0f, 160.0f};
+            return kLayout.tallPhone;
         case DeviceType::ipad:
-            return {40.0f, 30.0f, 160.0f};
+            return kLayout.tablet;
         default:
-            return {30.0f, 20.0f, 108.0f};
+            return kLayout.phone;
     }
 }
 
-constexpr float kBarHeight = 120.0f;
-constexpr float kRowHeight = 74.0f;
-constexpr float kRowTop = 170.0f;
-constexpr float kToolSize = 140.0f;
-constexpr float kToolGap = 24.0f;
-constexpr Color kPanelColor{0.08f, 0.1f, 0.14f, 0.55f};
-constexpr Color kButtonColor{0.2f, 0.45f, 0.62f, 1.0f};
-constexpr Color kToolColor{0.62f, 0.86f, 1.0f, 0.2f};
-constexpr Color kToolTextColor{0.04f, 0.08f, 0.12f, 1.0f};
-constexpr Color kTrackColor{0.25f, 0.3f, 0.36f, 0.9f};
-constexpr Color kBarColor{0.45f, 0.85f, 0.95f, 1.0f};
-constexpr Color kTextColor{0.95f, 0.97f, 1.0f, 1.0f};
-// Name plates of the four population rows.
-constexpr Color kPlateColors[4] = {{0.25f, 0.55f, 0.85f, 0.9f},
-                                   {0.85f, 0.45f, 0.2f, 0.9f},
-                                   {0.3f, 0.7f, 0.4f, 0.9f},
-                                   {0.7f, 0.4f, 0.75f, 0.9f}};
+// ---- placing boxes ----
 
-UiPlace Bottom(float x, float y, float w, float h) {
-    UiPlace p;
-    p.anchorMin = p.anchorMax = {0.5f, 0.0f};
-    p.pivot = {0.5f, 0.0f};
-    p.position = {x, y};
-    p.size = {w, h};
-    return p;
-}
+UiPlace TopLeft(const Box& b, float dy = 0.0f) { return UiPlace::TopLeft(b.x, b.y + dy, b.w, b.h); }
 
-UiPlace TopRight(float x, float y, float w, float h) {
+UiPlace TopRight(const Box& b, float dy = 0.0f) {
     UiPlace p;
     p.anchorMin = p.anchorMax = {1.0f, 1.0f};
     p.pivot = {1.0f, 1.0f};
-    p.position = {-x, -y};
-    p.size = {w, h};
+    p.position = {-b.x, -(b.y + dy)};
+    p.size = {b.w, b.h};
+    return p;
+}
+
+UiPlace Bottom(const Box& b, float dy = 0.0f) {
+    UiPlace p;
+    p.anchorMin = p.anchorMax = {0.5f, 0.0f};
+    p.pivot = {0.5f, 0.0f};
+    p.position = {b.x, b.y + dy};
+    p.size = {b.w, b.h};
     return p;
 }
 
@@ -91,41 +200,236 @@ engine::Text* Caption(engine::Button* button) {
 }
 
 engine::Button* MakeButton(engine::Transform& parent, const char* name, const std::string& label,
-                           const UiPlace& place, Color color = kButtonColor) {
+                           const UiPlace& place, Color color = kLayout.button) {
     engine::Button* b = UiFactory::Button(parent, name, label, place, color);
-    if (engine::Text* t = Caption(b)) t->SetColor(kTextColor);
+    if (engine::Text* t = Caption(b)) t->SetColor(kLayout.text);
     return b;
 }
 
+/// A label and the language key it is translated by, gathered while building.
 struct LabelKey {
     engine::Text* label;
     const char* key;
 };
+using Labels = std::vector<LabelKey>;
+
+// ---- sections ----
+
+void BuildRunControls(GameManager& gm, engine::Transform& main, const Insets& in, Labels& labels) {
+    const auto& L = kLayout;
+    UiFactory::Panel(main, "TopBar", UiPlace::TopRow(0, in.top + L.barHeight + L.barPadding),
+                     L.panel);
+    const float y = in.top;
+    gm.BTN_Start = MakeButton(main, "BTN_Start", "start", TopLeft(L.start, y));
+    gm.BTN_Pause = MakeButton(main, "BTN_Pause", "pause", TopLeft(L.start, y));
+    gm.BTN_Play = MakeButton(main, "BTN_Play", "play", TopLeft(L.start, y));
+    gm.startText = Caption(gm.BTN_Start.Get());
+    gm.pauseText = Caption(gm.BTN_Pause.Get());
+    gm.startText->GetGameObject().AddComponent<LGKey>("simulation_start");
+    gm.pauseText->GetGameObject().AddComponent<LGKey>("simulation_pause");
+    labels.push_back({Caption(gm.BTN_Play.Get()), "simulation_play"});
+    gm.BTN_Stop = MakeButton(main, "BTN_Stop", "stop", TopLeft(L.stop, y), L.stopButton);
+    labels.push_back({Caption(gm.BTN_Stop.Get()), "simulation_stop"});
+    gm.BTN_Library = MakeButton(main, "BTN_Library", "library", TopRight(L.library, y));
+    labels.push_back({Caption(gm.BTN_Library.Get()), "simulation_library"});
+    gm.BTN_Setting = MakeButton(main, "BTN_Setting", "...", TopRight(L.setting, y));
+    gm.BTN_Pause->GetGameObject().SetActive(false);
+    gm.BTN_Play->GetGameObject().SetActive(false);
+}
 
 void BuildRow(GameManager& gm, engine::Transform& parent, int index, float top) {
+    const auto& L = kLayout;
     engine::RectTransform* row = UiFactory::Rect(parent, "UnitState" + std::to_string(index),
-                                                 UiPlace::TopRow(top, kRowHeight));
+                                                 UiPlace::TopRow(top, L.rowHeight));
     GameObject& go = row->GetGameObject();
     auto* info = go.AddComponent<UnitStateInfo>();
     info->canvas = go.AddComponent<engine::CanvasGroup>();
-    info->nameImage = UiFactory::Panel(*row, "NamePlate", UiPlace::TopLeft(30, 4, 300, 56),
-                                       kPlateColors[index % 4]);
+    info->swatch = UiFactory::Panel(*row, "Swatch", TopLeft(L.swatch));
+    info->swatch->SetShape(engine::Image::Shape::Circle);
+    info->nameImage =
+        UiFactory::Panel(*row, "NamePlate", TopLeft(L.plate), L.plates[index % 4]);
     info->unit_name = UiFactory::Label(info->nameImage->GetTransform(), "Name", "",
-                                       UiPlace::Fill(12, 0, 12, 0), 34);
-    info->count_unit = UiFactory::Label(*row, "Count", "0", UiPlace::TopLeft(350, 4, 170, 56), 36);
+                                       UiPlace::Fill(L.plateInset, 0, L.plateInset, 0), L.plateFont);
+    info->count_unit = UiFactory::Label(*row, "Count", "0", TopLeft(L.count), L.countFont);
     info->count_mutation =
-        UiFactory::Label(*row, "Mutations", "0", UiPlace::TopLeft(530, 4, 170, 56), 36);
-    engine::Image* bar = UiFactory::Panel(
-        *row, "Bar", UiPlace::TopLeft(30, 64, 0, UnitStateInfo::kBarHeight), kBarColor);
+        UiFactory::Label(*row, "Mutations", "0", TopLeft(L.mutations), L.countFont);
+    engine::Image* bar = UiFactory::Panel(*row, "Bar", TopLeft(L.bar), L.bar_);
     info->bar = bar->GetRectTransform();
     for (engine::Text* t :
          {info->unit_name.Get(), info->count_unit.Get(), info->count_mutation.Get()})
-        t->SetColor(kTextColor);
+        t->SetColor(L.text);
     go.SetActive(false);
     gm.StateList.emplace_back(&go);
 }
 
+void BuildPopulation(GameManager& gm, engine::Transform& main, const Insets& in, Labels& labels) {
+    const auto& L = kLayout;
+    const float headingTop = in.top + L.rowTop - L.headingHeight;
+    for (const auto& [box, text, key] :
+         {std::tuple{L.count, "live", "simulation_live"},
+          std::tuple{L.mutations, "mutations", "simulation_mutations"}}) {
+        engine::Text* heading =
+            UiFactory::Label(main, key, text, TopLeft({box.x, 0, box.w, L.headingHeight}, headingTop),
+                             L.headingFont);
+        labels.push_back({heading, key});
+        // Headings mean something only over rows.
+        heading->GetGameObject().SetActive(DataCenter::SelectedUnitProperty.Size() > 0);
+    }
+    for (int i = 0; i < L.rows; ++i)
+        BuildRow(gm, main, i, in.top + L.rowTop + static_cast<float>(i) * L.rowHeight);
+    gm.typeText = UiFactory::Label(main, "TypeText", "", TopRight(L.typeText, in.top), L.typeTextFont,
+                                   engine::TextAnchor::UpperRight);
+    gm.typeText->SetColor(L.text.WithAlpha(L.typeTextAlpha));
+}
+
+void BuildToolRow(GameManager& gm, engine::Transform& main, const Insets& in, Labels& labels) {
+    const auto& L = kLayout;
+    const float pitch = L.toolSize + L.toolGap;
+    engine::RectTransform* toolRow =
+        UiFactory::Rect(main, "ToolRow", Bottom({0, in.bottom, 5 * pitch, L.toolSize}));
+    engine::Button* tools[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        const float x = (static_cast<float>(i) - 2.0f) * pitch;
+        engine::RectTransform* holder =
+            UiFactory::Rect(*toolRow, std::string("Tool") + std::to_string(i),
+                            UiPlace::At(x, 0, L.toolSize, L.toolSize));
+        tools[i] = MakeButton(*holder, L.tools[i].name, L.tools[i].caption, UiPlace::Fill(), L.tool);
+        if (engine::Text* caption = Caption(tools[i])) {
+            caption->SetFontSize(L.toolFont);
+            labels.push_back({caption, L.tools[i].key});
+        }
+        if (auto* image = tools[i]->GetGameObject().GetComponent<engine::Image>())
+            image->SetShape(engine::Image::Shape::Circle);
+    }
+    gm.BTN_Light = tools[0];
+    gm.BTN_Clean = tools[1];
+    gm.BTN_Heat = tools[2];
+    gm.BTN_Sun = tools[3];
+    gm.BTN_Oxygen = tools[4];
+}
+
+// The caption of a toggle sits beside its box rather than on it.
+void PutCaptionBeside(engine::Toggle& toggle, Labels& labels) {
+    const auto& L = kLayout;
+    engine::Transform* label = toggle.GetTransform().GetChild(1);
+    if (!label) return;
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(label)) {
+        UiPlace beside;
+        beside.anchorMin = {1.0f, 0.0f};
+        beside.anchorMax = {1.0f, 1.0f};
+        beside.pivot = {0.0f, 0.5f};
+        beside.position = {L.toggleCaptionGap, 0.0f};
+        beside.size = {L.toggleCaptionWidth, 0.0f};
+        beside.ApplyTo(*rect);
+    }
+    if (auto* text = label->GetGameObject().GetComponent<engine::Text>()) {
+        text->SetColor(L.text);
+        text->SetFontSize(L.gaugeFont);
+        text->SetAlignment(engine::TextAnchor::MiddleLeft);
+        labels.push_back({text, "simulation_light"});
+    }
+}
+
+/// Returns the height of the gauge strip's bottom edge.
+float BuildGauges(MicroEnv& env, engine::Transform& main, const Insets& in, Labels& labels) {
+    const auto& L = kLayout;
+    const float gaugeY = in.bottom + L.toolSize + L.gaugeGap;
+    engine::RectTransform* gauges = UiFactory::Rect(main, "Gauges", Bottom(L.gaugeStrip, gaugeY));
+    labels.push_back({UiFactory::Label(*gauges, "OxygenLabel", "oxygen", TopLeft(L.oxygenLabel),
+                                       L.gaugeFont),
+                      "simulation_oxygen"});
+    // Dark tracks behind the gauges, so an empty gauge still shows where it is.
+    UiFactory::Panel(*gauges, "OxygenTrack", TopLeft(L.oxygenGauge), L.track);
+    UiFactory::Panel(*gauges, "HeatTrack", TopLeft(L.heatGauge), L.track);
+    env.oxygenPercent = UiFactory::Bar(*gauges, "OxygenGauge", TopLeft(L.oxygenGauge), L.oxygen, 0.0f);
+    labels.push_back(
+        {UiFactory::Label(*gauges, "HeatLabel", "heat", TopLeft(L.heatLabel), L.gaugeFont),
+         "simulation_heat"});
+    env.heatPercent = UiFactory::Bar(*gauges, "HeatGauge", TopLeft(L.heatGauge), L.heat, 0.0f);
+    env.lightToggle =
+        UiFactory::Toggle(*gauges, "LightToggle", "light", TopLeft(L.lightToggle), false);
+    if (auto* box = env.lightToggle->GetGameObject().GetComponent<engine::Image>())
+        box->SetColor(L.toggleBox);
+    PutCaptionBeside(*env.lightToggle.Get(), labels);
+    return gaugeY;
+}
+
+void BuildHint(GameManager& gm, engine::Transform& main, const Insets& in, float gaugeY) {
+    const auto& L = kLayout;
+    engine::RectTransform* hintArea = UiFactory::Rect(main, "HintArea", Bottom(L.hintArea, gaugeY));
+    Box hint = L.hint;
+    hint.y = in.hintY;
+    gm.toolHint = UiFactory::Label(*hintArea, "ToolHint", "", Bottom(hint), L.hintFont);
+    gm.toolHint->SetColor(L.text.WithAlpha(0.0f));
+}
+
+void BuildSettings(GameManager& gm, engine::Transform& main, const Insets& in, Labels& labels) {
+    const auto& L = kLayout;
+    engine::Image* settings = UiFactory::Panel(main, "SettingPanel",
+                                               TopRight(L.settings, in.top + L.barHeight),
+                                               L.settingsPanel);
+    engine::Transform& panel = settings->GetTransform();
+    gm.SettingPanel = &settings->GetGameObject();
+    labels.push_back(
+        {UiFactory::Label(panel, "Title", "language", TopLeft(L.settingsTitle), L.titleFont),
+         "simulation_language"});
+    engine::Button* languages[5] = {};
+    for (int i = 0; i < 5; ++i)
+        languages[i] = MakeButton(panel, "BTN_Language", L.languageNames[i],
+                                  TopLeft(L.languageButton, L.languageTop + L.languageStep * i));
+    gm.BTN_ChineseSimplified = languages[0];
+    gm.BTN_ChineseTraditional = languages[1];
+    gm.BTN_English = languages[2];
+    gm.BTN_Japanese = languages[3];
+    gm.BTN_Korean = languages[4];
+    labels.push_back(
+        {UiFactory::Label(panel, "GravityLabel", "gravity", TopLeft(L.gravityLabel), L.gravityFont),
+         "simulation_gravity"});
+    gm.gravityInput = UiFactory::InputField(panel, "GravityInput", TopLeft(L.gravityInput), "1");
+    gm.btn_setGravity = MakeButton(panel, "btn_setGravity", "set", TopLeft(L.gravitySet));
+    labels.push_back({Caption(gm.btn_setGravity.Get()), "simulation_set"});
+    settings->GetGameObject().SetActive(false);
+}
+
+void BuildDishControls(DishControls& controls, engine::Transform& main, const Insets& in,
+                       Labels& labels) {
+    const auto& L = kLayout;
+    controls.BTN_Graph = MakeButton(main, "BTN_Graph", "graph", TopRight(L.graph, in.top));
+    if (engine::Text* caption = Caption(controls.BTN_Graph.Get())) {
+        caption->SetFontSize(L.sideFont);
+        labels.push_back({caption, "simulation_graph"});
+    }
+    controls.BTN_Speed = MakeButton(main, "BTN_Speed", "x1", TopRight(L.speed, in.top));
+    controls.speedText = Caption(controls.BTN_Speed.Get());
+    if (controls.speedText) controls.speedText->SetFontSize(L.sideFont);
+
+    engine::Image* banner =
+        UiFactory::Panel(main, "PausedBanner", UiPlace::At(L.banner.x, L.banner.y, L.banner.w,
+                                                           L.banner.h),
+                         L.banner_);
+    banner->SetShape(engine::Image::Shape::RoundedRectangle);
+    banner->SetCornerRadius(24.0f);
+    // The banner only tells; taps go through it to the dish.
+    banner->SetRaycastTarget(false);
+    labels.push_back({UiFactory::Label(banner->GetTransform(), "PausedText", "paused",
+                                       UiPlace::Fill(), L.bannerFont),
+                      "simulation_paused"});
+    controls.pausedBanner = &banner->GetGameObject();
+    banner->GetGameObject().SetActive(false);
+}
+
+void BindLabels(GameManager& gm, const Labels& labels) {
+    for (const LabelKey& l : labels) {
+        if (!l.label) continue;
+        l.label->SetColor(kLayout.text);
+        l.label->GetGameObject().AddComponent<LGKey>(l.key);
+        gm.LanguageText.emplace_back(l.label);
+    }
+}
+
 }  // namespace
+
+engine::Color DesignPlateColor(std::size_t index) { return kLayout.plates[index % 4]; }
 
 const std::vector<std::string>& MainSceneLabelKeys() {
     static const std::vector<std::string> keys = {
@@ -135,155 +439,23 @@ const std::vector<std::string>& MainSceneLabelKeys() {
     return keys;
 }
 
-void BuildMainPanels(GameManager& gm, MicroEnv& env) {
-    const Layout layout = LayoutFor(DataCenter::deviceType);
+void BuildMainPanels(GameManager& gm, MicroEnv& env, DishControls& controls) {
+    const Insets& in = InsetsFor(DataCenter::deviceType);
     engine::Canvas* canvas = UiFactory::ScreenCanvas("Canvas", 0.0f);
     gm.canvas_main = canvas;
-    engine::Transform& root = canvas->GetTransform();
-
-    engine::RectTransform* main = UiFactory::Rect(root, "MainPanel", UiPlace::Fill());
+    engine::RectTransform* main =
+        UiFactory::Rect(canvas->GetTransform(), "MainPanel", UiPlace::Fill());
     gm.MainPanel = &main->GetGameObject();
-    std::vector<LabelKey> labels;
 
-    // ---- the run controls along the top ----
-    UiFactory::Panel(*main, "TopBar", UiPlace::TopRow(0, layout.topInset + kBarHeight + 10),
-                     kPanelColor);
-    const float y = layout.topInset;
-    gm.BTN_Start =
-        MakeButton(*main, "BTN_Start", "start", UiPlace::TopLeft(30, y, 280, kBarHeight));
-    gm.BTN_Pause =
-        MakeButton(*main, "BTN_Pause", "pause", UiPlace::TopLeft(30, y, 280, kBarHeight));
-    gm.BTN_Play = MakeButton(*main, "BTN_Play", "play", UiPlace::TopLeft(30, y, 280, kBarHeight));
-    gm.startText = Caption(gm.BTN_Start.Get());
-    gm.pauseText = Caption(gm.BTN_Pause.Get());
-    gm.startText->GetGameObject().AddComponent<LGKey>("simulation_start");
-    gm.pauseText->GetGameObject().AddComponent<LGKey>("simulation_pause");
-    labels.push_back({Caption(gm.BTN_Play.Get()), "simulation_play"});
-    gm.BTN_Stop = MakeButton(*main, "BTN_Stop", "stop", UiPlace::TopLeft(325, y, 170, kBarHeight),
-                             Color(0.75f, 0.3f, 0.3f, 1.0f));
-    labels.push_back({Caption(gm.BTN_Stop.Get()), "simulation_stop"});
-    gm.BTN_Library = MakeButton(*main, "BTN_Library", "library", TopRight(155, y, 220, kBarHeight));
-    labels.push_back({Caption(gm.BTN_Library.Get()), "simulation_library"});
-    gm.BTN_Setting = MakeButton(*main, "BTN_Setting", "...", TopRight(30, y, 110, kBarHeight));
-    gm.BTN_Pause->GetGameObject().SetActive(false);
-    gm.BTN_Play->GetGameObject().SetActive(false);
-
-    // ---- population rows and the per-design counts ----
-    for (int i = 0; i < 4; ++i)
-        BuildRow(gm, *main, i, layout.topInset + kRowTop + static_cast<float>(i) * kRowHeight);
-    gm.typeText =
-        UiFactory::Label(*main, "TypeText", "", TopRight(30, layout.topInset + kRowTop, 150, 300),
-                         28, engine::TextAnchor::UpperRight);
-    gm.typeText->SetColor(kTextColor.WithAlpha(0.7f));
-
-    // ---- the bottom: tools, gauges, hint ----
-    const float bottom = layout.bottomInset;
-    engine::RectTransform* toolRow =
-        UiFactory::Rect(*main, "ToolRow", Bottom(0, bottom, 5 * (kToolSize + kToolGap), kToolSize));
-    const char* toolNames[5] = {"BTN_Light", "BTN_Clean", "BTN_Heat", "BTN_Sun", "BTN_Oxygen"};
-    const char* toolLabels[5] = {"light", "clean", "heat", "sun", "O2"};
-    engine::Button* tools[5] = {};
-    for (int i = 0; i < 5; ++i) {
-        const float x = (static_cast<float>(i) - 2.0f) * (kToolSize + kToolGap);
-        engine::RectTransform* holder =
-            UiFactory::Rect(*toolRow, std::string("Tool") + std::to_string(i),
-                            UiPlace::At(x, 0, kToolSize, kToolSize));
-        tools[i] = MakeButton(*holder, toolNames[i], toolLabels[i], UiPlace::Fill(), kToolColor);
-        if (engine::Text* caption = Caption(tools[i])) caption->SetColor(kToolTextColor);
-        if (auto* image = tools[i]->GetGameObject().GetComponent<engine::Image>())
-            image->SetShape(engine::Image::Shape::Circle);
-    }
-    gm.BTN_Light = tools[0];
-    gm.BTN_Clean = tools[1];
-    gm.BTN_Heat = tools[2];
-    gm.BTN_Sun = tools[3];
-    gm.BTN_Oxygen = tools[4];
-
-    const float gaugeY = bottom + kToolSize + 30;
-    engine::RectTransform* gauges = UiFactory::Rect(*main, "Gauges", Bottom(0, gaugeY, 860, 70));
-    labels.push_back(
-        {UiFactory::Label(*gauges, "OxygenLabel", "oxygen", UiPlace::TopLeft(0, 0, 130, 70), 30),
-         "simulation_oxygen"});
-    // Dark tracks behind the gauges, so an empty gauge still shows where it is.
-    UiFactory::Panel(*gauges, "OxygenTrack", UiPlace::TopLeft(130, 22, 170, 26), kTrackColor);
-    UiFactory::Panel(*gauges, "HeatTrack", UiPlace::TopLeft(420, 22, 170, 26), kTrackColor);
-    env.oxygenPercent = UiFactory::Bar(*gauges, "OxygenGauge", UiPlace::TopLeft(130, 22, 170, 26),
-                                       Color(0.45f, 0.75f, 1.0f, 1.0f), 0.0f);
-    labels.push_back(
-        {UiFactory::Label(*gauges, "HeatLabel", "heat", UiPlace::TopLeft(310, 0, 110, 70), 30),
-         "simulation_heat"});
-    env.heatPercent = UiFactory::Bar(*gauges, "HeatGauge", UiPlace::TopLeft(420, 22, 170, 26),
-                                     Color(1.0f, 0.55f, 0.3f, 1.0f), 0.0f);
-    env.lightToggle =
-        UiFactory::Toggle(*gauges, "LightToggle", "light", UiPlace::TopLeft(620, 5, 60, 60), false);
-    if (auto* box = env.lightToggle->GetGameObject().GetComponent<engine::Image>())
-        box->SetColor(Color(0.3f, 0.4f, 0.5f, 0.8f));
-    if (engine::Transform* label = env.lightToggle->GetTransform().GetChild(1)) {
-        // The caption sits beside the box rather than on it.
-        if (auto* rect = dynamic_cast<engine::RectTransform*>(label)) {
-            UiPlace beside;
-            beside.anchorMin = {1.0f, 0.0f};
-            beside.anchorMax = {1.0f, 1.0f};
-            beside.pivot = {0.0f, 0.5f};
-            beside.position = {12.0f, 0.0f};
-            beside.size = {180.0f, 0.0f};
-            beside.ApplyTo(*rect);
-        }
-        if (auto* text = label->GetGameObject().GetComponent<engine::Text>()) {
-            text->SetColor(kTextColor);
-            text->SetFontSize(30);
-            text->SetAlignment(engine::TextAnchor::MiddleLeft);
-            labels.push_back({text, "simulation_light"});
-        }
-    }
-
-    engine::RectTransform* hintArea =
-        UiFactory::Rect(*main, "HintArea", Bottom(0, gaugeY + 70, 1000, 260));
-    gm.toolHint = UiFactory::Label(*hintArea, "ToolHint", "", Bottom(0, layout.hintY, 900, 80), 40);
-    gm.toolHint->SetColor(kTextColor.WithAlpha(0.0f));
-
-    // ---- settings: languages and the tilt factor ----
-    engine::Image* settings =
-        UiFactory::Panel(*main, "SettingPanel", TopRight(30, y + kBarHeight + 20, 520, 820),
-                         Color(0.1f, 0.13f, 0.18f, 0.92f));
-    gm.SettingPanel = &settings->GetGameObject();
-    labels.push_back({UiFactory::Label(settings->GetTransform(), "Title", "language",
-                                       UiPlace::TopLeft(20, 20, 480, 70), 36),
-                      "simulation_language"});
-    const char* languageNames[5] = {"简体中文", "繁體中文", "English", "日本語", "한국어"};
-    engine::Button* languages[5] = {};
-    for (int i = 0; i < 5; ++i)
-        languages[i] = MakeButton(settings->GetTransform(), "BTN_Language", languageNames[i],
-                                  UiPlace::TopLeft(20, 100 + 100.0f * i, 480, 86));
-    gm.BTN_ChineseSimplified = languages[0];
-    gm.BTN_ChineseTraditional = languages[1];
-    gm.BTN_English = languages[2];
-    gm.BTN_Japanese = languages[3];
-    gm.BTN_Korean = languages[4];
-    labels.push_back({UiFactory::Label(settings->GetTransform(), "GravityLabel", "gravity",
-                                       UiPlace::TopLeft(20, 620, 480, 60), 32),
-                      "simulation_gravity"});
-    gm.gravityInput = UiFactory::InputField(settings->GetTransform(), "GravityInput",
-                                            UiPlace::TopLeft(20, 690, 300, 90), "1");
-    gm.btn_setGravity = MakeButton(settings->GetTransform(), "btn_setGravity", "set",
-                                   UiPlace::TopLeft(340, 690, 160, 90));
-    labels.push_back({Caption(gm.btn_setGravity.Get()), "simulation_set"});
-    settings->GetGameObject().SetActive(false);
-
-    // ---- the picked unit's view (shown while the info panel is open) ----
-    GameObject* infoView = GameObject::Create("CameraInfoModel");
-    infoView->GetTransform().SetLocalPosition({100.0f, 0.0f, 0.0f});
-    GameObject* infoRoot = GameObject::Create("infoModelRoot", &infoView->GetTransform());
-    gm.CameraInfoModel = infoView;
-    gm.infoModelRoot = infoRoot;
-    infoView->SetActive(false);
-
-    for (const LabelKey& l : labels) {
-        if (!l.label) continue;
-        l.label->SetColor(kTextColor);
-        l.label->GetGameObject().AddComponent<LGKey>(l.key);
-        gm.LanguageText.emplace_back(l.label);
-    }
+    Labels labels;
+    BuildRunControls(gm, *main, in, labels);
+    BuildPopulation(gm, *main, in, labels);
+    BuildToolRow(gm, *main, in, labels);
+    BuildDishControls(controls, *main, in, labels);
+    const float gaugeY = BuildGauges(env, *main, in, labels);
+    BuildHint(gm, *main, in, gaugeY);
+    BuildSettings(gm, *main, in, labels);
+    BindLabels(gm, labels);
 }
 
 }  // namespace petri

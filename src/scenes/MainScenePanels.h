@@ -1,17 +1,23 @@
 #pragma once
 // The interface of the simulation scene: the control panel, the population rows, the
-// settings panel, the tool row, the gauges and the picked unit's view.
+// settings panel, the tool row and the gauges.
 
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
+
 namespace petri {
 
+class DishControls;
 class GameManager;
 class MicroEnv;
 
-/// Builds the canvas and every panel, and wires them into the two controllers.
-void BuildMainPanels(GameManager& gm, MicroEnv& env);
+/// Builds the canvas and every panel, and wires them into the controllers.
+void BuildMainPanels(GameManager& gm, MicroEnv& env, DishControls& controls);
+
+/// The name plate colour of population row `index` (the graph draws the design's line in it).
+engine::Color DesignPlateColor(std::size_t index);
 
 /// Language keys of the scene's fixed labels (each label's text is looked up by its key).
 const std::vector<std::string>& MainSceneLabelKeys();

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "organism/MicroBehaviour.h"
 #include "scenes/MainScene.h"
+#include "scenes/RunCsv.h"
 #include "simulation/GameManager.h"
 
 namespace petri {
@@ -38,6 +39,14 @@ void RunReporter::Update() {
         runClock = 0.0;
         lastPrinted = 0;
         tracked.clear();
+        if (RunCsv::Enabled()) {
+            std::vector<std::string> names, ids;
+            for (const UnitProperty& up : gm->selectedUP) {
+                names.push_back(up.name.value_or(""));
+                ids.push_back(up.id.value_or(""));
+            }
+            RunCsv::Begin(names, ids);
+        }
     }
     if (!runSeen) return;
     Observe();
@@ -53,13 +62,13 @@ void RunReporter::Update() {
     // Whole seconds, with half a frame of slack for the sum of many frame times.
     const int second = static_cast<int>(
         std::floor(runClock + 0.5 * static_cast<double>(engine::Time::DeltaTime())));
-    if (printReport) {
-        while (lastPrinted < second) {
-            std::printf("%s\n", Line(++lastPrinted).c_str());
+    while (lastPrinted < second) {
+        ++lastPrinted;
+        if (printReport) {
+            std::printf("%s\n", Line(lastPrinted).c_str());
             std::fflush(stdout);
         }
-    } else {
-        lastPrinted = second;
+        RunCsv::Row(lastPrinted);
     }
     if (printReport) lastSummary = Summary();
 }

@@ -24,7 +24,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Resources.h"
+#include "engine/core/TextFile.h"
 #include "localisation/LGKey.h"
+#include "localisation/LanguageFile.h"
 #include "localisation/LanguageManager.h"
 #include "simulation/MicroEnv.h"
 #include "simulation/UnitStateInfo.h"
@@ -59,6 +62,19 @@ std::string CaptionWord(const engine::Handle<engine::Text>& caption, const char*
     if (!key || !LanguageManager::CheckLanguageKey(key->GetLgKey())) return fallback;
     std::string text = LanguageManager::GetTextByKey(key->GetLgKey());
     return text.empty() ? std::string(fallback) : text;
+}
+
+constexpr const char* kLanguageHintKey = "simulation_language_hint";
+constexpr const char* kLanguageHintFallback = "The new language shows in the library";
+
+// A key's text in another language than the one loaded, read from that language's file.
+std::string TextInLanguage(const char* root, const char* key, const char* fallback) {
+    const auto text = engine::Resources::LoadText(std::string("LanguagesData/") + root);
+    if (!text) return fallback;
+    LanguageFile::Table table;
+    LanguageFile::Parse(engine::TextFile::DecodeText(*text), root, table);
+    auto it = table.find(key);
+    return it == table.end() || it->second.empty() ? std::string(fallback) : it->second;
 }
 
 }  // namespace
@@ -174,8 +190,11 @@ void GameManager::InitializeManager() {
         GameObject* row = StateList[j].Get();
         if (!row) continue;
         row->SetActive(true);
-        if (auto* info = row->GetComponent<UnitStateInfo>())
+        if (auto* info = row->GetComponent<UnitStateInfo>()) {
             info->SetUnitState(selectedUP[j].name.value_or(""), 0, 0);
+            auto colour = DataCenter::unitSignalColor.find(selectedUP[j].smellType);
+            if (colour != DataCenter::unitSignalColor.end()) info->SetDesignColor(colour->second);
+        }
     }
 
     // 11. Labels.
@@ -238,7 +257,7 @@ void GameManager::Update() {
         if (DataCenter::population <= 0 && DataCenter::sporeCount <= 0) {
             SetGameEnd(true);
             SetGameStart(false);
-            StartCoroutine(RestartSimulate());
+            pendingRestart = StartCoroutine(RestartSimulate());
         }
 
         ToolTargetControlTouch();
@@ -266,12 +285,17 @@ void GameManager::FixedUpdate() {
 
 void GameManager::Event_Click_Start() {
     if (!DataCenter::gameStart) {
+        // A new run may begin before the restart of the last one came due; that stale
+        // restart would otherwise end the new run.
+        if (pendingRestart != 0) {
+            StopCoroutine(pendingRestart);
+            pendingRestart = 0;
+        }
         StartCoroutine(DelayStart(0.0f));
     } else if (DataCenter::gamePause) {
         SetGamePause(false);
         SetToolContainersVisible(true);
-        ShowOf(BTN_Pause, true);
-        ShowOf(BTN_Start, false);
+        ShowRunButton(BTN_Pause);
         if (audio_bgm) audio_bgm->Play();
     }
     engine::Haptics::Impact(engine::HapticImpact::Medium);
@@ -292,8 +316,7 @@ engine::Routine GameManager::DelayStart(float time) {
     SetGameEnd(false);
     stats = RunStats{};
     CreateInitialUnits();
-    ShowOf(BTN_Start, false);
-    ShowOf(BTN_Pause, true);
+    ShowRunButton(BTN_Pause);
     currentTime = 0.0f;
     if (audio_start) audio_start->Play();
     if (audio_bgm) audio_bgm->Play();
@@ -306,8 +329,7 @@ void GameManager::Event_Click_Pause() {
         if (audio_bgm) audio_bgm->Pause();
         SetGamePause(true);
         SetToolContainersVisible(false);
-        ShowOf(BTN_Pause, false);
-        ShowOf(BTN_Start, true);
+        ShowRunButton(BTN_Start);
     }
     engine::Haptics::Impact(engine::HapticImpact::Medium);
 }
@@ -318,8 +340,7 @@ void GameManager::Event_Click_Play() {
     // Resuming through Play shows the tool row as Start does, so the tools stay usable.
     SetToolContainersVisible(true);
     for (const auto& tool : Tools) ShowObject(tool.Get(), true);
-    ShowOf(BTN_Play, false);
-    ShowOf(BTN_Pause, true);
+    ShowRunButton(BTN_Pause);
 }
 
 void GameManager::Event_Click_Stop() {
@@ -336,8 +357,9 @@ void GameManager::Event_Click_Stop() {
 
 engine::Routine GameManager::RestartSimulate() {
     co_await engine::WaitForSeconds{2.0f};
+    pendingRestart = 0;
     SetGameStart(false);
-    ShowOf(BTN_Start, true);
+    ShowRunButton(BTN_Start);
 }
 
 void GameManager::Event_Click_Library() {
@@ -362,9 +384,11 @@ void GameManager::Event_Click_Setting() {
 }
 
 void GameManager::SetLanguage(LanguageType language, const char* name) {
-    // The new language shows from the next visit to the library, which reloads the table.
+    // The new language shows from the next visit to the library, which reloads the table;
+    // a hint in the new language says so, since nothing else on screen changes.
     engine::Preferences::SetString(LanguageManager::PreferenceKey, name);
     DataCenter::mLanguage = language;
+    ShowToolHint(TextInLanguage(name, kLanguageHintKey, kLanguageHintFallback));
 }
 
 void GameManager::Event_Click_ChineseSimplified() {
@@ -416,6 +440,12 @@ void GameManager::SetToolContainersVisible(bool visible) {
         if (engine::Transform* parent = go->GetTransform().Parent())
             parent->GetGameObject().SetActive(visible);
     }
+}
+
+void GameManager::ShowRunButton(const engine::Handle<engine::Button>& shown) {
+    // Start, Pause and Play share one place on screen: a tap must reach the one shown.
+    for (const auto* button : {&BTN_Start, &BTN_Pause, &BTN_Play})
+        ShowOf(*button, button->Get() == shown.Get());
 }
 
 void GameManager::FadeImage(engine::Button* button, float alpha) {

@@ -184,7 +184,8 @@ public:
     void Event_Click_SetGravity();
 
 private:
-    /// Builds one unit under the dish with the model of `up`'s type and index; returns it.
+    /// Builds one unit under the dish with the model of `up`'s type and index; returns it,
+    /// or null (logged) when it cannot be built, a type without models included.
     engine::GameObject* AssembleUnit(const UnitProperty& up);
     /// Adds the model of (type, unitIndex) under `unit`; an index outside the type's list
     /// falls back to the type's first model. Returns the model or null when the type has
@@ -195,6 +196,8 @@ private:
     void MakeSpore(const UnitProperty& up, bool sex, const engine::Vec3& pos);
     void PlayBurst(engine::GameObject& burst, const engine::Vec3& scale, const engine::Vec3& pos);
     void SetToolContainersVisible(bool visible);
+    /// Shows `shown` and hides the other two of Start, Pause and Play.
+    void ShowRunButton(const engine::Handle<engine::Button>& shown);
     void SetLanguage(LanguageType language, const char* name);
     void FadeImage(engine::Button* button, float alpha);
     void NoteDesign(const std::string& id);
@@ -204,6 +207,8 @@ private:
     std::vector<std::string> typeCountOrder;
     // The sleep setting in force when the scene opened; the Library button restores it.
     int systemSleepTimeout = 0;
+    // The restart routine of a run that ended, until it has run (0: none pending).
+    engine::RoutineId pendingRestart = 0;
 };
 
 }  // namespace petri

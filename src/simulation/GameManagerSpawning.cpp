@@ -30,25 +30,35 @@ std::string DesignKey(const UnitProperty& up) { return up.id.value_or(std::strin
 
 }  // namespace
 
-GameObject* GameManager::AttachModel(GameObject& unit, UnitType type, std::int32_t unitIndex) {
+namespace {
+
+// The body model of (type, unitIndex), or null (logged) when the type has none. A record
+// merged from two spore parents can carry an index from another type's list; it then
+// shows the type's first model rather than none.
+const engine::Template* ModelTemplate(UnitType type, std::int32_t unitIndex) {
     auto it = DataCenter::unitModelInGame.find(type);
     if (it == DataCenter::unitModelInGame.end() || it->second.empty()) {
         engine::Log::Debug("GameManager: no body models for unit type " + EnumName(type));
         return nullptr;
     }
     const auto& list = it->second;
-    // A record merged from two spore parents can carry an index from another type's list;
-    // it then shows the type's first model rather than none.
     std::size_t index = 0;
     if (unitIndex >= 0 && static_cast<std::size_t>(unitIndex) < list.size())
         index = static_cast<std::size_t>(unitIndex);
-    if (!list[index]) return nullptr;
-    GameObject* model = engine::Instantiate(*list[index], &unit.GetTransform());
+    return list[index];
+}
+
+}  // namespace
+
+GameObject* GameManager::AttachModel(GameObject& unit, UnitType type, std::int32_t unitIndex) {
+    const engine::Template* model = ModelTemplate(type, unitIndex);
     if (!model) return nullptr;
-    model->GetTransform().SetLocalPosition(Vec3(0.0f));
-    model->GetTransform().SetLocalScale(Vec3(1.0f));
-    if (auto* mb = unit.GetComponent<MicroBehaviour>()) mb->SetUnitModel(model);
-    return model;
+    GameObject* body = engine::Instantiate(*model, &unit.GetTransform());
+    if (!body) return nullptr;
+    body->GetTransform().SetLocalPosition(Vec3(0.0f));
+    body->GetTransform().SetLocalScale(Vec3(1.0f));
+    if (auto* mb = unit.GetComponent<MicroBehaviour>()) mb->SetUnitModel(body);
+    return body;
 }
 
 GameObject* GameManager::AssembleUnit(const UnitProperty& up) {
@@ -56,6 +66,9 @@ GameObject* GameManager::AssembleUnit(const UnitProperty& up) {
         engine::Log::Debug("GameManager: the unit template or the dish is missing");
         return nullptr;
     }
+    // A unit without a body would live unseen by the player: it is not built at all (a
+    // unit made and then destroyed would take itself off counters it never joined).
+    if (!ModelTemplate(up.type, up.unitIndex)) return nullptr;
     GameObject* unit = engine::Instantiate(*unitMain, &ground->GetTransform());
     if (!unit) return nullptr;
     AttachModel(*unit, up.type, up.unitIndex);
@@ -80,7 +93,11 @@ void GameManager::CreateInitialUnits() {
             if (!design) break;
             UnitProperty up = *design;
             GameObject* unit = AssembleUnit(up);
-            if (!unit) return;
+            if (!unit) {
+                // One unit that cannot be built costs only itself, not the rest of the run.
+                engine::Log::Debug("GameManager: a unit of design " + key + " could not be built");
+                continue;
+            }
             const int a = engine::Random::Range(-10, 10);
             const int b = engine::Random::Range(-5, 5);
             const float c = engine::Random::Range(-0.01f, 0.01f);

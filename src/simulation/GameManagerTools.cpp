@@ -8,7 +8,9 @@
 
 #include "domain/DataCenter.h"
 #include "engine/core/Device.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Tweens.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -18,8 +20,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "organism/MicroBehaviour.h"
 #include "simulation/GameManager.h"
+#include "simulation/UIManager.h"
 
 namespace petri {
 
@@ -39,6 +44,17 @@ std::string HintText(const std::string& key, const char* fallback) {
     auto it = DataCenter::language.find(key);
     if (it == DataCenter::language.end() || it->second.empty()) return fallback;
     return it->second;
+}
+
+// Units lie on layer 1; the pick looks nowhere else.
+constexpr std::uint32_t kPickMask = 1u << 1;
+
+void SetLayerRecursively(GameObject& go, int layer) {
+    go.SetLayer(layer);
+    engine::Transform& t = go.GetTransform();
+    for (std::size_t i = 0; i < t.ChildCount(); ++i)
+        if (engine::Transform* child = t.GetChild(i))
+            SetLayerRecursively(child->GetGameObject(), layer);
 }
 
 void FadeObjectImage(GameObject* go, float alpha) {
@@ -163,7 +179,39 @@ void GameManager::ToolTargetControlTouch() {
 }
 
 void GameManager::SelectUnit() {
-    // Picking a unit for the info panel arrives with the info panel.
+    if (engine::Input::TouchCount() <= 0) return;
+    const engine::Touch touch = engine::Input::GetTouch(0);
+    // Only a fresh touch on the dish picks: a finger still down from a button press (the
+    // panel's own close button, say) or a press on the interface is not a pick.
+    if (touch.phase != engine::TouchPhase::Began) return;
+    if (auto* events = engine::EventSystem::Current())
+        if (!events->RaycastAll(touch.position).empty()) return;
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return;
+    const engine::ViewRay ray = camera->ScreenPointToRay(touch.position);
+    const auto hit = engine::Physics::Raycast(ray.origin, ray.direction, engine::Physics::kInfinity,
+                                              kPickMask);
+    if (!hit || !hit->gameObject) return;
+    auto* mb = hit->gameObject->GetComponent<MicroBehaviour>();
+    if (!mb) return;
+    engine::Log::Debug("Select!");
+    showInfoPanel = false;
+    if (CameraInfoModel) CameraInfoModel->SetActive(true);
+    if (currentInfoModel) engine::Destroy(currentInfoModel.Get());
+    currentInfoModel = nullptr;
+    if (mb->unitModel && infoModelRoot) {
+        GameObject* copy = engine::Instantiate(*mb->unitModel.Get(), &infoModelRoot->GetTransform());
+        if (copy) {
+            copy->GetTransform().SetLocalPosition(engine::Vec3(0.0f));
+            copy->GetTransform().SetLocalRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+            copy->GetTransform().SetLocalScale(engine::Vec3(mb->unitProperty.size));
+            // The copy is drawn only by the view's own camera, on its root's layer.
+            SetLayerRecursively(*copy, infoModelRoot->GetLayer());
+            currentInfoModel = copy;
+        }
+    }
+    if (UIManager::Instance) UIManager::Instance->ShowUnitInfoPanel(*mb);
+    engine::Haptics::Impact(engine::HapticImpact::Medium);
 }
 
 void GameManager::Event_Click_SetGravity() {
@@ -176,6 +224,8 @@ void GameManager::Event_Click_SetGravity() {
     while (end > begin && end[-1] == ' ') --end;
     auto [ptr, ec] = std::from_chars(begin, end, value);
     if (ec != std::errc() || ptr != end || begin == end) return;  // not a number: keep the old
+    // "nan" and "inf" read as numbers, but no gravity can be scaled by them.
+    if (!std::isfinite(value)) return;
     GravityScale = value;
 }
 

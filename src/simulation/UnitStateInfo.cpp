@@ -2,6 +2,7 @@
 
 #include "domain/DataCenter.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -23,6 +24,10 @@ void UnitStateInfo::SetUnitState(const std::string& name, std::int32_t mutationC
     }
     if (canvas) canvas->SetAlpha(unitCount != 0 ? 1.0f : 0.2f);
     if (bar) bar->SetSize({share * kBarWidth, kBarHeight});
+}
+
+void UnitStateInfo::SetDesignColor(const engine::Color& color) {
+    if (swatch) swatch->SetColor(color);
 }
 
 }  // namespace petri

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace petri::engine {
@@ -20,6 +21,8 @@ namespace petri {
 class UnitStateInfo : public engine::Component {
 public:
     engine::Handle<engine::Image> nameImage;
+    /// A swatch in the colour the design's organisms wear (its smell signal's colour).
+    engine::Handle<engine::Image> swatch;
     engine::Handle<engine::RectTransform> bar;
     engine::Handle<engine::Text> unit_name;
     engine::Handle<engine::Text> count_mutation;
@@ -33,6 +36,8 @@ public:
     /// Shows the counts; the bar is the design's share of the cap (one design chosen) or
     /// of the living units (several), and an empty design's row is dimmed.
     void SetUnitState(const std::string& name, std::int32_t mutationCount, std::int32_t unitCount);
+    /// Colours the swatch, so the row shows which organisms in the dish are its own.
+    void SetDesignColor(const engine::Color& color);
 };
 
 }  // namespace petri

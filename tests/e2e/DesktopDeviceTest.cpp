@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/backend/OpenAlAudio.h"
 #include "engine/backend/Screenshot.h"
+#include "engine/backend/SdlPlatform.h"
 #include "engine/core/Log.h"
 
 #pragma GCC diagnostic push
@@ -123,5 +124,37 @@ TEST_F(ScreenshotTest, FailuresReportFalseAndKeepAnOldPicture) {
     in >> text;
     EXPECT_EQ(text, "old");
 }
+
+}  // namespace
+
+namespace {
+
+// ---- the arrow keys' simulated tilt ----
+
+struct ArrowCase {
+    const char* key;
+    bool up, down, left, right;
+    Vec3 pull;  // the way gravity leans, in the world
+    friend void PrintTo(const ArrowCase& c, std::ostream* os) { *os << c.key; }
+};
+
+class ArrowKeys : public ::testing::TestWithParam<ArrowCase> {};
+
+// The dish's camera shows world +Y up and world -X to the right (checked with the scene).
+TEST_P(ArrowKeys, HoldingAKeyLeansGravityThatWay) {
+    const ArrowCase& c = GetParam();
+    Vec2 tilt(0.0f);
+    for (int i = 0; i < 30; ++i) tilt = SdlPlatform::TiltStep(tilt, c.up, c.down, c.left, c.right, 1.0f / 60);
+    const Vec3 g = SdlPlatform::TiltedGravity(tilt);
+    EXPECT_GT(glm::dot(Vec3(g.x, g.y, 0.0f), c.pull), 0.1f);
+    EXPECT_NEAR(glm::length(g), 1.0f, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ArrowKeys,
+                         ::testing::Values(ArrowCase{"Up", true, false, false, false, {0, 1, 0}},
+                                           ArrowCase{"Down", false, true, false, false, {0, -1, 0}},
+                                           ArrowCase{"Left", false, false, true, false, {1, 0, 0}},
+                                           ArrowCase{"Right", false, false, false, true, {-1, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.key); });
 
 }  // namespace

@@ -138,3 +138,33 @@ TEST_F(InputFrames, BackendPushedEventsArriveNextFrame) {
 }
 
 }  // namespace
+
+namespace petri::engine {
+namespace {
+
+class InputKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        InputSystem::Ensure(engine);
+        input = InputSystem::UseScripted();
+    }
+    Engine engine;
+    ScriptedInput* input = nullptr;
+};
+
+TEST_F(InputKeys, AKeyIsDownForTheFrameItWentDownOnly) {
+    input->PressKey(Key::Space);
+    input->PressKey(Key::Digit2, 2);
+    engine.Step(1.0f / 60);
+    EXPECT_TRUE(Input::GetKeyDown(Key::Space));
+    EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
+    engine.Step(1.0f / 60);
+    EXPECT_FALSE(Input::GetKeyDown(Key::Space));
+    engine.Step(1.0f / 60);
+    EXPECT_TRUE(Input::GetKeyDown(Key::Digit2));
+    EXPECT_FALSE(Input::GetKeyDown(Key::Space));
+}
+
+}  // namespace
+}  // namespace petri::engine

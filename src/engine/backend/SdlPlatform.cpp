@@ -1,5 +1,7 @@
 #include "engine/backend/SdlPlatform.h"
 
+#include <optional>
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -15,6 +17,19 @@
 namespace petri::engine::backend {
 
 namespace {
+
+// The keys the engine reports to game code as shortcuts.
+std::optional<Key> ShortcutKey(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_1: case SDLK_KP_1: return Key::Digit1;
+        case SDLK_2: case SDLK_KP_2: return Key::Digit2;
+        case SDLK_3: case SDLK_KP_3: return Key::Digit3;
+        case SDLK_4: case SDLK_KP_4: return Key::Digit4;
+        default: return std::nullopt;
+    }
+}
 
 // Degrees per second the arrow keys tilt the simulated device, and the largest tilt.
 constexpr float kTiltRate = 45.0f;
@@ -206,6 +221,8 @@ bool SdlPlatform::PumpEvents(InputSource& input, float dt) {
                     InputEvent r;
                     r.type = InputEvent::Type::Return;
                     input.Push(r);
+                } else if (auto key = ShortcutKey(e.key.keysym.sym); key && !e.key.repeat) {
+                    input.Push(InputEvent::KeyPress(*key));
                 }
                 break;
             default:
@@ -232,19 +249,28 @@ void SdlPlatform::UpdateSensors(float dt) {
     // No sensor: the arrow keys tilt a simulated device lying flat (0 tilt at start).
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     Vec2 before = tilt;
-    if (!Input::TextInputActive()) {
-        if (keys[SDL_SCANCODE_UP]) tilt.x += kTiltRate * dt;
-        if (keys[SDL_SCANCODE_DOWN]) tilt.x -= kTiltRate * dt;
-        if (keys[SDL_SCANCODE_RIGHT]) tilt.y += kTiltRate * dt;
-        if (keys[SDL_SCANCODE_LEFT]) tilt.y -= kTiltRate * dt;
-    }
-    tilt = glm::clamp(tilt, Vec2(-kMaxTilt), Vec2(kMaxTilt));
-    Vec2 r = glm::radians(tilt);
-    // Flat on a table gravity points out of the back of the screen: (0, 0, -1).
-    Vec3 g(std::sin(r.y), std::sin(r.x), -std::cos(r.x) * std::cos(r.y));
-    Device::SetGyroGravity(SafeNormalize(g));
+    if (!Input::TextInputActive())
+        tilt = TiltStep(tilt, keys[SDL_SCANCODE_UP], keys[SDL_SCANCODE_DOWN],
+                        keys[SDL_SCANCODE_LEFT], keys[SDL_SCANCODE_RIGHT], dt);
+    Device::SetGyroGravity(TiltedGravity(tilt));
     Vec2 rate = dt > 0 ? glm::radians(tilt - before) / dt : Vec2(0.0f);
     Device::SetGyroRotationRate(Vec3(rate.x, rate.y, 0.0f));
+}
+
+Vec2 SdlPlatform::TiltStep(Vec2 tilt, bool up, bool down, bool left, bool right, float dt) {
+    if (up) tilt.x += kTiltRate * dt;
+    if (down) tilt.x -= kTiltRate * dt;
+    // The cameras look down -Z with +Y up, so the picture's right is world -X: Right
+    // tilts gravity towards -X, where the units then roll on screen.
+    if (right) tilt.y -= kTiltRate * dt;
+    if (left) tilt.y += kTiltRate * dt;
+    return glm::clamp(tilt, Vec2(-kMaxTilt), Vec2(kMaxTilt));
+}
+
+Vec3 SdlPlatform::TiltedGravity(Vec2 tilt) {
+    const Vec2 r = glm::radians(tilt);
+    // Flat on a table gravity points out of the back of the screen: (0, 0, -1).
+    return SafeNormalize(Vec3(std::sin(r.y), std::sin(r.x), -std::cos(r.x) * std::cos(r.y)));
 }
 
 void SdlPlatform::UpdateTextInput() {

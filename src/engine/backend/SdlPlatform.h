@@ -40,6 +40,11 @@ public:
     /// The simulated tilt in degrees (x: pitch, y: roll), moved by the arrow keys.
     Vec2 SimulatedTilt() const { return tilt; }
 
+    /// The simulated tilt after `dt` seconds with these arrow keys held (degrees, clamped).
+    static Vec2 TiltStep(Vec2 tilt, bool up, bool down, bool left, bool right, float dt);
+    /// The gravity (unit length) of a device lying flat and tilted by `tilt` degrees.
+    static Vec3 TiltedGravity(Vec2 tilt);
+
 private:
     void UpdateDrawableSize();
     void UpdateSensors(float dt);

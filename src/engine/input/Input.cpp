@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
 
@@ -44,6 +46,11 @@ bool Input::GetMouseButtonUp(int button) {
 
 void Input::SetMouseAsTouch(bool on) { S().mouseAsTouch = on; }
 bool Input::MouseAsTouch() { return S().mouseAsTouch; }
+
+bool Input::GetKeyDown(Key key) {
+    const auto& keys = S().keysDown;
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
 
 const std::string& Input::InputString() { return S().inputString; }
 const std::string& Input::CompositionString() { return S().composition; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/InputEvent.h"
 
 namespace petri::engine {
 
@@ -59,6 +60,10 @@ public:
     /// On by default. Real touch events always take precedence while a finger is down.
     static void SetMouseAsTouch(bool on);
     static bool MouseAsTouch();
+
+    // ---- keys ----
+    /// The key went down this frame (a desktop keyboard; never on a touch-only device).
+    static bool GetKeyDown(Key key);
 
     // ---- text ----
     /// Text typed this frame, UTF-8. A backspace appears as '\b' and return as '\n', in the

@@ -7,6 +7,9 @@
 
 namespace petri::engine {
 
+/// The keys game code may ask about (shortcuts on a desktop); others are not reported.
+enum class Key { Space, Escape, Digit1, Digit2, Digit3, Digit4 };
+
 /// A raw input event. Positions are screen pixels with the origin at the bottom-left
 /// corner and y growing upwards (backends whose windows count from the top flip y).
 struct InputEvent {
@@ -23,6 +26,7 @@ struct InputEvent {
         Composition,  ///< the input method's uncommitted text is now `text`
         Backspace,    ///< the delete-backwards key
         Return,       ///< the return or enter key
+        KeyDown,      ///< key `id` (a Key value) went down
     };
 
     Type type = Type::MouseMove;
@@ -37,6 +41,7 @@ struct InputEvent {
     static InputEvent MouseDown(int button, Vec2 p) { return {Type::MouseDown, button, p, {}}; }
     static InputEvent MouseUp(int button, Vec2 p) { return {Type::MouseUp, button, p, {}}; }
     static InputEvent TextInput(std::string s) { return {Type::Text, 0, {}, std::move(s)}; }
+    static InputEvent KeyPress(Key key) { return {Type::KeyDown, static_cast<int>(key), {}, {}}; }
 };
 
 }  // namespace petri::engine

@@ -27,6 +27,7 @@ struct Input::State {
     bool mouseAsTouch = true;
     bool mouseTouchDown = false;
     Vec2 mouseTouchPrev{0.0f};
+    std::vector<Key> keysDown;
     std::string inputString;
     std::string composition;
     bool textInputActive = false;

@@ -65,6 +65,7 @@ void InputSystem::Apply(float dt) {
     s.buttonUp.fill(false);
     s.scrollDelta = Vec2(0.0f);
     s.inputString.clear();
+    s.keysDown.clear();
 
     // Fingers and buttons that changed state this frame: a second change waits for the
     // next frame so that every press is seen down for at least one frame.
@@ -153,6 +154,9 @@ void InputSystem::Apply(float dt) {
                 break;
             case InputEvent::Type::Return:
                 s.inputString.push_back('\n');
+                break;
+            case InputEvent::Type::KeyDown:
+                s.keysDown.push_back(static_cast<Key>(e.id));
                 break;
         }
         if (defer) break;

@@ -27,6 +27,11 @@ int ScriptedInput::Press(Vec2 p, int atFrame, int finger) {
     return atFrame + 1;
 }
 
+int ScriptedInput::PressKey(Key key, int atFrame) {
+    At(atFrame, InputEvent::KeyPress(key));
+    return atFrame + 1;
+}
+
 int ScriptedInput::Move(Vec2 p, int atFrame, int finger) {
     At(atFrame, MoveTo(p, finger));
     return atFrame + 1;

@@ -1,0 +1,21 @@
+#pragma once
+// The info panel of a picked unit and the view that shows its model: a camera away from
+// the dish draws the model copy into a texture that the panel shows above its rows.
+
+namespace petri::engine {
+class Engine;
+class Transform;
+}  // namespace petri::engine
+
+namespace petri {
+
+class GameManager;
+class UIManager;
+
+/// Builds the picked unit's view (CameraInfoModel, infoModelRoot and its camera) and
+/// registers the panel template that shows it; wires both into the two controllers.
+/// `uiParent` is where the panel is made.
+void BuildInfoPanel(engine::Engine& engine, GameManager& gm, UIManager& ui,
+                    engine::Transform& uiParent);
+
+}  // namespace petri

@@ -1,0 +1,107 @@
+#include "simulation/DishControls.h"
+
+#include <string>
+
+#include "domain/DataCenter.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "simulation/GameManager.h"
+#include "simulation/UIManager.h"
+
+namespace petri {
+
+namespace {
+
+bool Shown(const engine::Handle<engine::Button>& b) {
+    return b && b->GetGameObject().IsActiveInHierarchy();
+}
+
+bool Shown(const engine::Handle<engine::GameObject>& go) {
+    return go && go->IsActiveInHierarchy();
+}
+
+}  // namespace
+
+void DishControls::Awake() { Instance = this; }
+
+void DishControls::Start() {
+    if (BTN_Graph) BTN_Graph->onClick.AddListener([this] { Event_Click_Graph(); });
+    if (btn_graphClose) btn_graphClose->onClick.AddListener([this] { SetGraphOpen(false); });
+    if (BTN_Speed) BTN_Speed->onClick.AddListener([this] { Event_Click_Speed(); });
+    SetGraphOpen(false);
+    SetSpeed(1);
+}
+
+void DishControls::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+    engine::Time::SetTimeScale(1.0f);
+}
+
+void DishControls::SetSpeed(int value) {
+    if (value != 1 && value != 2 && value != 4) return;
+    speed = value;
+    engine::Time::SetTimeScale(static_cast<float>(speed));
+    if (speedText) speedText->SetText("x" + std::to_string(speed));
+}
+
+void DishControls::Event_Click_Speed() {
+    for (std::size_t i = 0; i < kSpeeds.size(); ++i)
+        if (kSpeeds[i] == speed) {
+            SetSpeed(kSpeeds[(i + 1) % kSpeeds.size()]);
+            return;
+        }
+    SetSpeed(1);
+}
+
+bool DishControls::GraphOpen() const { return Shown(graphPanel); }
+
+void DishControls::SetGraphOpen(bool open) {
+    if (graphPanel) graphPanel->SetActive(open);
+    if (graphView) graphView->SetActive(open);
+}
+
+void DishControls::Event_Click_Graph() { SetGraphOpen(!GraphOpen()); }
+
+void DishControls::PressRunButton() {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return;
+    // Space does what a tap on the run button on show would do; between the end of a run
+    // and its Start button's return it begins the next run.
+    if (Shown(gm->BTN_Start) || !DataCenter::gameStart) {
+        gm->Event_Click_Start();
+    } else if (Shown(gm->BTN_Pause)) {
+        gm->Event_Click_Pause();
+    } else if (Shown(gm->BTN_Play)) {
+        gm->Event_Click_Play();
+    }
+}
+
+void DishControls::CloseTopPanel() {
+    // One panel a press: the info panel first, then the graph, then the settings.
+    if (UIManager::Instance && UIManager::Instance->CloseUnitInfoPanel()) return;
+    if (GraphOpen()) {
+        SetGraphOpen(false);
+        return;
+    }
+    GameManager* gm = GameManager::Instance;
+    if (gm && Shown(gm->SettingPanel)) gm->Event_Click_Setting();
+}
+
+void DishControls::Update() {
+    if (pausedBanner) {
+        const bool paused = DataCenter::gameStart && DataCenter::gamePause;
+        if (pausedBanner->IsActiveSelf() != paused) pausedBanner->SetActive(paused);
+    }
+    // Keys typed into the gravity field are text, not shortcuts.
+    if (engine::Input::TextInputActive()) return;
+    if (engine::Input::GetKeyDown(engine::Key::Space)) PressRunButton();
+    if (engine::Input::GetKeyDown(engine::Key::Escape)) CloseTopPanel();
+    if (engine::Input::GetKeyDown(engine::Key::Digit1)) SetSpeed(1);
+    if (engine::Input::GetKeyDown(engine::Key::Digit2)) SetSpeed(2);
+    if (engine::Input::GetKeyDown(engine::Key::Digit4)) SetSpeed(4);
+}
+
+}  // namespace petri

@@ -1,0 +1,61 @@
+#pragma once
+// The dish's conveniences beyond the run controls: the population graph's panel, the run
+// speed (x1, x2, x4), the banner of a paused run, and the desktop keys (Space pauses and
+// resumes, Escape closes an open panel, 1, 2 and 4 set the speed).
+
+#include <array>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace petri::engine {
+class Button;
+class GameObject;
+class Text;
+}  // namespace petri::engine
+
+namespace petri {
+
+class DishControls : public engine::Component {
+public:
+    /// The scene's instance; set in Awake, cleared when it is destroyed.
+    static inline DishControls* Instance = nullptr;
+
+    // ---- scene values ----
+    engine::Handle<engine::Button> BTN_Graph;
+    engine::Handle<engine::GameObject> graphPanel;
+    /// The graph's own camera and lines; shown only while the panel is open.
+    engine::Handle<engine::GameObject> graphView;
+    engine::Handle<engine::Button> btn_graphClose;
+    engine::Handle<engine::Button> BTN_Speed;
+    engine::Handle<engine::Text> speedText;
+    engine::Handle<engine::GameObject> pausedBanner;
+
+    /// The speeds the speed button steps through.
+    static constexpr std::array<int, 3> kSpeeds{1, 2, 4};
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    /// Leaving the dish puts game time back to normal speed.
+    void OnDestroy() override;
+
+    /// Frame time runs `speed` times as fast: the fixed physics step keeps its length, so
+    /// more steps run per frame and the run behaves as at x1, only sooner. Values other
+    /// than 1, 2 and 4 are ignored.
+    void SetSpeed(int speed);
+    int Speed() const { return speed; }
+    /// The speed button's path: x1 -> x2 -> x4 -> x1.
+    void Event_Click_Speed();
+    void Event_Click_Graph();
+    bool GraphOpen() const;
+    void SetGraphOpen(bool open);
+
+private:
+    void PressRunButton();
+    void CloseTopPanel();
+
+    int speed = 1;
+};
+
+}  // namespace petri

@@ -1,0 +1,43 @@
+#pragma once
+// Opens the info panel of a unit picked in the paused dish: the panel is made from its
+// template the first time and only shown again afterwards, with a short flash-in.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace petri::engine {
+class GameObject;
+class Template;
+class Transform;
+}  // namespace petri::engine
+
+namespace petri {
+
+class MicroBehaviour;
+
+class UIManager : public engine::Component {
+public:
+    /// The scene's panel owner; set in Awake, cleared when it is destroyed.
+    static inline UIManager* Instance = nullptr;
+
+    /// The info panel's template (a scene value); its root carries a UnitInfoPanel.
+    const engine::Template* UnitInfoPanel = nullptr;
+    /// Where the panel is made (a scene value).
+    engine::Handle<engine::Transform> UIParent;
+    /// The panel once it has been made.
+    engine::Handle<engine::GameObject> infoPanelInstance;
+
+    /// Scale the panel grows from when it opens, and how long it takes.
+    static constexpr float kOpenScale = 0.9f;
+    static constexpr float kOpenSeconds = 0.1f;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    /// Makes or reshows the panel, flashes it in and fills it from `mb`'s record.
+    void ShowUnitInfoPanel(MicroBehaviour& mb);
+    /// Closes the panel if it is open (the close button's path); true if it was open.
+    bool CloseUnitInfoPanel();
+};
+
+}  // namespace petri

@@ -1,0 +1,62 @@
+#pragma once
+// Every trait of one picked unit: names and values, a fill bar for each numeric trait.
+//
+// Rows are addressed by child position: child 1 of every row is its value (a label, or for
+// the two signal rows a colour plate whose child 0 is the label), child 2 of a numeric row
+// its bar. The panel shows the record as it was when the unit was picked.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace petri::engine {
+class Button;
+class GameObject;
+class Text;
+}  // namespace petri::engine
+
+namespace petri {
+
+class MicroBehaviour;
+
+class UnitInfoPanel : public engine::Component {
+public:
+    engine::Handle<engine::Button> btn_close;
+    engine::Handle<engine::GameObject> itemName;
+    engine::Handle<engine::GameObject> itemUnitType;
+    engine::Handle<engine::GameObject> itemUnitMoveType;
+    engine::Handle<engine::GameObject> itemSmellType;
+    engine::Handle<engine::GameObject> itemHuntType;
+    engine::Handle<engine::GameObject> itemAttackType;
+    engine::Handle<engine::GameObject> itemMessageType;
+    engine::Handle<engine::GameObject> itemEnergyType;
+    engine::Handle<engine::GameObject> itemSplitType;
+    engine::Handle<engine::GameObject> itemUnitSize;
+    engine::Handle<engine::GameObject> itemMaxSpeed;
+    engine::Handle<engine::GameObject> itemHealthPoint;
+    engine::Handle<engine::GameObject> itemEnergy;
+    engine::Handle<engine::GameObject> itemAttackPoint;
+    engine::Handle<engine::GameObject> itemPoisoningPoint;
+    engine::Handle<engine::GameObject> itemPoisoningTime;
+    engine::Handle<engine::GameObject> itemImmunity;
+    engine::Handle<engine::GameObject> itemMetabolism;
+    engine::Handle<engine::GameObject> itemWeakness;
+    engine::Handle<engine::GameObject> itemMaturityAge;
+    /// The rows' title labels, each with a language key.
+    std::vector<engine::Handle<engine::Text>> TitleText;
+
+    /// Connects the close button (once, when the panel is first made).
+    void Start() override;
+
+    /// Fills the rows from a copy of the unit's record.
+    void ShowUnitInfo(MicroBehaviour& CMB);
+    /// Hides the panel and the picked unit's view, and lets the next unit be picked.
+    void HidePanelActive();
+
+    /// A number in the shortest text that reads back to the same value ("90", "2.5").
+    static std::string GeneralNumber(float value);
+};
+
+}  // namespace petri
