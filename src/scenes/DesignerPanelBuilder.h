@@ -1,5 +1,7 @@
 #pragma once
-// The designer panel of the library scene and the model carousels it browses.
+// The designer panel of the library scene: the full-screen "CreatingPanel" with its
+// header, model strip, rows, delete row and help overlay, laid out for the three screen
+// shapes, and the model carousels whose models the strip shows.
 
 #include <vector>
 
@@ -15,14 +17,17 @@ class Transform;
 
 namespace petri {
 
+/// What the library needs of the designer's build.
 struct DesignerSceneParts {
-    /// The full-screen panel (inactive), carrying the designer.
+    /// The panel, inactive, carrying the UnitCreatingPanel.
     engine::Handle<engine::GameObject> creatingPanel;
-    /// One empty carousel root per unit type; the library fills them with models.
+    /// One carousel per unit type, in UnitType order: an inactive, empty root for the
+    /// library to fill with the type's body models at x = 4k.
     std::vector<UnitTypeModelStruct> carousels;
 };
 
-/// Builds the designer panel under the library's screen canvas, laid out for `device`.
+/// Builds the panel under `libraryCanvasRoot` (the library's screen canvas) and the
+/// carousels with the camera that draws them into the panel's model strip.
 DesignerSceneParts BuildDesignerPanel(engine::Scene& scene, engine::Transform& libraryCanvasRoot,
                                       DeviceType device);
 
