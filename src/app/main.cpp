@@ -13,12 +13,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/ui/UiSystem.h"
+#include "scenes/CheckScenes.h"
 #include "scenes/DesignRun.h"
 #include "scenes/SceneRegistry.h"
 
 #ifdef PETRI_HAS_DESKTOP
 #include "engine/backend/DesktopApp.h"
-#include "engine/backend/DesktopScenes.h"
 #endif
 
 
@@ -55,9 +55,7 @@ int main(int argc, char** argv) {
     // Input and UI run in every build, window or not.
     engine::UiSystem::Install(engine);
     RegisterBuiltInScenes(engine);
-#ifdef PETRI_HAS_DESKTOP
-    engine::backend::RegisterDesktopScenes(engine);
-#endif
+    RegisterCheckScenes(engine);
     RegisterScenes(engine);
     // A run straight from the command line: the shared state is filled as the library
     // fills it, and the dish starts by itself (reporting each second when headless).

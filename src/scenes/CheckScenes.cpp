@@ -1,4 +1,4 @@
-#include "engine/backend/DesktopScenes.h"
+#include "scenes/CheckScenes.h"
 
 #include <cstdio>
 #include <string>
@@ -6,7 +6,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SynthClips.h"
-#include "engine/backend/OpenAlAudio.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -29,7 +28,9 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
 
-namespace petri::engine::backend {
+namespace petri {
+
+using namespace engine;
 
 namespace {
 
@@ -78,7 +79,7 @@ public:
         if (quitAfter >= 0 && frames >= quitAfter) Engine::Get().Quit();
         if (++frames == 10 && sound) {
             AudioSystem* audio = Engine::Get().GetSystem<AudioSystem>();
-            bool device = audio && dynamic_cast<OpenAlAudio*>(&audio->Backend()) != nullptr;
+            bool device = audio && audio->Backend().IsDevice();
             Log::Debug(std::string("e2e: sound ") + (device ? "device" : "headless") + " " +
                        (sound->IsPlaying() ? "playing" : "silent"));
         }
@@ -306,10 +307,10 @@ void BuildLens(Scene&) {
 
 }  // namespace
 
-void RegisterDesktopScenes(Engine& engine) {
+void RegisterCheckScenes(Engine& engine) {
     engine.RegisterScene("E2E", BuildE2E);
     engine.RegisterScene("Spheres", BuildSpheres);
     engine.RegisterScene("Lens", BuildLens);
 }
 
-}  // namespace petri::engine::backend
+}  // namespace petri
