@@ -26,6 +26,7 @@
 #include "domain/DataCenter.h"
 #include "engine/core/AppFolders.h"
 #include "engine/core/Engine.h"
+#include "engine/services/StandardSystems.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -84,7 +85,7 @@ void TopUp(int cap) {
 Result RunEngine(int n, std::vector<BodyState>* bodies, int timedFrames = kTimedFrames) {
     engine::Log::SetEcho(false);
     engine::Random::Seed(7);
-    engine::Engine engine;
+    engine::StandardEngine engine;
     RegisterScenes(engine);
     std::string error;
     if (!PrepareDesignRun(engine, "1001,1005,1006,1007", error)) {

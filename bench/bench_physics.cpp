@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/services/StandardSystems.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -172,7 +173,7 @@ public:
     void Frame() { engine.Step(kStep); }
 
 private:
-    Engine engine;
+    StandardEngine engine;
 };
 
 // ---- the bare Bullet variant ----

@@ -12,7 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/services/StandardSystems.h"
 #include "scenes/CheckScenes.h"
 #include "scenes/DesignRun.h"
 #include "scenes/SceneRegistry.h"
@@ -51,9 +51,8 @@ int main(int argc, char** argv) {
         engine::Random::SeedFromEntropy();
     }
 
-    engine::Engine engine;
-    // Input and UI run in every build, window or not.
-    engine::UiSystem::Install(engine);
+    // Input, UI, physics and audio run in every build, window or not.
+    engine::StandardEngine engine;
     RegisterBuiltInScenes(engine);
     RegisterCheckScenes(engine);
     RegisterScenes(engine);

@@ -9,6 +9,16 @@
 
 namespace petri::engine {
 
+/// The lighting values a scene sets for itself (read by the renderer through
+/// RenderSettings). Every scene starts from these defaults, so one scene's light never
+/// carries into the next.
+struct SceneLighting {
+    /// Light that reaches every lit surface from all sides (a dim grey-blue by default).
+    Color ambientLight{0.21f, 0.23f, 0.26f, 1.0f};
+    /// Factor on the ambient colour, >= 0.
+    float ambientIntensity = 1.0f;
+};
+
 /// Owns every GameObject of the loaded scene. Created and replaced by the Engine.
 class Scene {
 public:
@@ -18,6 +28,8 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& GetName() const { return name; }
+    /// This scene's lighting values; a new scene starts from the defaults.
+    SceneLighting& Lighting() { return lighting; }
     /// Live objects in creation order (including inactive ones).
     std::vector<GameObject*> Objects() const;
     /// Objects without a parent, in creation order.
@@ -53,6 +65,7 @@ private:
     void DestroyNow(GameObject& root);
 
     std::string name;
+    SceneLighting lighting;
     std::vector<std::unique_ptr<GameObject>> objects;  // may hold null slots until Compact
     std::size_t liveObjects = 0;
     std::vector<Component*> updaters;

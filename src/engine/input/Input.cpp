@@ -2,13 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
+#include "engine/input/InputSystem.h"
 
 namespace petri::engine {
 
-Input::State& Input::S() {
-    static State state;
-    return state;
-}
+Input::State& Input::S() { return *Engine::Get().System<InputSystem>().state; }
 
 int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
 

@@ -7,14 +7,12 @@
 
 namespace petri::engine {
 
-InputSystem::InputSystem() : source(std::make_unique<InputSource>()) { Input::Reset(); }
+InputSystem::InputSystem()
+    : source(std::make_unique<InputSource>()), state(std::make_unique<Input::State>()) {}
 
-InputSystem::~InputSystem() { Input::Reset(); }
+InputSystem::~InputSystem() = default;
 
-InputSystem& InputSystem::Ensure(Engine& engine) {
-    if (auto* existing = engine.GetSystem<InputSystem>()) return *existing;
-    return *engine.AddSystem(std::make_unique<InputSystem>());
-}
+InputSystem& InputSystem::Ensure(Engine& engine) { return engine.System<InputSystem>(); }
 
 ScriptedInput* InputSystem::UseScripted() {
     InputSystem& system = Ensure(Engine::Get());
@@ -52,7 +50,7 @@ void AppendUtf8(std::string& out, const std::string& text) {
 }  // namespace
 
 void InputSystem::Apply(float dt) {
-    Input::State& s = Input::S();
+    Input::State& s = *state;
 
     // Touches that ended last frame are gone; the rest start the frame unmoved.
     std::erase_if(s.realTouches, [](const Touch& t) { return IsFinished(t.phase); });

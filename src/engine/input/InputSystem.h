@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/ScriptedInput.h"
 
@@ -20,7 +21,7 @@ public:
     InputSystem();
     ~InputSystem() override;
 
-    /// The InputSystem of the live engine, adding one if there is none yet.
+    /// The InputSystem of `engine` (one of its standard systems); asserts that it was added.
     static InputSystem& Ensure(Engine& engine);
     /// Makes a fresh scripted source the active one and returns it (owned by the system).
     static ScriptedInput* UseScripted();
@@ -36,8 +37,11 @@ public:
     void BeginFrame(float dt) override;
 
 private:
+    friend class Input;
     void Apply(float dt);
     std::unique_ptr<InputSource> source;
+    // What Input reports this frame; created with the system, so a new engine starts clean.
+    std::unique_ptr<Input::State> state;
     bool touchScreen = false;
 };
 
