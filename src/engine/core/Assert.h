@@ -11,9 +11,11 @@ namespace petri::engine::detail {
 // PETRI_ASSERT(cond, "why"): active in Debug builds and in the sanitizer build (which is a
 // Debug build); release builds compile it away, so `cond` must have no side effects.
 #if !defined(NDEBUG) || defined(PETRI_ASSERTS)
+#define PETRI_ASSERTS_ACTIVE 1
 #define PETRI_ASSERT(cond, why)                                                          \
     ((cond) ? static_cast<void>(0)                                                     \
             : ::petri::engine::detail::AssertFailed(#cond, why, __FILE__, __LINE__))
 #else
+#define PETRI_ASSERTS_ACTIVE 0
 #define PETRI_ASSERT(cond, why) static_cast<void>(0)
 #endif

@@ -55,12 +55,15 @@ public:
     void RunStart();
     void RunUpdate();
 
-    // Engine internals.
+private:
+    friend class GameObject;
+    friend class Component;
+    friend GameObject* detail::NewObjectInCurrentScene(const std::string&, Transform*,
+                                                       std::unique_ptr<Transform>);
     GameObject* AddObject(std::unique_ptr<GameObject> object);
     void OnAttached(Component& component);
     void OnEnabledStateChanged(Component& component);
 
-private:
     void Compact();
     void DestroyNow(GameObject& root);
 
