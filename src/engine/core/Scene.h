@@ -66,6 +66,11 @@ private:
 
     void Compact();
     void DestroyNow(GameObject& root);
+    // One component's teardown, in order: OnDisable if it was enabled; OnDestroy (if it
+    // woke) with its scheduled calls and routines stopped; then out of the frame lists.
+    void DisableForTeardown(Component& c);
+    void RunDestroyHooks(Component& c);
+    void Unlist(Component& c);
 
     std::string name;
     SceneLighting lighting;

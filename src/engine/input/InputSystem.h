@@ -2,6 +2,7 @@
 // Reads the active input source at the start of every frame and fills Input.
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -38,7 +39,15 @@ public:
 
 private:
     friend class Input;
+    struct FrameChanges;
+    // The frame's input in four phases: StartFrame (last frame's ended touches go, the
+    // per-frame values clear), ApplyEvent for each queued event (false: it waits for the
+    // next frame), FinishTouches (movement and phases) and AddMouseAsTouch.
     void Apply(float dt);
+    void StartFrame(std::vector<Vec2>& startPos);
+    bool ApplyEvent(const InputEvent& event, FrameChanges& changed, std::vector<Vec2>& startPos);
+    void FinishTouches(float dt, const std::vector<Vec2>& startPos);
+    void AddMouseAsTouch(float dt);
     std::unique_ptr<InputSource> source;
     // What Input reports this frame; created with the system, so a new engine starts clean.
     std::unique_ptr<Input::State> state;
