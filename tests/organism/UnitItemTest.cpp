@@ -4,6 +4,11 @@
 #include "DishFixture.h"
 #include "engine/render/MeshFactory.h"
 
+namespace petri {
+// Test output names a unit type rather than printing its bytes (found by argument lookup).
+inline void PrintTo(UnitType type, std::ostream* os) { *os << EnumName(type); }
+}  // namespace petri
+
 namespace petri::testing {
 namespace {
 
@@ -116,7 +121,8 @@ TEST_P(BodyModelTest, EachTypeOffersThreeAnimatedModelsWithTintedAndGlassParts) 
 
 INSTANTIATE_TEST_SUITE_P(Types, BodyModelTest,
                          ::testing::Values(UnitType::Bacteria, UnitType::Fungus, UnitType::Virus,
-                                           UnitType::Cell));
+                                           UnitType::Cell),
+                         [](const auto& info) { return EnumName(info.param); });
 
 TEST_F(UnitItemTest, SignalColoursAreDistinctAndTheVirusTintIsApartFromThem) {
     const auto colours = BodyModels::SignalColors();

@@ -210,6 +210,8 @@ struct FilterCase {
     const char* expected;
 };
 
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
+
 class FieldFilter : public Field, public ::testing::WithParamInterface<FilterCase> {};
 
 TEST_P(FieldFilter, KeepsOnlyWhatTheFieldAccepts) {
