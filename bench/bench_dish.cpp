@@ -24,13 +24,16 @@
 #include <vector>
 
 #include "domain/DataCenter.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/AppFolders.h"
 #include "engine/core/Engine.h"
-#include "engine/services/StandardSystems.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MaterialCopyHook.h"
 #include "organism/MicroBehaviour.h"
 #include "scenes/DesignRun.h"
 #include "scenes/MainScene.h"
@@ -85,7 +88,13 @@ void TopUp(int cap) {
 Result RunEngine(int n, std::vector<BodyState>* bodies, int timedFrames = kTimedFrames) {
     engine::Log::SetEcho(false);
     engine::Random::Seed(7);
-    engine::StandardEngine engine;
+    // The standard systems less the UI: the figure is the simulation's cost, without laying
+    // out and collecting the panels each frame.
+    engine::Engine engine;
+    engine.AddSystem(std::make_unique<engine::InputSystem>());
+    engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
+    engine.AddSystem(std::make_unique<engine::AudioSystem>());
+    engine::MaterialCopyHook::Install(engine);
     RegisterScenes(engine);
     std::string error;
     if (!PrepareDesignRun(engine, "1001,1005,1006,1007", error)) {

@@ -6,7 +6,15 @@
 
 namespace petri::engine {
 
-Input::State& Input::S() { return *Engine::Get().System<InputSystem>().state; }
+Input::State& Input::S() {
+    InputSystem* system = InputSystem::Find();
+    if (!system)
+        detail::AssertFailed("InputSystem::Find()",
+                             "Input used with no input system: the engine's standard systems "
+                             "were not added",
+                             __FILE__, __LINE__);
+    return *system->state;
+}
 
 int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
 

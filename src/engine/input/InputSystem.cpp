@@ -9,10 +9,22 @@
 
 namespace petri::engine {
 
-InputSystem::InputSystem()
-    : source(std::make_unique<InputSource>()), state(std::make_unique<Input::State>()) {}
+namespace {
+// The live engine's input system, kept so that every Input query finds its state without
+// searching the engine's systems.
+InputSystem* live = nullptr;
+}  // namespace
 
-InputSystem::~InputSystem() = default;
+InputSystem::InputSystem()
+    : source(std::make_unique<InputSource>()), state(std::make_unique<Input::State>()) {
+    live = this;
+}
+
+InputSystem::~InputSystem() {
+    if (live == this) live = nullptr;
+}
+
+InputSystem* InputSystem::Find() { return live; }
 
 InputSystem& InputSystem::Ensure(Engine& engine) { return engine.System<InputSystem>(); }
 

@@ -24,6 +24,8 @@ public:
 
     /// The InputSystem of `engine` (one of its standard systems); asserts that it was added.
     static InputSystem& Ensure(Engine& engine);
+    /// The live engine's InputSystem, or null when none was added.
+    static InputSystem* Find();
     /// Makes a fresh scripted source the active one and returns it (owned by the system).
     static ScriptedInput* UseScripted();
 
