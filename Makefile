@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build play demo test check-asan bench bench-instr fuzz clean install package
+.PHONY: all deps configure build game play demo test check-asan bench bench-instr fuzz clean install package
 
 all: build
 
@@ -21,8 +21,12 @@ configure: deps $(BUILD)/CMakeCache.txt
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Only what playing needs: the petri binary and the assets beside it (no tests, no benchmarks).
+game: configure
+	cmake --build $(BUILD) -j $(JOBS) --target petri
+
 # Opens the game in a window; with no display it says so and plays a headless demo run.
-play: build
+play: game
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 		./$(BUILD)/petri; \
 	else \
@@ -32,7 +36,7 @@ play: build
 
 # Sixty simulated seconds of the default designs in the dish, one line a second: the
 # library ticks the first four default designs and presses Play.
-demo: build
+demo: game
 	./$(BUILD)/petri --headless --designs all --frames 3602
 
 test: build

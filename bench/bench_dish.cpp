@@ -43,12 +43,16 @@
 #include <vector>
 
 #include "domain/DataCenter.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/AppFolders.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MaterialCopyHook.h"
 #include "engine/physics/SphereCollider.h"
 #include "organism/MicroBehaviour.h"
 #include "organism/MicroUnit.h"
@@ -108,6 +112,12 @@ public:
     explicit EngineDish(int n) : cap(n) {
         engine::Log::SetEcho(false);
         engine::Random::Seed(7);
+        // The standard systems less the UI: the figure is the simulation's cost, without
+        // laying out and collecting the panels each frame.
+        engine.AddSystem(std::make_unique<engine::InputSystem>());
+        engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
+        engine.AddSystem(std::make_unique<engine::AudioSystem>());
+        engine::MaterialCopyHook::Install(engine);
         RegisterScenes(engine);
         std::string error;
         if (!PrepareDesignRun(engine, "1001,1005,1006,1007", error)) {

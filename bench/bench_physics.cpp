@@ -32,6 +32,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -149,6 +150,8 @@ class EngineDish {
 public:
     explicit EngineDish(const Layout& layout) {
         Log::SetEcho(false);
+        // The physics world alone: the figure is the engine's physics cost.
+        engine.AddSystem(std::make_unique<PhysicsWorld>());
         Physics::SetGravity(Vec3(0.0f));
         GameObject* ground = GameObject::Create("ground");
         for (const Slab& s : layout.slabs) {

@@ -18,7 +18,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/services/StandardSystems.h"
+#include "scenes/CheckScenes.h"
 #include "scenes/DesignPicker.h"
 #include "sandbox/SandboxReport.h"
 #include "scenes/DesignRun.h"
@@ -26,7 +27,6 @@
 
 #ifdef PETRI_HAS_DESKTOP
 #include "engine/backend/DesktopApp.h"
-#include "engine/backend/DesktopScenes.h"
 #endif
 
 namespace {
@@ -109,13 +109,10 @@ int main(int argc, char** argv) {
         engine::Random::SeedFromEntropy();
     }
 
-    engine::Engine engine;
-    // Input and UI run in every build, window or not.
-    engine::UiSystem::Install(engine);
+    // Input, UI, physics and audio run in every build, window or not.
+    engine::StandardEngine engine;
     RegisterBuiltInScenes(engine);
-#ifdef PETRI_HAS_DESKTOP
-    engine::backend::RegisterDesktopScenes(engine);
-#endif
+    RegisterCheckScenes(engine);
     // A run straight from the command line: the library ticks the designs and presses
     // Play, and the dish starts by itself (reporting each second when headless).
     GameStartOptions start;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "domain/DataCenter.h"
+#include "engine/services/StandardSystems.h"
 #include "engine/core/AppFolders.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -43,7 +44,7 @@ protected:
         engine::TextFile::WriteAllBytesAtomic((dir / ("unit_" + id + ".json")).string(), json);
     }
 
-    engine::Engine engine;
+    engine::StandardEngine engine;
     fs::path dir;
 };
 

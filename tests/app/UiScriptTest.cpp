@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/UiScript.h"
+#include "engine/services/StandardSystems.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
@@ -70,7 +71,7 @@ TEST(UiScriptParse, KeysByName) {
 
 TEST(UiScriptPlayer, ClicksANamedButtonAndQuits) {
     Log::SetEcho(false);
-    Engine engine;
+    StandardEngine engine;
     int clicks = 0;
     engine.RegisterScene("S", [&](Scene&) {
         Canvas* canvas = UiFactory::ScreenCanvas("Canvas");

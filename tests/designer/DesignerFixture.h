@@ -16,6 +16,7 @@
 #include "designer/DesignClock.h"
 #include "designer/UnitCreatingPanel.h"
 #include "domain/DataCenter.h"
+#include "engine/services/StandardSystems.h"
 #include "engine/core/AppFolders.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
@@ -281,7 +282,7 @@ protected:
     int Version() const { return engine::Preferences::GetInt(DataCenter::versionKey, 0) - kStartVersion; }
     int HapticCount() const { return static_cast<int>(engine::Haptics::Recorded().size()); }
 
-    engine::Engine engine;
+    engine::StandardEngine engine;
     engine::ScriptedInput* input = nullptr;
     std::filesystem::path dataDir;
     std::string indexPath;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../CaseName.h"
 #include "engine/backend/FontLibrary.h"
 #include "engine/core/Log.h"
 
@@ -18,6 +19,8 @@ struct Utf8Case {
     std::string bytes;
     std::vector<char32_t> expected;
 };
+
+void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
 
 class Utf8Test : public ::testing::TestWithParam<Utf8Case> {};
 
@@ -51,6 +54,8 @@ struct FaceCase {
     FontFace face;
 };
 
+void PrintTo(const FaceCase& c, std::ostream* os) { *os << '"' << c.id << '"'; }
+
 class FaceForIdTest : public ::testing::TestWithParam<FaceCase> {};
 
 TEST_P(FaceForIdTest, LanguageNamesPickTheirFace) {
@@ -67,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaceCase{"Korean", FontFace::Korean}, FaceCase{"KR", FontFace::Korean},
                       FaceCase{"English", FontFace::Latin}, FaceCase{"", FontFace::Latin},
                       // Letters that merely contain "sc" or "tc" are not a language.
-                      FaceCase{"Ascii", FontFace::Latin}, FaceCase{"Match", FontFace::Latin}));
+                      FaceCase{"Ascii", FontFace::Latin}, FaceCase{"Match", FontFace::Latin}),
+    [](const auto& info) { return petri::testing::CaseName(info.param.id); });
 
 // ---- layout (needs the installed fonts) ----
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -73,6 +74,8 @@ struct SpeedCase {
     float expectedAngle;  // after 1/16 s of real time
 };
 
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << "speed " << c.speed; }
+
 class AnimatorSpeedTest : public AnimatorTest, public ::testing::WithParamInterface<SpeedCase> {};
 
 TEST_P(AnimatorSpeedTest, SpeedScalesPlayback) {
@@ -85,7 +88,10 @@ TEST_P(AnimatorSpeedTest, SpeedScalesPlayback) {
 INSTANTIATE_TEST_SUITE_P(Speeds, AnimatorSpeedTest,
                          ::testing::Values(SpeedCase{0.0f, 0.0f},
                                            SpeedCase{1.0f, 30.0f * 0.70710678f},
-                                           SpeedCase{2.0f, 30.0f}, SpeedCase{-2.0f, -30.0f}));
+                                           SpeedCase{2.0f, 30.0f}, SpeedCase{-2.0f, -30.0f}),
+                         [](const auto& info) {
+                             return "speed_" + petri::testing::NumberName(info.param.speed);
+                         });
 
 TEST_F(AnimatorTest, SwitchedOffTheModelHoldsItsPose) {
     engine.Step(kFrame);

@@ -10,6 +10,7 @@
 #include "engine/audio/HeadlessAudioBackend.h"
 #include "engine/audio/SynthClips.h"
 #include "engine/core/Engine.h"
+#include "engine/services/StandardSystems.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -40,7 +41,7 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Step(kFrame);
     }
-    Engine engine;
+    StandardEngine engine;
     AudioSystem* audio = nullptr;
     AudioSource* source = nullptr;
 };

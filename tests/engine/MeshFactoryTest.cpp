@@ -18,6 +18,8 @@ struct ShapeCase {
     bool centred = true;
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
 class MeshShapeTest : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(MeshShapeTest, IndicesFormValidTrianglesWithUnitNormals) {

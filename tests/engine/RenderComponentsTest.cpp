@@ -49,6 +49,8 @@ struct ProjectionCase {
     Camera::Projection projection;
 };
 
+void PrintTo(const ProjectionCase& c, std::ostream* os) { *os << c.name; }
+
 class CameraProjectionTest : public RenderTest,
                              public ::testing::WithParamInterface<ProjectionCase> {};
 

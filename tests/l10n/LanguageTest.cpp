@@ -11,6 +11,7 @@
 #include "engine/core/AppFolders.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
+#include "engine/services/StandardSystems.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
@@ -67,7 +68,7 @@ protected:
         return text;
     }
 
-    engine::Engine engine;
+    engine::StandardEngine engine;
     fs::path dir;
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "domain/DataCenter.h"
+#include "engine/services/StandardSystems.h"
 #include "engine/core/AppFolders.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
@@ -106,7 +107,7 @@ protected:
     std::string Path(const std::string& name) const { return (dataDir / name).string(); }
 
     GameStartOptions options;
-    engine::Engine engine;
+    engine::StandardEngine engine;
     engine::ScriptedInput* input = nullptr;
     std::filesystem::path dataDir;
 };

@@ -1,6 +1,7 @@
 // Contacts between units: attacks with and without immunity, engulfing and its energy
 // rule, messages within a design and mating.
 
+#include "CaseName.h"
 #include "DishFixture.h"
 
 namespace petri::testing {
@@ -43,6 +44,8 @@ struct AttackCase {
     bool lands;
 };
 
+void PrintTo(const AttackCase& c, std::ostream* os) { *os << c.what; }
+
 class AttackTest : public ContactTest, public ::testing::WithParamInterface<AttackCase> {};
 
 TEST_P(AttackTest, LandsUnlessTheTargetIsImmune) {
@@ -83,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AttackCase{"infection", Interaction::DNADamage, 0, true},
                       AttackCase{"infection immune", Interaction::DNADamage, 100, false},
                       AttackCase{"engulf", Interaction::Phagocytosis, 0, true},
-                      AttackCase{"engulf immune", Interaction::Phagocytosis, 100, false}));
+                      AttackCase{"engulf immune", Interaction::Phagocytosis, 100, false}),
+    [](const auto& info) { return petri::testing::CaseName(info.param.what); });
 
 TEST_F(ContactTest, DestructionFloorsHealthAtZeroAndTheVictimDiesInItsNextFrame) {
     MakePair(Interaction::Destruction, 0.0f);
@@ -233,6 +237,8 @@ struct MessageCase {
     Messaging message;
 };
 
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << EnumName(c.message); }
+
 class MessageTest : public DishFixture, public ::testing::WithParamInterface<MessageCase> {
 protected:
     void SetUp() override {
@@ -299,7 +305,8 @@ INSTANTIATE_TEST_SUITE_P(
     Messages, MessageTest,
     ::testing::Values(MessageCase{Messaging::Acceleration}, MessageCase{Messaging::Alternation},
                       MessageCase{Messaging::Deterrent}, MessageCase{Messaging::Pyroptosis},
-                      MessageCase{Messaging::Stimulation}, MessageCase{Messaging::None}));
+                      MessageCase{Messaging::Stimulation}, MessageCase{Messaging::None}),
+    [](const auto& info) { return EnumName(info.param.message); });
 
 // ---- mating ----
 

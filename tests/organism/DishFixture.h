@@ -11,6 +11,7 @@
 
 #include "domain/DataCenter.h"
 #include "engine/core/Engine.h"
+#include "engine/services/StandardSystems.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -181,7 +182,7 @@ protected:
         return mb->GetGameObject().GetComponent<engine::Rigidbody>();
     }
 
-    engine::Engine engine;
+    engine::StandardEngine engine;
     const engine::Template* unitTemplate = nullptr;
     const engine::Template* sporeTemplate = nullptr;
     GameObject* ground = nullptr;

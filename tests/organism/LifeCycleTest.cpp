@@ -1,6 +1,7 @@
 // One unit's life in the dish: grow-in, metabolism, poison, growth and reproduction by
 // each mode, death and the counters it keeps, and the pause.
 
+#include "CaseName.h"
 #include "DishFixture.h"
 
 namespace petri::testing {
@@ -64,6 +65,11 @@ struct NutrientCase {
     bool refunded;
 };
 
+void PrintTo(const NutrientCase& c, std::ostream* os) {
+    *os << EnumName(c.type) << (c.oxygen ? " oxygen" : "") << (c.sun ? " sun" : "")
+        << (c.heat ? " heat" : "");
+}
+
 class MetabolismTest : public DishFixture, public ::testing::WithParamInterface<NutrientCase> {};
 
 TEST_P(MetabolismTest, EnergyHoldsUnderItsNutrientAndFallsWithSpeedOtherwise) {
@@ -103,7 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
                       NutrientCase{Nutrient::Thermophiles, true, true, true, true},
                       NutrientCase{Nutrient::Thermophiles, true, true, false, false},
                       NutrientCase{Nutrient::Phototroph, true, true, false, true},
-                      NutrientCase{Nutrient::Phototroph, true, false, false, false}));
+                      NutrientCase{Nutrient::Phototroph, true, false, false, false}),
+    [](const auto& info) {
+        const auto& p = info.param;
+        return EnumName(p.type) + (p.oxygen ? "_oxygen" : "") + (p.sun ? "_sun" : "") +
+               (p.heat ? "_heat" : "");
+    });
 
 TEST_F(LifeCycleTest, UnitAtRestBurnsNothingAndAStarvedUnitStopsAndOnlyWeakens) {
     DataCenter::OxygenOn = false;
@@ -178,6 +189,8 @@ struct SplitCase {
     bool parentLives;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << EnumName(c.mode); }
+
 class ReproductionTest : public DishFixture, public ::testing::WithParamInterface<SplitCase> {};
 
 TEST_P(ReproductionTest, AMatureUnitAtFullEnergyReproducesByItsMode) {
@@ -217,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, ReproductionTest,
                                            SplitCase{Reproduction::Stanieria, 2, 4, 0, false},
                                            SplitCase{Reproduction::ViralReplication, 2, 4, 0,
                                                      false},
-                                           SplitCase{Reproduction::Meiosis, 0, 0, 2, true}));
+                                           SplitCase{Reproduction::Meiosis, 0, 0, 2, true}),
+                         [](const auto& info) { return EnumName(info.param.mode); });
 
 struct NoSplitCase {
     const char* what;
@@ -225,6 +239,8 @@ struct NoSplitCase {
     bool sex;
     bool host;
 };
+
+void PrintTo(const NoSplitCase& c, std::ostream* os) { *os << c.what; }
 
 class NoSelfReproductionTest : public DishFixture,
                                public ::testing::WithParamInterface<NoSplitCase> {};
@@ -248,7 +264,10 @@ TEST_P(NoSelfReproductionTest, NeverSplitsOnItsOwn) {
 INSTANTIATE_TEST_SUITE_P(Blocked, NoSelfReproductionTest,
                          ::testing::Values(NoSplitCase{"virus", UnitType::Virus, false, false},
                                            NoSplitCase{"sex set", UnitType::Bacteria, true, false},
-                                           NoSplitCase{"host", UnitType::Cell, false, true}));
+                                           NoSplitCase{"host", UnitType::Cell, false, true}),
+                         [](const auto& info) {
+                             return petri::testing::CaseName(info.param.what);
+                         });
 
 TEST_F(LifeCycleTest, OffspringStopAtThePopulationCap) {
     DataCenter::maxUnitCount = 2;

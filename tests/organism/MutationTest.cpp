@@ -131,6 +131,8 @@ struct NeighbourCase {
     int count;
 };
 
+void PrintTo(const NeighbourCase& c, std::ostream* os) { *os << c.value << " of " << c.count; }
+
 class NeighbourDrawTest : public MutationTest,
                           public ::testing::WithParamInterface<NeighbourCase> {};
 
@@ -157,7 +159,11 @@ TEST_P(NeighbourDrawTest, ReachesEveryOtherValueAndOnlyTheFirstMayStay) {
 INSTANTIATE_TEST_SUITE_P(Enumerations, NeighbourDrawTest,
                          ::testing::Values(NeighbourCase{0, 7}, NeighbourCase{3, 7},
                                            NeighbourCase{6, 7}, NeighbourCase{4, 5},
-                                           NeighbourCase{0, 5}, NeighbourCase{5, 6}));
+                                           NeighbourCase{0, 5}, NeighbourCase{5, 6}),
+                         [](const auto& info) {
+                             return "value_" + std::to_string(info.param.value) + "_of_" +
+                                    std::to_string(info.param.count);
+                         });
 
 TEST_F(MutationTest, NeighbourDrawTreatsAValueOutsideTheEnumerationAsTheFirst) {
     for (int i = 0; i < 200; ++i) {

@@ -1,6 +1,7 @@
 // Spores: counting, grow-in, fusion of opposite sexes, weakening, pause, cleaning and
 // engulfing by Phagocytosis units.
 
+#include "CaseName.h"
 #include "DishFixture.h"
 
 namespace petri::testing {
@@ -145,6 +146,8 @@ struct EngulfSporeCase {
     bool engulfed;
 };
 
+void PrintTo(const EngulfSporeCase& c, std::ostream* os) { *os << c.what; }
+
 class EngulfSporeTest : public SporeTest, public ::testing::WithParamInterface<EngulfSporeCase> {};
 
 TEST_P(EngulfSporeTest, PhagocyteEngulfsOnlyForeignSporesOfTheSignalItHunts) {
@@ -176,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EngulfSporeCase{"foreign and hunted", "9", UnitSignal::Zeta, 20, true},
                       EngulfSporeCase{"own design", "1", UnitSignal::Zeta, 20, false},
                       EngulfSporeCase{"not hunted", "9", UnitSignal::Beta, 20, false},
-                      EngulfSporeCase{"twice the energy", "9", UnitSignal::Zeta, 60, false}));
+                      EngulfSporeCase{"twice the energy", "9", UnitSignal::Zeta, 60, false}),
+    [](const auto& info) { return petri::testing::CaseName(info.param.what); });
 
 }  // namespace
 }  // namespace petri::testing

@@ -80,10 +80,17 @@ TEST_F(UnitItemTest, TurnsAboutItsUpAxisByItsRateEachPhysicsStep) {
     EXPECT_EQ(go->GetTransform().LocalRotation(), q);
 }
 
-class BodyModelTest : public DishFixture, public ::testing::WithParamInterface<UnitType> {};
+// One unit type; a case of this file's own so test output can print it by name.
+struct TypeCase {
+    UnitType type;
+};
+
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << EnumName(c.type); }
+
+class BodyModelTest : public DishFixture, public ::testing::WithParamInterface<TypeCase> {};
 
 TEST_P(BodyModelTest, EachTypeOffersThreeAnimatedModelsWithTintedAndGlassParts) {
-    const UnitType type = GetParam();
+    const UnitType type = GetParam().type;
     const auto& list = DataCenter::unitModelInGame[type];
     ASSERT_GE(list.size(), 3u);
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -115,8 +122,9 @@ TEST_P(BodyModelTest, EachTypeOffersThreeAnimatedModelsWithTintedAndGlassParts) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, BodyModelTest,
-                         ::testing::Values(UnitType::Bacteria, UnitType::Fungus, UnitType::Virus,
-                                           UnitType::Cell));
+                         ::testing::Values(TypeCase{UnitType::Bacteria}, TypeCase{UnitType::Fungus},
+                                           TypeCase{UnitType::Virus}, TypeCase{UnitType::Cell}),
+                         [](const auto& info) { return EnumName(info.param.type); });
 
 TEST_F(UnitItemTest, SignalColoursAreDistinctAndTheVirusTintIsApartFromThem) {
     const auto colours = BodyModels::SignalColors();

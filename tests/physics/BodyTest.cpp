@@ -170,6 +170,8 @@ struct ShapeCase {
     float surface;
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
 class ScaledShapeTest : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};
 
 TEST_P(ScaledShapeTest, SizeFollowsTheWorldScaleAndZeroMeansNotThereYet) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/services/StandardSystems.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -103,7 +104,7 @@ protected:
         return out;
     }
 
-    Engine engine;
+    StandardEngine engine;
     std::vector<std::string> journal;
 };
 

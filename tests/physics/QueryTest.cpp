@@ -1,5 +1,6 @@
 // Raycast and OverlapSphere against layer masks.
 
+#include "CaseName.h"
 #include "PhysicsTestSupport.h"
 
 namespace petri::engine::test {
@@ -24,6 +25,11 @@ struct RayCase {
     const char* expected;  // null: no hit
     float distance;
 };
+
+void PrintTo(const RayCase& c, std::ostream* os) {
+    *os << "mask " << c.mask << " within " << c.maxDistance << " hits "
+        << (c.expected ? c.expected : "nothing");
+}
 
 class RaycastMaskTest : public QueryTest, public ::testing::WithParamInterface<RayCase> {};
 
@@ -51,7 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{1u << 2, Physics::kInfinity, "L2", 5.5f},
                       RayCase{1u << 2, 5.0f, nullptr, 0},
                       RayCase{1u << 3, Physics::kInfinity, nullptr, 0},
-                      RayCase{Physics::kAllLayers, 1.0f, nullptr, 0}));
+                      RayCase{Physics::kAllLayers, 1.0f, nullptr, 0}),
+    [](const auto& info) {
+        return "mask_" + std::to_string(info.param.mask) + "_within_" +
+               petri::testing::NumberName(info.param.maxDistance);
+    });
 
 TEST_F(QueryTest, RaycastSkipsTriggersWhenAskedAndRefusesAZeroDirection) {
     Box("Zone", Vec3(1, 0, 0), Vec3(0.5f, 4, 4), true);

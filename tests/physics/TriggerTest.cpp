@@ -69,6 +69,8 @@ struct Removal {
     std::function<void(GameObject*)> apply;
 };
 
+void PrintTo(const Removal& c, std::ostream* os) { *os << c.name; }
+
 class TriggerRemovalTest : public PhysicsTest, public ::testing::WithParamInterface<Removal> {};
 
 TEST_P(TriggerRemovalTest, BodyLeavingTheWorldInsideATriggerGivesNoExit) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/services/StandardSystems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -152,7 +153,7 @@ protected:
     }
     std::size_t Children() const { return ground->GetTransform().ChildCount(); }
 
-    engine::Engine engine;
+    engine::StandardEngine engine;
     KindValues plainValues;
     KindValues carnivoreValues = [] {
         KindValues v;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/services/StandardSystems.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -78,7 +79,7 @@ protected:
         return glm::degrees(std::atan2(f.x, f.z));
     }
 
-    engine::Engine engine;
+    engine::StandardEngine engine;
     engine::ScriptedInput* input = nullptr;
 };
 

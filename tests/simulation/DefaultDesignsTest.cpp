@@ -81,6 +81,8 @@ struct LivelyCase {
     bool spores;
 };
 
+void PrintTo(const LivelyCase& c, std::ostream* os) { *os << c.name; }
+
 class LivelyRun : public MainSceneTest, public ::testing::WithParamInterface<LivelyCase> {};
 
 TEST_P(LivelyRun, BirthsDeathsAndMutationsInTheFirstMinute) {

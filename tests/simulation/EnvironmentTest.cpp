@@ -1,6 +1,7 @@
 // The environment's pools, gauges and light switch, its random destinations, and the
 // population row's share bar.
 
+#include "CaseName.h"
 #include "MainSceneFixture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -73,10 +74,13 @@ TEST_F(Environment, TheLightSwitchChangesOnlyItsMirror) {
 }
 
 struct RangeCase {
+    const char* name;
     Vec3 (MicroEnv::*get)() const;
     engine::Handle<engine::Transform> MicroEnv::*target;
     float MicroEnv::*range;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 
 class RangePositions : public MainSceneTest, public ::testing::WithParamInterface<RangeCase> {};
 
@@ -100,13 +104,14 @@ TEST_P(RangePositions, StayInTheBoxAroundTheTargetAndVary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, RangePositions,
-                         ::testing::Values(RangeCase{&MicroEnv::GetLightRangePos,
+                         ::testing::Values(RangeCase{"Light", &MicroEnv::GetLightRangePos,
                                                      &MicroEnv::targetLight, &MicroEnv::LightRange},
-                                           RangeCase{&MicroEnv::GetHeatRangePos,
+                                           RangeCase{"Heat", &MicroEnv::GetHeatRangePos,
                                                      &MicroEnv::targetHeat, &MicroEnv::WaterRange},
-                                           RangeCase{&MicroEnv::GetChemistryRangePos,
+                                           RangeCase{"Chemistry", &MicroEnv::GetChemistryRangePos,
                                                      &MicroEnv::targetChemistry,
-                                                     &MicroEnv::ChemistryRange}));
+                                                     &MicroEnv::ChemistryRange}),
+                         petri::testing::ByName{});
 
 TEST_F(Environment, TheLitZoneTakesTheLightsRange) {
     Load();
@@ -124,6 +129,11 @@ struct ShareCase {
     float width;
     float alpha;
 };
+
+void PrintTo(const ShareCase& c, std::ostream* os) {
+    *os << c.designs << " designs, population " << c.population << ", cap " << c.cap << ", "
+        << c.unitCount << " units";
+}
 
 class RowShare : public MainSceneTest, public ::testing::WithParamInterface<ShareCase> {};
 
@@ -147,7 +157,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, RowShare,
                          ::testing::Values(ShareCase{1, 30, 120, 30, 125.0f, 1.0f},
                                            ShareCase{2, 40, 120, 30, 375.0f, 1.0f},
                                            ShareCase{2, 40, 120, 0, 0.0f, 0.2f},
-                                           ShareCase{1, 0, 120, 5, 0.0f, 1.0f}));
+                                           ShareCase{1, 0, 120, 5, 0.0f, 1.0f}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return "designs_" + std::to_string(p.designs) + "_population_" +
+                                    std::to_string(p.population) + "_cap_" + std::to_string(p.cap) +
+                                    "_units_" + std::to_string(p.unitCount);
+                         });
 
 }  // namespace
 }  // namespace petri::testing

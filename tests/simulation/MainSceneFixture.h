@@ -14,6 +14,7 @@
 #include "engine/core/AppFolders.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
+#include "engine/services/StandardSystems.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
@@ -130,7 +131,7 @@ protected:
         return b && b->GetGameObject().IsActiveInHierarchy();
     }
 
-    engine::Engine engine;
+    engine::StandardEngine engine;
     std::filesystem::path dataDir;
 };
 

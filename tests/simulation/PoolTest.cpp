@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/services/StandardSystems.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -53,7 +54,7 @@ protected:
         go->SetActive(true);
     }
 
-    engine::Engine engine;
+    engine::StandardEngine engine;
     const engine::Template* burst = nullptr;
     MicroPool* pool = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "CaseName.h"
 #include "MainSceneFixture.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
@@ -222,19 +223,21 @@ struct TimeCase {
     const char* text;
 };
 
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.seconds << " s shows " << c.text; }
+
 class RunningTime : public ::testing::TestWithParam<TimeCase> {};
 
 TEST_P(RunningTime, Formats) {
     EXPECT_EQ(GameManager::FormatRunningTime(GetParam().seconds), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Strings, RunningTime,
-                         ::testing::Values(TimeCase{0.0f, "00"}, TimeCase{7.2f, "07"},
-                                           TimeCase{59.4f, "59"}, TimeCase{59.6f, "60"},
-                                           TimeCase{75.0f, "01:15"}, TimeCase{119.7f, "01:60"},
-                                           TimeCase{3599.0f, "59:59"},
-                                           TimeCase{3725.0f, "01:02:05"},
-                                           TimeCase{7384.2f, "02:03:04"}));
+INSTANTIATE_TEST_SUITE_P(
+    Strings, RunningTime,
+    ::testing::Values(TimeCase{0.0f, "00"}, TimeCase{7.2f, "07"}, TimeCase{59.4f, "59"},
+                      TimeCase{59.6f, "60"}, TimeCase{75.0f, "01:15"}, TimeCase{119.7f, "01:60"},
+                      TimeCase{3599.0f, "59:59"}, TimeCase{3725.0f, "01:02:05"},
+                      TimeCase{7384.2f, "02:03:04"}),
+    [](const auto& info) { return "shows_" + petri::testing::CaseName(info.param.text); });
 
 TEST_F(RunControl, CaptionsShowTheRunningTime) {
     Select({CalmDesign("11")});
@@ -325,6 +328,8 @@ struct LanguageCase {
     const char* stored;
 };
 
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << EnumName(c.language); }
+
 class LanguageButtons : public MainSceneTest, public ::testing::WithParamInterface<LanguageCase> {};
 
 TEST_P(LanguageButtons, StoreTheChoiceButLeaveTheTexts) {
@@ -346,7 +351,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "ChineseTraditional"},
         LanguageCase{&GameManager::Event_Click_English, LanguageType::English, "English"},
         LanguageCase{&GameManager::Event_Click_Japanese, LanguageType::Japanese, "Japanese"},
-        LanguageCase{&GameManager::Event_Click_Korean, LanguageType::Korean, "Korean"}));
+        LanguageCase{&GameManager::Event_Click_Korean, LanguageType::Korean, "Korean"}),
+    [](const auto& info) { return EnumName(info.param.language); });
 
 TEST_F(RunControl, SettingPanelOpensAndClosesWithItsButton) {
     Load();

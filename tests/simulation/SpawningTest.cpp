@@ -60,6 +60,10 @@ struct CapCase {
     int expectedUnits;
 };
 
+void PrintTo(const CapCase& c, std::ostream* os) {
+    *os << EnumName(c.mode) << " at population " << c.population;
+}
+
 class OffspringCap : public MainSceneTest, public ::testing::WithParamInterface<CapCase> {};
 
 TEST_P(OffspringCap, AttemptsStopAtTheCap) {
@@ -82,7 +86,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, OffspringCap,
                                            CapCase{Reproduction::Recombination, 0, 1},
                                            CapCase{Reproduction::Recombination, 100, 0},
                                            CapCase{Reproduction::Stanieria, 99, 1},
-                                           CapCase{Reproduction::ViralReplication, 100, 0}));
+                                           CapCase{Reproduction::ViralReplication, 100, 0}),
+                         [](const auto& info) {
+                             return EnumName(info.param.mode) + "_population_" +
+                                    std::to_string(info.param.population);
+                         });
 
 TEST_F(Spawning, SeveralModesMakeTwoToFourOffspring) {
     Select({});

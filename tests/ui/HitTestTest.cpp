@@ -78,6 +78,8 @@ struct GroupCase {
     Names_t expected;
 };
 
+void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
+
 class GroupHit : public HitTest, public ::testing::WithParamInterface<GroupCase> {};
 
 TEST_P(GroupHit, GroupOnTheBackSquareDecidesForItsSubtree) {

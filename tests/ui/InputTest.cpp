@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/services/StandardSystems.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -28,7 +29,7 @@ protected:
         return out;
     }
     using Phases_t = std::vector<TouchPhase>;
-    Engine engine;
+    StandardEngine engine;
     ScriptedInput* input = nullptr;
 };
 
@@ -149,7 +150,7 @@ protected:
         InputSystem::Ensure(engine);
         input = InputSystem::UseScripted();
     }
-    Engine engine;
+    StandardEngine engine;
     ScriptedInput* input = nullptr;
 };
 

@@ -86,6 +86,8 @@ struct GestureCase {
     bool scrolled;
 };
 
+void PrintTo(const GestureCase& c, std::ostream* os) { *os << c.name; }
+
 class Gestures : public PointerEvents, public ::testing::WithParamInterface<GestureCase> {};
 
 TEST_P(Gestures, PressThatTurnsIntoADragDoesNotClick) {

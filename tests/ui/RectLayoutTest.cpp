@@ -19,6 +19,8 @@ struct ScreenCase {
     float canvasHeight;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
 // Tablet 3:4, phone 9:16 and tall phone 9:19.5, matched to width and to height.
 const ScreenCase kScreens[] = {
     {"tablet_width", 1536, 2048, 0.0f, 1536.0f / 1080, 1080, 1440},

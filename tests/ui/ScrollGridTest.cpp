@@ -60,6 +60,8 @@ struct ClampCase {
     float expected;
 };
 
+void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.name; }
+
 class ScrollClamp : public Scrolling, public ::testing::WithParamInterface<ClampCase> {};
 
 TEST_P(ScrollClamp, ContentFollowsTheFingerWithinItsRange) {

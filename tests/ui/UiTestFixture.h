@@ -6,6 +6,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
+#include "engine/services/StandardSystems.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/InputSystem.h"
@@ -41,7 +42,7 @@ protected:
     }
     static Vec2 CenterOf(Component* c) { return RectOf(c).ScreenRect().Center(); }
 
-    Engine engine;
+    StandardEngine engine;
     UiSystem* ui = nullptr;
     ScriptedInput* input = nullptr;
 };

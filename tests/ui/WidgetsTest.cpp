@@ -94,6 +94,31 @@ TEST_F(Widgets, SliderValueFromCodeIsClampedAndRaisedOnChange) {
     EXPECT_FLOAT_EQ(slider->FillRect()->AnchorMax().x, 0.75f);
 }
 
+// A value that is not a number is refused, and the refusal is logged with the call's name.
+struct NanSetter {
+    const char* call;
+    void (*set)(Slider&, float);
+};
+const NanSetter kNanSetters[] = {
+    {"Slider::SetValue", [](Slider& s, float v) { s.SetValue(v); }},
+    {"Slider::SetValueWithoutNotify", [](Slider& s, float v) { s.SetValueWithoutNotify(v); }},
+    {"Slider::SetNormalizedValue", [](Slider& s, float v) { s.SetNormalizedValue(v); }},
+};
+
+TEST_F(Widgets, SliderRefusesNotANumberAndSaysSo) {
+    Slider* slider = UiFactory::Slider(*root, "heat", UiPlace::At(0, 0, 800, 60), 0.25f);
+    int changes = 0;
+    slider->onValueChanged.AddListener([&](float) { ++changes; });
+    for (const NanSetter& setter : kNanSetters) {
+        Log::Clear();
+        setter.set(*slider, std::nanf(""));
+        EXPECT_EQ(slider->Value(), 0.25f) << setter.call;
+        EXPECT_FLOAT_EQ(slider->FillRect()->AnchorMax().x, 0.25f) << setter.call;
+        EXPECT_TRUE(Log::Contains(setter.call)) << setter.call << " dropped the value silently";
+    }
+    EXPECT_EQ(changes, 0);
+}
+
 TEST_F(Widgets, SliderFollowsPressAndDrag) {
     Slider* slider = UiFactory::Slider(*root, "oxygen", UiPlace::At(0, 0, 800, 60));
     std::vector<float> seen;
@@ -184,6 +209,8 @@ struct FilterCase {
     const char* typed;
     const char* expected;
 };
+
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
 
 class FieldFilter : public Field, public ::testing::WithParamInterface<FilterCase> {};
 

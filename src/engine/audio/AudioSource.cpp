@@ -15,7 +15,7 @@ constexpr float kMinPitch = 0.01f;
 IAudioBackend* AudioSource::Backend(bool create) const {
     if (!Engine::Exists()) return nullptr;
     Engine& engine = Engine::Get();
-    if (create) return &AudioSystem::Ensure(engine).Backend();
+    if (create) return &engine.System<AudioSystem>().Backend();
     AudioSystem* system = engine.GetSystem<AudioSystem>();
     return system ? &system->Backend() : nullptr;
 }

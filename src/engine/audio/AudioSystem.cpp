@@ -11,10 +11,7 @@ AudioSystem::AudioSystem() : backend(std::make_unique<HeadlessAudioBackend>()) {
 
 AudioSystem::~AudioSystem() = default;
 
-AudioSystem& AudioSystem::Ensure(Engine& engine) {
-    if (AudioSystem* s = engine.GetSystem<AudioSystem>()) return *s;
-    return *engine.AddSystem(std::make_unique<AudioSystem>());
-}
+AudioSystem& AudioSystem::Ensure(Engine& engine) { return engine.System<AudioSystem>(); }
 
 void AudioSystem::SetBackend(std::unique_ptr<IAudioBackend> value) {
     if (!value) {

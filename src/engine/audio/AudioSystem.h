@@ -16,7 +16,7 @@ public:
     AudioSystem();
     ~AudioSystem() override;
 
-    /// The engine's audio system, added (headless) if it has none yet.
+    /// The engine's audio system (one of its standard systems); asserts that it was added.
     static AudioSystem& Ensure(Engine& engine);
 
     /// Replaces the backend. Voices of the old backend are lost, so do it at start-up,

@@ -58,6 +58,8 @@ public:
     /// Called once per frame with the frame time in seconds: the headless backend moves
     /// its clocks here; a device backend may reap finished voices.
     virtual void Update(float dt) = 0;
+    /// True when voices reach a real sound device (false for the headless backend).
+    virtual bool IsDevice() const { return false; }
 };
 
 }  // namespace petri::engine

@@ -33,6 +33,7 @@ public:
     bool IsVoiceAlive(VoiceId voice) const override;
     bool IsVoicePaused(VoiceId voice) const override;
     float VoiceTime(VoiceId voice) const override;
+    bool IsDevice() const override { return true; }
     void SetMasterVolume(float volume) override;
     void Update(float dt) override;
 

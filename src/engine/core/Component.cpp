@@ -15,7 +15,7 @@ Component::~Component() {
     }
 }
 
-Transform& Component::GetTransform() const { return owner->GetTransform(); }
+Transform& Component::GetTransform() const { return GetGameObject().GetTransform(); }
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;

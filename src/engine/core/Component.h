@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -22,8 +23,12 @@ public:
     Component() = default;
     ~Component() override;
 
-    /// The object this component is attached to. Valid for the component's whole life.
-    GameObject& GetGameObject() const { return *owner; }
+    /// The object this component is attached to. Valid for the component's whole life
+    /// (from AddComponent on; a component constructed by hand has no object yet).
+    GameObject& GetGameObject() const {
+        PETRI_ASSERT(owner, "component used before it was attached to an object");
+        return *owner;
+    }
     /// Shortcut for GetGameObject().GetTransform().
     Transform& GetTransform() const;
 

@@ -7,7 +7,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/TweenManager.h"
 
 namespace petri::engine {
 namespace {
@@ -33,7 +32,7 @@ Engine::Engine() {
 Engine::~Engine() {
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->BeforeSceneUnload();
     scene->DestroyAll();
-    TweenManager::Get().Clear();
+    tweens.Clear();
     scheduler.Clear();
     scene.reset();
     // Systems may hold engine objects; free them last, newest first.
@@ -77,7 +76,7 @@ void Engine::Step(float dt) {
     scene->RunStart();
     scene->RunUpdate();
     scheduler.Run(Time::time, Time::frameCount);
-    TweenManager::Get().Advance(Time::deltaTime);
+    tweens.Advance(Time::deltaTime);
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->LateFrame(Time::deltaTime);
     FinishFrame();
     inFrame = false;

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Template.h"
+#include "engine/core/TweenManager.h"
 
 namespace petri::engine {
 
@@ -37,6 +39,11 @@ public:
 
 /// The one engine instance. Create it first (tests create one per test), register scenes
 /// and systems, load a scene, then call Step once per frame.
+///
+/// Services: the engine itself owns the scene (with its render values), the scheduler and
+/// the tweens. The platform systems (input, UI, physics, audio) are engine systems; the
+/// standard set is added in one fixed order by AddStandardSystems (engine/services), and
+/// each is reached through System<T>() or its class's own Get, never created on demand.
 class Engine {
 public:
     using SceneBuilder = std::function<void(Scene&)>;
@@ -69,7 +76,11 @@ public:
     /// Called from inside a frame (a hook), it cannot tear down the scene whose objects
     /// are running, so it logs and defers like LoadScene (returning true).
     bool LoadSceneNow(const std::string& name);
-    Scene& CurrentScene() { return *scene; }
+    /// The loaded scene. There is always one between construction and destruction.
+    Scene& CurrentScene() {
+        PETRI_ASSERT(scene, "Engine::CurrentScene called while no scene is loaded");
+        return *scene;
+    }
 
     // ---- templates ----
     /// Registers (or replaces the builder of) a template; the pointer stays valid for the
@@ -95,7 +106,19 @@ public:
         return nullptr;
     }
 
+    /// The engine's system of type T. Asserts that it was added: services are added at
+    /// start-up (AddStandardSystems), not on first use.
+    template <class T>
+    T& System() const {
+        T* found = GetSystem<T>();
+        if (!found) detail::AssertFailed("GetSystem<T>()", "this engine system was never added",
+                                         __FILE__, __LINE__);
+        return *found;
+    }
+
     Scheduler& GetScheduler() { return scheduler; }
+    /// The running tweens (advanced in the tween phase of each frame).
+    TweenManager& GetTweens() { return tweens; }
 
     /// Deferred destruction of an object after `delay` seconds of game time.
     void DestroyLater(GameObject& object, float delay);
@@ -109,6 +132,7 @@ private:
     std::vector<CopyHook> copyHooks;
     std::vector<std::unique_ptr<EngineSystem>> systems;
     Scheduler scheduler;
+    TweenManager tweens;
     std::optional<std::string> pendingScene;
     struct TimedDestroy {
         Handle<GameObject> object;

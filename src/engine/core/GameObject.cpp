@@ -60,6 +60,8 @@ void GameObject::RefreshHierarchy() {
 
 void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t hooks) {
     Component& c = *component;
+    PETRI_ASSERT(components.empty() || !dynamic_cast<Transform*>(&c),
+                 "an object has exactly one Transform, made with it; a second cannot be added");
     c.owner = this;
     c.hooks = hooks;
     components.push_back(std::move(component));

@@ -86,10 +86,10 @@ public:
     /// depth, not being destroyed), or null.
     static GameObject* Find(std::string_view name);
 
-    /// Re-runs the activity rules for this object and all below it (engine internal).
+private:
+    // Re-runs the activity rules for this object and all below it.
     void RefreshHierarchy();
 
-private:
     friend class Scene;
     friend class Transform;
     friend class Engine;

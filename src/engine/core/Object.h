@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Assert.h"
+
 namespace petri::engine {
 
 /// Base of every engine object (game objects and components). Each live object owns one
@@ -50,8 +52,13 @@ public:
         if (generation == 0) return nullptr;
         return static_cast<T*>(Object::Lookup(slot, generation));
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    /// Dereferencing needs a live object: test with `if (handle)` or use Get() first.
+    T* operator->() const {
+        T* object = Get();
+        PETRI_ASSERT(object, "dereferenced an empty handle or one whose object was destroyed");
+        return object;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Handle& other) const {
         return slot == other.slot && generation == other.generation;

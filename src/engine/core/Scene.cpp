@@ -121,6 +121,29 @@ void Scene::RequestDestroy(Component& component) {
     destroyComponents.emplace_back(&component);
 }
 
+// ---- the teardown of one component, in the order it happens: disable, destroy, unlist ----
+
+void Scene::DisableForTeardown(Component& c) {
+    if (!c.enabledState) return;
+    c.enabledState = false;
+    c.OnDisable();
+}
+
+void Scene::RunDestroyHooks(Component& c) {
+    if (c.destroyed) return;
+    c.destroyed = true;
+    if (c.awoken) c.OnDestroy();
+    c.CancelInvoke();
+    c.StopAllCoroutines();
+}
+
+void Scene::Unlist(Component& c) {
+    if (c.updateSlot >= 0) updaters[static_cast<std::size_t>(c.updateSlot)] = nullptr;
+    if (c.fixedSlot >= 0) fixedUpdaters[static_cast<std::size_t>(c.fixedSlot)] = nullptr;
+    deadSlots += (c.updateSlot >= 0) + (c.fixedSlot >= 0);
+    c.updateSlot = c.fixedSlot = -1;
+}
+
 void Scene::DestroyNow(GameObject& root) {
     // Children first (post-order), so a parent's OnDestroy still sees a consistent self.
     std::vector<GameObject*> order;
@@ -146,23 +169,14 @@ void Scene::DestroyNow(GameObject& root) {
         for (std::size_t i = 0; i < go->components.size(); ++i) {
             Component* c = go->components[i].get();
             c->destroyRequested = true;
-            if (c->enabledState) {
-                c->enabledState = false;
-                c->OnDisable();
-            }
+            DisableForTeardown(*c);
         }
     }
     for (auto& h : handles) {
         GameObject* go = h.Get();
         if (!go) continue;
-        for (std::size_t i = 0; i < go->components.size(); ++i) {
-            Component* c = go->components[i].get();
-            if (c->destroyed) continue;
-            c->destroyed = true;
-            if (c->awoken) c->OnDestroy();
-            c->CancelInvoke();
-            c->StopAllCoroutines();
-        }
+        for (std::size_t i = 0; i < go->components.size(); ++i)
+            RunDestroyHooks(*go->components[i]);
     }
     // Children that the hooks above created under a dying object die with it too, or they
     // would be left pointing at a freed parent.
@@ -180,11 +194,7 @@ void Scene::DestroyNow(GameObject& root) {
     for (auto& h : handles) {
         GameObject* go = h.Get();
         if (!go) continue;
-        for (auto& c : go->components) {
-            if (c->updateSlot >= 0) updaters[static_cast<std::size_t>(c->updateSlot)] = nullptr;
-            if (c->fixedSlot >= 0) fixedUpdaters[static_cast<std::size_t>(c->fixedSlot)] = nullptr;
-            deadSlots += (c->updateSlot >= 0) + (c->fixedSlot >= 0);
-        }
+        for (auto& c : go->components) Unlist(*c);
         go->GetTransform().children.clear();
         go->GetTransform().parent = nullptr;
         std::size_t idx = go->sceneIndex;
@@ -202,20 +212,9 @@ void Scene::FlushDestroy() {
             Component* c = h.Get();
             if (!c) continue;
             GameObject& go = c->GetGameObject();
-            if (c->enabledState) {
-                c->enabledState = false;
-                c->OnDisable();
-            }
-            if (!c->destroyed) {
-                c->destroyed = true;
-                if (c->awoken) c->OnDestroy();
-                c->CancelInvoke();
-                c->StopAllCoroutines();
-            }
-            if (c->updateSlot >= 0) updaters[static_cast<std::size_t>(c->updateSlot)] = nullptr;
-            if (c->fixedSlot >= 0) fixedUpdaters[static_cast<std::size_t>(c->fixedSlot)] = nullptr;
-            deadSlots += (c->updateSlot >= 0) + (c->fixedSlot >= 0);
-            c->updateSlot = c->fixedSlot = -1;
+            DisableForTeardown(*c);
+            RunDestroyHooks(*c);
+            Unlist(*c);
             auto& list = go.components;
             list.erase(
                 std::remove_if(list.begin(), list.end(),

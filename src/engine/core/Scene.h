@@ -9,6 +9,16 @@
 
 namespace petri::engine {
 
+/// The lighting values a scene sets for itself (read by the renderer through
+/// RenderSettings). Every scene starts from these defaults, so one scene's light never
+/// carries into the next.
+struct SceneLighting {
+    /// Light that reaches every lit surface from all sides (a dim grey-blue by default).
+    Color ambientLight{0.21f, 0.23f, 0.26f, 1.0f};
+    /// Factor on the ambient colour, >= 0.
+    float ambientIntensity = 1.0f;
+};
+
 /// Owns every GameObject of the loaded scene. Created and replaced by the Engine.
 class Scene {
 public:
@@ -18,6 +28,8 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& GetName() const { return name; }
+    /// This scene's lighting values; a new scene starts from the defaults.
+    SceneLighting& Lighting() { return lighting; }
     /// Live objects in creation order (including inactive ones).
     std::vector<GameObject*> Objects() const;
     /// Objects without a parent, in creation order.
@@ -43,16 +55,25 @@ public:
     void RunStart();
     void RunUpdate();
 
-    // Engine internals.
+private:
+    friend class GameObject;
+    friend class Component;
+    friend GameObject* detail::NewObjectInCurrentScene(const std::string&, Transform*,
+                                                       std::unique_ptr<Transform>);
     GameObject* AddObject(std::unique_ptr<GameObject> object);
     void OnAttached(Component& component);
     void OnEnabledStateChanged(Component& component);
 
-private:
     void Compact();
     void DestroyNow(GameObject& root);
+    // One component's teardown, in order: OnDisable if it was enabled; OnDestroy (if it
+    // woke) with its scheduled calls and routines stopped; then out of the frame lists.
+    void DisableForTeardown(Component& c);
+    void RunDestroyHooks(Component& c);
+    void Unlist(Component& c);
 
     std::string name;
+    SceneLighting lighting;
     std::vector<std::unique_ptr<GameObject>> objects;  // may hold null slots until Compact
     std::size_t liveObjects = 0;
     std::vector<Component*> updaters;

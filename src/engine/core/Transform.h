@@ -74,11 +74,12 @@ public:
     /// Increases whenever this transform or an ancestor is moved by code; physics uses it
     /// to know which bodies to push before a step.
     std::uint64_t ChangeStamp() const;
-    /// Sets local values without bumping the change stamp (used when physics writes back).
-    void SetLocalPoseFromPhysics(const Vec3& p, const Quat& q);
 
 private:
     friend class GameObject;
+    friend class PhysicsWorld;
+    // Sets local values without bumping the change stamp (physics writing a body back).
+    void SetLocalPoseFromPhysics(const Vec3& p, const Quat& q);
     friend class Scene;
     friend GameObject* detail::NewObjectInCurrentScene(const std::string&, Transform*,
                                                        std::unique_ptr<Transform>);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace petri::engine {
@@ -10,16 +11,20 @@ namespace {
 // Frame times summed in floats drift; a tween of N frames' length must still end on the
 // Nth frame rather than one later.
 constexpr float kEndTolerance = 1e-5f;
+// Ids are unique over the process, not per engine, so a Tween kept from an earlier engine
+// never names a tween of a later one.
+TweenId nextTweenId = 1;
 }  // namespace
 
-TweenManager& TweenManager::Get() {
-    static TweenManager manager;
-    return manager;
+TweenManager& TweenManager::Get() { return Engine::Get().GetTweens(); }
+
+TweenManager* TweenManager::Find() {
+    return Engine::Exists() ? &Engine::Get().GetTweens() : nullptr;
 }
 
 TweenId TweenManager::Add(Recipe recipe) {
     auto e = std::make_unique<Entry>();
-    e->id = nextId++;
+    e->id = nextTweenId++;
     if (recipe.owner) {
         e->owner = Handle<Object>(const_cast<Object*>(recipe.owner));
         e->hasOwner = true;

@@ -13,8 +13,8 @@
 
 namespace petri::engine {
 
-/// The store behind Tweens and Tween. One per process; the Engine advances it in the
-/// tween phase of each frame and clears it when it is destroyed. Game code uses Tweens.
+/// The store behind Tweens and Tween. The Engine owns one, advances it in the tween phase
+/// of each frame and clears it when it is destroyed. Game code uses Tweens.
 class TweenManager {
 public:
     /// What a tween does, filled in by the Tweens factories.
@@ -26,7 +26,10 @@ public:
         std::function<void(float)> apply;  // receives the eased progress
     };
 
+    /// The live engine's tweens (same as Engine::Get().GetTweens()); asserts an engine.
     static TweenManager& Get();
+    /// The live engine's tweens, or null when no engine exists.
+    static TweenManager* Find();
 
     /// Starts a tween. Returns its id (never 0).
     TweenId Add(Recipe recipe);
@@ -80,7 +83,6 @@ private:
 
     std::vector<std::unique_ptr<Entry>> entries;  // in id order; finished ones until Sweep
     std::unordered_map<const void*, std::vector<TweenId>> byTarget;
-    TweenId nextId = 1;
     int advancing = 0;
 };
 

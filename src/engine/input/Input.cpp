@@ -4,12 +4,18 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
+#include "engine/input/InputSystem.h"
 
 namespace petri::engine {
 
 Input::State& Input::S() {
-    static State state;
-    return state;
+    InputSystem* system = InputSystem::Find();
+    if (!system)
+        detail::AssertFailed("InputSystem::Find()",
+                             "Input used with no input system: the engine's standard systems "
+                             "were not added",
+                             __FILE__, __LINE__);
+    return *system->state;
 }
 
 int Input::TouchCount() { return static_cast<int>(S().touches.size()); }

@@ -76,7 +76,7 @@ public:
     static bool TextInputActive();
     static void SetTextInputActive(bool on);
 
-    /// Clears all state (tests; the InputSystem does it when created).
+    /// Clears all state (tests; a new InputSystem starts clear). Needs a live engine.
     static void Reset();
 
 private:

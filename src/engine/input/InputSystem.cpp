@@ -1,20 +1,32 @@
 #include "engine/input/InputSystem.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
 
 namespace petri::engine {
 
-InputSystem::InputSystem() : source(std::make_unique<InputSource>()) { Input::Reset(); }
+namespace {
+// The live engine's input system, kept so that every Input query finds its state without
+// searching the engine's systems.
+InputSystem* live = nullptr;
+}  // namespace
 
-InputSystem::~InputSystem() { Input::Reset(); }
-
-InputSystem& InputSystem::Ensure(Engine& engine) {
-    if (auto* existing = engine.GetSystem<InputSystem>()) return *existing;
-    return *engine.AddSystem(std::make_unique<InputSystem>());
+InputSystem::InputSystem()
+    : source(std::make_unique<InputSource>()), state(std::make_unique<Input::State>()) {
+    live = this;
 }
+
+InputSystem::~InputSystem() {
+    if (live == this) live = nullptr;
+}
+
+InputSystem* InputSystem::Find() { return live; }
+
+InputSystem& InputSystem::Ensure(Engine& engine) { return engine.System<InputSystem>(); }
 
 ScriptedInput* InputSystem::UseScripted() {
     InputSystem& system = Ensure(Engine::Get());
@@ -51,12 +63,21 @@ void AppendUtf8(std::string& out, const std::string& text) {
 
 }  // namespace
 
-void InputSystem::Apply(float dt) {
-    Input::State& s = Input::S();
+// What changed this frame: a finger or button that already changed state this frame
+// waits for the next one, so that every press is seen down for at least one frame.
+struct InputSystem::FrameChanges {
+    std::vector<int> fingers;
+    std::array<bool, InputState::kButtons> buttons{};
+    bool Finger(int id) const {
+        return std::find(fingers.begin(), fingers.end(), id) != fingers.end();
+    }
+};
 
-    // Touches that ended last frame are gone; the rest start the frame unmoved.
+// Phase 1: touches that ended last frame are gone; the rest start the frame unmoved, and
+// the per-frame values (button edges, scrolling, typed text) start empty.
+void InputSystem::StartFrame(std::vector<Vec2>& startPos) {
+    Input::State& s = *state;
     std::erase_if(s.realTouches, [](const Touch& t) { return IsFinished(t.phase); });
-    std::vector<Vec2> startPos;
     for (Touch& t : s.realTouches) {
         t.phase = TouchPhase::Stationary;
         startPos.push_back(t.position);
@@ -66,103 +87,86 @@ void InputSystem::Apply(float dt) {
     s.scrollDelta = Vec2(0.0f);
     s.inputString.clear();
     s.keysDown.clear();
+}
 
-    // Fingers and buttons that changed state this frame: a second change waits for the
-    // next frame so that every press is seen down for at least one frame.
-    std::vector<int> fingersChanged;
-    std::array<bool, InputState::kButtons> buttonChanged{};
-    auto changed = [&](int id) {
-        return std::find(fingersChanged.begin(), fingersChanged.end(), id) != fingersChanged.end();
-    };
-
-    auto& queue = source->Queue();
-    while (!queue.empty()) {
-        const InputEvent& e = queue.front();
-        bool defer = false;
-        switch (e.type) {
-            case InputEvent::Type::TouchDown: {
-                Touch* t = FindFinger(s.realTouches, e.id);
-                if (changed(e.id)) {
-                    defer = true;
-                } else if (t) {
-                    t->position = e.position;  // a repeated down is only a move
-                } else {
-                    Touch n;
-                    n.fingerId = e.id;
-                    n.position = e.position;
-                    n.phase = TouchPhase::Began;
-                    s.realTouches.push_back(n);
-                    startPos.push_back(e.position);
-                    fingersChanged.push_back(e.id);
-                }
-                break;
+// Phase 2, one event: applies it, or returns false when it must wait for the next frame.
+bool InputSystem::ApplyEvent(const InputEvent& e, FrameChanges& changed,
+                             std::vector<Vec2>& startPos) {
+    Input::State& s = *state;
+    switch (e.type) {
+        case InputEvent::Type::TouchDown: {
+            if (changed.Finger(e.id)) return false;
+            if (Touch* t = FindFinger(s.realTouches, e.id)) {
+                t->position = e.position;  // a repeated down is only a move
+                return true;
             }
-            case InputEvent::Type::TouchMove: {
-                Touch* t = FindFinger(s.realTouches, e.id);
-                if (changed(e.id))
-                    defer = true;
-                else if (t)
-                    t->position = e.position;
-                break;
-            }
-            case InputEvent::Type::TouchUp:
-            case InputEvent::Type::TouchCancel: {
-                Touch* t = FindFinger(s.realTouches, e.id);
-                if (changed(e.id)) {
-                    defer = true;
-                } else if (t) {
-                    t->position = e.position;
-                    t->phase = e.type == InputEvent::Type::TouchUp ? TouchPhase::Ended
-                                                                   : TouchPhase::Canceled;
-                    fingersChanged.push_back(e.id);
-                }
-                break;
-            }
-            case InputEvent::Type::MouseMove:
-                // A move right after a press waits, so the press is reported where it happened.
-                if (buttonChanged[0] && s.buttonDown[0])
-                    defer = true;
-                else
-                    s.mousePosition = e.position;
-                break;
-            case InputEvent::Type::MouseDown:
-            case InputEvent::Type::MouseUp: {
-                if (e.id < 0 || e.id >= InputState::kButtons) break;
-                auto b = static_cast<std::size_t>(e.id);
-                bool down = e.type == InputEvent::Type::MouseDown;
-                if (buttonChanged[b]) {
-                    defer = true;
-                } else if (s.buttonHeld[b] != down) {
-                    s.mousePosition = e.position;
-                    s.buttonHeld[b] = down;
-                    (down ? s.buttonDown : s.buttonUp)[b] = true;
-                    buttonChanged[b] = true;
-                }
-                break;
-            }
-            case InputEvent::Type::MouseWheel:
-                s.scrollDelta += e.position;
-                break;
-            case InputEvent::Type::Text:
-                AppendUtf8(s.inputString, e.text);
-                break;
-            case InputEvent::Type::Composition:
-                s.composition = e.text;
-                break;
-            case InputEvent::Type::Backspace:
-                s.inputString.push_back('\b');
-                break;
-            case InputEvent::Type::Return:
-                s.inputString.push_back('\n');
-                break;
-            case InputEvent::Type::KeyDown:
-                s.keysDown.push_back(static_cast<Key>(e.id));
-                break;
+            Touch n;
+            n.fingerId = e.id;
+            n.position = e.position;
+            n.phase = TouchPhase::Began;
+            s.realTouches.push_back(n);
+            startPos.push_back(e.position);
+            changed.fingers.push_back(e.id);
+            return true;
         }
-        if (defer) break;
-        queue.pop_front();
+        case InputEvent::Type::TouchMove:
+            if (changed.Finger(e.id)) return false;
+            if (Touch* t = FindFinger(s.realTouches, e.id)) t->position = e.position;
+            return true;
+        case InputEvent::Type::TouchUp:
+        case InputEvent::Type::TouchCancel:
+            if (changed.Finger(e.id)) return false;
+            if (Touch* t = FindFinger(s.realTouches, e.id)) {
+                t->position = e.position;
+                t->phase = e.type == InputEvent::Type::TouchUp ? TouchPhase::Ended
+                                                               : TouchPhase::Canceled;
+                changed.fingers.push_back(e.id);
+            }
+            return true;
+        case InputEvent::Type::MouseMove:
+            // A move right after a press waits, so the press is reported where it happened.
+            if (changed.buttons[0] && s.buttonDown[0]) return false;
+            s.mousePosition = e.position;
+            return true;
+        case InputEvent::Type::MouseDown:
+        case InputEvent::Type::MouseUp: {
+            if (e.id < 0 || e.id >= InputState::kButtons) return true;
+            auto b = static_cast<std::size_t>(e.id);
+            bool down = e.type == InputEvent::Type::MouseDown;
+            if (changed.buttons[b]) return false;
+            if (s.buttonHeld[b] != down) {
+                s.mousePosition = e.position;
+                s.buttonHeld[b] = down;
+                (down ? s.buttonDown : s.buttonUp)[b] = true;
+                changed.buttons[b] = true;
+            }
+            return true;
+        }
+        case InputEvent::Type::MouseWheel:
+            s.scrollDelta += e.position;
+            return true;
+        case InputEvent::Type::Text:
+            AppendUtf8(s.inputString, e.text);
+            return true;
+        case InputEvent::Type::Composition:
+            s.composition = e.text;
+            return true;
+        case InputEvent::Type::Backspace:
+            s.inputString.push_back('\b');
+            return true;
+        case InputEvent::Type::Return:
+            s.inputString.push_back('\n');
+            return true;
+        case InputEvent::Type::KeyDown:
+            s.keysDown.push_back(static_cast<Key>(e.id));
+            return true;
     }
+    return true;
+}
 
+// Phase 3: each finger's movement over the frame, and the frame's touch list.
+void InputSystem::FinishTouches(float dt, const std::vector<Vec2>& startPos) {
+    Input::State& s = *state;
     for (std::size_t i = 0; i < s.realTouches.size(); ++i) {
         Touch& t = s.realTouches[i];
         t.deltaTime = dt;
@@ -174,13 +178,16 @@ void InputSystem::Apply(float dt) {
         if (t.phase == TouchPhase::Stationary && t.deltaPosition != Vec2(0.0f))
             t.phase = TouchPhase::Moved;
     }
-
     s.touches = s.realTouches;
+}
+
+// Phase 4: with no finger down and no touch screen, the left mouse button is touch 0.
+void InputSystem::AddMouseAsTouch(float dt) {
+    Input::State& s = *state;
     if (!s.touches.empty() || touchScreen || !s.mouseAsTouch) {
         s.mouseTouchDown = false;
         return;
     }
-    // The left mouse button as touch 0.
     Touch m;
     m.fingerId = 0;
     m.position = s.mousePosition;
@@ -201,6 +208,16 @@ void InputSystem::Apply(float dt) {
     }
     s.mouseTouchPrev = s.mousePosition;
     s.touches.push_back(m);
+}
+
+void InputSystem::Apply(float dt) {
+    std::vector<Vec2> startPos;  // each real touch's position at the start of the frame
+    StartFrame(startPos);
+    FrameChanges changed;
+    auto& queue = source->Queue();
+    while (!queue.empty() && ApplyEvent(queue.front(), changed, startPos)) queue.pop_front();
+    FinishTouches(dt, startPos);
+    AddMouseAsTouch(dt);
 }
 
 }  // namespace petri::engine

@@ -2,8 +2,10 @@
 // Reads the active input source at the start of every frame and fills Input.
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/ScriptedInput.h"
 
@@ -20,8 +22,10 @@ public:
     InputSystem();
     ~InputSystem() override;
 
-    /// The InputSystem of the live engine, adding one if there is none yet.
+    /// The InputSystem of `engine` (one of its standard systems); asserts that it was added.
     static InputSystem& Ensure(Engine& engine);
+    /// The live engine's InputSystem, or null when none was added.
+    static InputSystem* Find();
     /// Makes a fresh scripted source the active one and returns it (owned by the system).
     static ScriptedInput* UseScripted();
 
@@ -36,8 +40,19 @@ public:
     void BeginFrame(float dt) override;
 
 private:
+    friend class Input;
+    struct FrameChanges;
+    // The frame's input in four phases: StartFrame (last frame's ended touches go, the
+    // per-frame values clear), ApplyEvent for each queued event (false: it waits for the
+    // next frame), FinishTouches (movement and phases) and AddMouseAsTouch.
     void Apply(float dt);
+    void StartFrame(std::vector<Vec2>& startPos);
+    bool ApplyEvent(const InputEvent& event, FrameChanges& changed, std::vector<Vec2>& startPos);
+    void FinishTouches(float dt, const std::vector<Vec2>& startPos);
+    void AddMouseAsTouch(float dt);
     std::unique_ptr<InputSource> source;
+    // What Input reports this frame; created with the system, so a new engine starts clean.
+    std::unique_ptr<Input::State> state;
     bool touchScreen = false;
 };
 

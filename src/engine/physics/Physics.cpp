@@ -6,14 +6,11 @@
 
 namespace petri::engine {
 namespace {
-// The world to configure: made on demand, or null (logged) when no engine runs.
+// The world to configure, or null (logged) when no engine with a physics world runs.
 PhysicsWorld* WorldForSettings(const char* call) {
     if (PhysicsWorld* w = PhysicsWorld::Find()) return w;
-    if (!Engine::Exists()) {
-        Log::Debug(std::string(call) + ": no engine is running");
-        return nullptr;
-    }
-    return &PhysicsWorld::Get();
+    Log::Debug(std::string(call) + ": no physics world is running");
+    return nullptr;
 }
 }  // namespace
 

@@ -113,10 +113,11 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& PhysicsWorld::Get() {
-    if (current) return *current;
-    Engine& engine = Engine::Get();
-    if (auto* existing = engine.GetSystem<PhysicsWorld>()) return *existing;
-    return *engine.AddSystem(std::make_unique<PhysicsWorld>());
+    if (!current)
+        detail::AssertFailed("PhysicsWorld::Find()",
+                             "no physics world: the engine's standard systems were not added",
+                             __FILE__, __LINE__);
+    return *current;
 }
 
 PhysicsWorld* PhysicsWorld::Find() { return current; }

@@ -28,9 +28,8 @@ class PairCache;
 class PairFilter;
 class Rigidbody;
 
-/// The engine system that owns the physics world. It is created and added to the Engine
-/// the first time a body or collider is enabled (or Physics is configured), so scenes
-/// need no set-up. Each physics step it pushes transforms that code moved, steps Bullet,
+/// The engine system that owns the physics world, one of the engine's standard systems
+/// (AddStandardSystems), so scenes need no set-up. Each physics step it pushes transforms that code moved, steps Bullet,
 /// writes dynamic bodies back to their transforms and then calls the contact and trigger
 /// hooks. Objects created or destroyed from those hooks are fine: destruction is
 /// deferred by the engine, and removals from the world happen at once.
@@ -39,7 +38,7 @@ public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
-    /// The world of the live engine, created on first use. Asserts that an engine exists.
+    /// The world of the live engine. Asserts that one was added.
     static PhysicsWorld& Get();
     /// The world if one exists, else null.
     static PhysicsWorld* Find();

@@ -1,34 +1,34 @@
 #pragma once
 // Scene-wide lighting values.
 
+#include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 
 namespace petri::engine {
 
-/// Global render values. Scene builders set them; they persist until changed or Reset.
+/// The current scene's render values (its SceneLighting). Scene builders set them; a newly
+/// loaded scene starts from the defaults. Each call needs a live engine.
 class RenderSettings {
 public:
     /// Light that reaches every lit surface from all sides (added to the directional light).
-    static Color AmbientLight() { return ambientLight; }
-    static void SetAmbientLight(const Color& color) { ambientLight = color; }
+    static Color AmbientLight() { return Values().ambientLight; }
+    static void SetAmbientLight(const Color& color) { Values().ambientLight = color; }
     /// Factor on the ambient colour (default 1).
-    static float AmbientIntensity() { return ambientIntensity; }
-    static void SetAmbientIntensity(float value) { ambientIntensity = value < 0 ? 0 : value; }
+    static float AmbientIntensity() { return Values().ambientIntensity; }
+    static void SetAmbientIntensity(float value) {
+        Values().ambientIntensity = value < 0 ? 0 : value;
+    }
     /// Ambient colour times intensity, as the shader uses it.
     static Color EffectiveAmbient() {
-        return {ambientLight.r * ambientIntensity, ambientLight.g * ambientIntensity,
-                ambientLight.b * ambientIntensity, 1.0f};
+        const SceneLighting& v = Values();
+        return {v.ambientLight.r * v.ambientIntensity, v.ambientLight.g * v.ambientIntensity,
+                v.ambientLight.b * v.ambientIntensity, 1.0f};
     }
     /// Back to the defaults (a dim grey-blue ambient).
-    static void Reset() {
-        ambientLight = kDefaultAmbient;
-        ambientIntensity = 1.0f;
-    }
+    static void Reset() { Values() = SceneLighting{}; }
 
 private:
-    static constexpr Color kDefaultAmbient{0.21f, 0.23f, 0.26f, 1.0f};
-    static inline Color ambientLight = kDefaultAmbient;
-    static inline float ambientIntensity = 1.0f;
+    static SceneLighting& Values() { return Engine::Get().CurrentScene().Lighting(); }
 };
 
 }  // namespace petri::engine

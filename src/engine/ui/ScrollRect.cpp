@@ -78,7 +78,10 @@ float ScrollRect::VerticalNormalizedPosition() const {
 }
 
 void ScrollRect::SetVerticalNormalizedPosition(float t) {
-    if (std::isnan(t)) return;
+    if (std::isnan(t)) {
+        Log::Debug("ScrollRect::SetVerticalNormalizedPosition: not a number, position kept");
+        return;
+    }
     Vec2 range = ScrollRange();
     t = std::clamp(t, 0.0f, 1.0f);
     velocity = Vec2(0.0f);

@@ -25,7 +25,10 @@ void Slider::SetValue(float v) {
 }
 
 void Slider::SetValueWithoutNotify(float v) {
-    if (std::isnan(v)) return;
+    if (std::isnan(v)) {
+        Log::Debug("Slider::SetValueWithoutNotify: not a number, value kept");
+        return;
+    }
     value = Clamp(v);
     UpdateVisuals();
 }
@@ -35,7 +38,10 @@ float Slider::NormalizedValue() const {
 }
 
 void Slider::SetNormalizedValue(float t) {
-    if (std::isnan(t)) return;
+    if (std::isnan(t)) {
+        Log::Debug("Slider::SetNormalizedValue: not a number, value kept");
+        return;
+    }
     SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f));
 }
 

@@ -15,11 +15,7 @@ UiSystem::~UiSystem() {
     if (live == this) live = nullptr;
 }
 
-UiSystem& UiSystem::Install(Engine& engine) {
-    InputSystem::Ensure(engine);
-    if (auto* existing = engine.GetSystem<UiSystem>()) return *existing;
-    return *engine.AddSystem(std::make_unique<UiSystem>());
-}
+UiSystem& UiSystem::Install(Engine& engine) { return engine.System<UiSystem>(); }
 
 UiSystem* UiSystem::Get() { return live; }
 

@@ -17,7 +17,8 @@ public:
     UiSystem();
     ~UiSystem() override;
 
-    /// Adds the InputSystem (when missing) and a UiSystem to `engine`; returns the UI one.
+    /// The UiSystem of `engine` (one of its standard systems, added after the InputSystem);
+    /// asserts that it was added. Kept for existing call sites: nothing is installed here.
     static UiSystem& Install(Engine& engine);
     /// The live engine's UiSystem, or null.
     static UiSystem* Get();

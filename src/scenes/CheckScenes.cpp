@@ -1,4 +1,4 @@
-#include "engine/backend/DesktopScenes.h"
+#include "scenes/CheckScenes.h"
 
 #include <cstdio>
 #include <string>
@@ -6,7 +6,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SynthClips.h"
-#include "engine/backend/OpenAlAudio.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,7 +16,6 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelBuilder.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -27,9 +25,10 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
-#include "engine/ui/UiSystem.h"
 
-namespace petri::engine::backend {
+namespace petri {
+
+using namespace engine;
 
 namespace {
 
@@ -78,7 +77,7 @@ public:
         if (quitAfter >= 0 && frames >= quitAfter) Engine::Get().Quit();
         if (++frames == 10 && sound) {
             AudioSystem* audio = Engine::Get().GetSystem<AudioSystem>();
-            bool device = audio && dynamic_cast<OpenAlAudio*>(&audio->Backend()) != nullptr;
+            bool device = audio && audio->Backend().IsDevice();
             Log::Debug(std::string("e2e: sound ") + (device ? "device" : "headless") + " " +
                        (sound->IsPlaying() ? "playing" : "silent"));
         }
@@ -115,8 +114,8 @@ public:
 
 RectTransform* RectOf(Component* c) { return dynamic_cast<RectTransform*>(&c->GetTransform()); }
 
-void BuildLighting() {
-    RenderSettings::SetAmbientLight(Color(0.25f, 0.27f, 0.30f));
+void BuildLighting(Scene& scene) {
+    scene.Lighting().ambientLight = Color(0.25f, 0.27f, 0.30f);
     GameObject* sun = GameObject::Create("Directional Light");
     sun->GetTransform().SetLocalEulerAngles(Vec3(40.0f, -30.0f, 0.0f));
     Light* light = sun->AddComponent<Light>();
@@ -124,9 +123,8 @@ void BuildLighting() {
     light->color = Color(1.0f, 0.97f, 0.9f);
 }
 
-void BuildE2E(Scene&) {
-    UiSystem::Install(Engine::Get());
-    BuildLighting();
+void BuildE2E(Scene& scene) {
+    BuildLighting(scene);
 
     GameObject* camObject = GameObject::Create("Main Camera");
     camObject->GetTransform().SetLocalPosition(Vec3(0, 0, -8));
@@ -244,8 +242,8 @@ void BuildE2E(Scene&) {
 constexpr int kSpheresPerSide = 10;  // 10 x 10 x 10
 constexpr float kSphereSpacing = 1.2f;
 
-void BuildSpheres(Scene&) {
-    BuildLighting();
+void BuildSpheres(Scene& scene) {
+    BuildLighting(scene);
     GameObject* camObject = GameObject::Create("Main Camera");
     camObject->GetTransform().SetLocalPosition(Vec3(0, 0, -22));
     Camera* cam = camObject->AddComponent<Camera>();
@@ -268,9 +266,8 @@ void BuildSpheres(Scene&) {
 
 // ---- Lens scene: an orthographic view through the fish-eye pass, and a canvas drawn
 // into a texture that a quad in the world shows ----
-void BuildLens(Scene&) {
-    UiSystem::Install(Engine::Get());
-    BuildLighting();
+void BuildLens(Scene& scene) {
+    BuildLighting(scene);
     GameObject* camObject = GameObject::Create("Main Camera");
     camObject->GetTransform().SetLocalPosition(Vec3(0, 0, -10));
     Camera* cam = camObject->AddComponent<Camera>();
@@ -306,10 +303,10 @@ void BuildLens(Scene&) {
 
 }  // namespace
 
-void RegisterDesktopScenes(Engine& engine) {
+void RegisterCheckScenes(Engine& engine) {
     engine.RegisterScene("E2E", BuildE2E);
     engine.RegisterScene("Spheres", BuildSpheres);
     engine.RegisterScene("Lens", BuildLens);
 }
 
-}  // namespace petri::engine::backend
+}  // namespace petri
