@@ -280,8 +280,6 @@ private:
 
     void ApplyEmptyNameRule();
     void CopyChoicesIntoRecord();
-    std::optional<std::string> FreshDesignId(const std::string& folder,
-                                             const std::string& indexPath) const;
     void StoreEdit(bool fromBack);
     void ShowFailure(const std::string& key, const char* fallback);
     void ClearFailure();
