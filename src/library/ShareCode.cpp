@@ -111,7 +111,9 @@ int Sextet(char c) {
 }
 
 // The bytes of base64 text, or the reason it is not the text this codec writes.
-ShareCode::Result<std::string> FromBase64(std::string_view text, std::size_t offset) {
+// `tidy` tells whether the unused bits of the last character are zero, as this codec
+// writes them; a code whose length is right but whose last character is not is damaged.
+ShareCode::Result<std::string> FromBase64(std::string_view text, std::size_t offset, bool& tidy) {
     ShareCode::Result<std::string> r;
     if (text.size() % 4 == 1) {
         r.error = "the code has a wrong length: a character is missing or one too many";
@@ -138,10 +140,7 @@ ShareCode::Result<std::string> FromBase64(std::string_view text, std::size_t off
             out.push_back(static_cast<char>((acc >> bits) & 0xFFu));
         }
     }
-    if ((acc & ((1u << bits) - 1u)) != 0) {
-        r.error = "the code's last character is not one a code ends with: it is damaged or mistyped";
-        return r;
-    }
+    tidy = (acc & ((1u << bits) - 1u)) == 0;
     r.value = std::move(out);
     return r;
 }
@@ -287,7 +286,8 @@ ShareCode::Result<UnitProperty> ShareCode::Decode(std::string_view code) {
         return r;
     }
     const std::string_view body = code.substr(kPrefix.size());
-    Result<std::string> bytes = FromBase64(body, kPrefix.size());
+    bool tidy = true;
+    Result<std::string> bytes = FromBase64(body, kPrefix.size(), tidy);
     if (!bytes) {
         r.error = bytes.error;
         return r;
@@ -305,7 +305,7 @@ ShareCode::Result<UnitProperty> ShareCode::Decode(std::string_view code) {
         return r;
     }
     const std::string_view payload(b.data(), b.size() - kCrcBytes);
-    if (GetU32(b, payload.size()) != Crc32(payload)) {
+    if (!tidy || GetU32(b, payload.size()) != Crc32(payload)) {
         r.error = "the checksum does not match: the code is damaged or mistyped";
         return r;
     }

@@ -186,6 +186,8 @@ TEST(ShareCodeDecode, RefusesEachKindOfDamageNamingIt) {
         {"extra characters", good + "AAAA", "too long"},
         {"one character changed", flipped, "checksum"},
         {"two characters swapped", swapped, "checksum"},
+        {"last character changed", good.substr(0, good.size() - 1) + (good.back() == 'Q' ? "R" : "Q"),
+         "checksum"},
         {"name length lies", lyingLength, "too short"},
         {"name not text", ShareCode::Wrap(badUtf8Payload), "name"},
         {"name with a control character",
