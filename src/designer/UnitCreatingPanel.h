@@ -169,6 +169,12 @@ public:
     engine::Handle<engine::Camera> modelCamera;
     /// One line telling the player that a store or delete failed; hidden otherwise.
     engine::Handle<engine::Text> Text_Message;
+    /// The share row of a stored design: the button, the field that shows the design's
+    /// share code once pressed (the player can select and copy it), and a hint below it.
+    engine::Handle<engine::GameObject> item_property_share;
+    engine::Handle<engine::Button> BTN_Share;
+    engine::Handle<engine::InputField> Input_ShareCode;
+    engine::Handle<engine::Text> Text_ShareHint;
 
     // ---- engine hooks ----
     /// Lays the panel out for the device and connects the controls.
@@ -238,6 +244,14 @@ public:
     void HideCreatingPanel();
     void ReturnToLibrary();
 
+    // ---- sharing ----
+    /// Shows the share code of the design as it stands on the panel and puts it on the
+    /// clipboard; a design a code cannot hold says why in the message line.
+    void Event_Click_Share();
+    /// The share row for the design on the panel: shown for a stored design, its code
+    /// hidden until Share is pressed.
+    void ResetShareRow(bool storedDesign);
+
     // ---- help overlay ----
     void ShowItemDetail(const std::string& lgKey);
     void Event_Click_DetailBack();
@@ -285,6 +299,8 @@ private:
     void ClearFailure();
 
     engine::RoutineId deleteWait = 0;
+    /// The code last shown; the field is put back to it when the player edits it.
+    std::string shareCode;
 };
 
 }  // namespace petri
