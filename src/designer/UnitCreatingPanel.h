@@ -12,8 +12,8 @@
 // The work is split over several files by concern: UnitCreatingPanel.cpp (state, option
 // cycling, model strip, name field), UnitCreatingPanelDisplay.cpp (putting a design on
 // the panel), UnitCreatingPanelGestures.cpp (the per-frame pointer gestures),
-// UnitCreatingPanelStore.cpp (create, edit, delete) and UnitCreatingPanelHelp.cpp (the
-// help overlay).
+// UnitCreatingPanelStore.cpp (create, edit, delete), UnitCreatingPanelShare.cpp (the share
+// code of a stored design) and UnitCreatingPanelHelp.cpp (the help overlay).
 
 #include <map>
 #include <optional>

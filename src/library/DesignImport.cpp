@@ -45,6 +45,10 @@ void DesignImport::Event_Click_Import() {
         Event_Click_ImportClose();
         return;
     }
+    // One panel over the grid at a time.
+    LibraryManager* library = LibraryManager::Instance;
+    if (library && library->EnvironmentPanel && library->EnvironmentPanel->IsActiveSelf())
+        library->Event_Click_Env();
     if (Input_Code) Input_Code->SetTextWithoutNotify("");
     if (Text_ImportMessage) Text_ImportMessage->GetGameObject().SetActive(false);
     importPanel->SetActive(true);
