@@ -76,7 +76,7 @@ fuzz: deps
 		-DPETRI_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target petri_fuzz
 	@mkdir -p $(FUZZ_BUILD)/artifacts
-	@for name in unit_data xml_file language_file data_folder library_scene; do \
+	@for name in unit_data xml_file language_file data_folder library_scene share_code; do \
 		echo "== fuzz_$$name ($(FUZZ_SECONDS) s)"; \
 		mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
 		cp -n fuzz/corpus/$$name/* $(FUZZ_BUILD)/corpus/$$name/ 2>/dev/null || true; \

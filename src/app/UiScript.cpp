@@ -4,6 +4,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/Clipboard.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -53,6 +54,9 @@ std::optional<std::vector<UiScriptCommand>> ParseUiScript(const std::string& tex
         } else if (word == "type") {
             c.kind = UiScriptCommand::Kind::Type;
             std::getline(in >> std::ws, c.text);
+        } else if (word == "paste") {
+            // Ctrl+V: the clipboard's text typed into the focused field.
+            c.kind = UiScriptCommand::Kind::Paste;
         } else if (word == "screenshot") {
             c.kind = UiScriptCommand::Kind::Screenshot;
             std::getline(in >> std::ws, c.text);
@@ -160,6 +164,12 @@ void UiScriptPlayer::LateFrame(float) {
             case UiScriptCommand::Kind::Type:
                 waitFrames = input->Type(c.text);
                 break;
+            case UiScriptCommand::Kind::Paste: {
+                std::string text = engine::Clipboard::GetText();
+                std::erase_if(text, [](char ch) { return ch == '\n' || ch == '\r'; });
+                waitFrames = input->Type(text);
+                break;
+            }
             case UiScriptCommand::Kind::Screenshot:
                 engine::ScreenshotRequests::Request(c.text);
                 break;

@@ -8,6 +8,7 @@
 //   click NAME             tap the centre of the active UI object called NAME
 //   drag X1 Y1 X2 Y2 [N]   press, move in N steps (default 10), release
 //   type TEXT              type the rest of the line into the focused field
+//   paste                  type the clipboard's text (one line) into the focused field, as Ctrl+V
 //   key NAME               press a key: space, escape, 1, 2, 3 or 4
 //   quit                   end the run after this frame
 
@@ -22,7 +23,7 @@
 namespace petri {
 
 struct UiScriptCommand {
-    enum class Kind { Wait, Tap, Click, Drag, Type, Key, Screenshot, Print, Quit };
+    enum class Kind { Wait, Tap, Click, Drag, Type, Paste, Key, Screenshot, Print, Quit };
     Kind kind = Kind::Wait;
     int frames = 0;                // Wait; steps for Drag
     engine::Vec2 from{0.0f};       // Tap, Drag

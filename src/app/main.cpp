@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/DesignCodeCommands.h"
 #include "app/HeadlessRunner.h"
 #include "app/OutputOptions.h"
 #include "app/UiScript.h"
@@ -95,6 +96,13 @@ int main(int argc, char** argv) {
     int maxUnits = 0;
     cli.add_option("--max-units", maxUnits, "Population cap of every run (default: the library's choice)")
         ->check(CLI::Range(1, 5000));
+    std::optional<std::string> exportDesign;
+    std::optional<std::string> importDesign;
+    auto* exportOption = cli.add_option("--export-design", exportDesign,
+                                        "Print the share code of the stored or default design ID");
+    cli.add_option("--import-design", importDesign,
+                   "Store the design a share code holds as a new design and print its id")
+        ->excludes(exportOption);
     CLI11_PARSE(cli, argc, argv);
     ApplyOutputOptions(options);
 
@@ -103,6 +111,11 @@ int main(int argc, char** argv) {
     PrivateTemporaryFolder privateFallback;
     const auto dataLock = LockDataFolder(privateFallback);
     if (!dataLock) return 3;
+    if (exportDesign || importDesign) {
+        // A private temporary folder would keep nothing: the commands refuse to run in one.
+        if (!privateFallback.path.empty()) return 3;
+        return exportDesign ? ExportDesignCommand(*exportDesign) : ImportDesignCommand(*importDesign);
+    }
     if (options.seed) {
         engine::Random::Seed(*options.seed);
     } else {

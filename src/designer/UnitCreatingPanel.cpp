@@ -147,6 +147,13 @@ void UnitCreatingPanel::RegisteButtons() {
     on(BTN_DetailBack, [this] { Event_Click_DetailBack(); });
     on(BTN_Delete, [this] { Event_Click_Delete(); });
     on(BTN_Delete_Confirm, [this] { Event_Click_DeleteConfirm(); });
+    on(BTN_Share, [this] { Event_Click_Share(); });
+    if (Input_ShareCode) {
+        // The field is there to select the code from; what is typed into it is undone.
+        Input_ShareCode->onEndEdit.AddListener([this](const std::string&) {
+            if (Input_ShareCode) Input_ShareCode->SetTextWithoutNotify(shareCode);
+        });
+    }
     if (Input_Name) {
         Input_Name->onValueChanged.AddListener([this](const std::string&) { ChangeNameCheck(); });
         Input_Name->onEndEdit.AddListener([this](const std::string&) {

@@ -12,8 +12,8 @@
 // The work is split over several files by concern: UnitCreatingPanel.cpp (state, option
 // cycling, model strip, name field), UnitCreatingPanelDisplay.cpp (putting a design on
 // the panel), UnitCreatingPanelGestures.cpp (the per-frame pointer gestures),
-// UnitCreatingPanelStore.cpp (create, edit, delete) and UnitCreatingPanelHelp.cpp (the
-// help overlay).
+// UnitCreatingPanelStore.cpp (create, edit, delete), UnitCreatingPanelShare.cpp (the share
+// code of a stored design) and UnitCreatingPanelHelp.cpp (the help overlay).
 
 #include <map>
 #include <optional>
@@ -169,6 +169,12 @@ public:
     engine::Handle<engine::Camera> modelCamera;
     /// One line telling the player that a store or delete failed; hidden otherwise.
     engine::Handle<engine::Text> Text_Message;
+    /// The share row of a stored design: the button, the field that shows the design's
+    /// share code once pressed (the player can select and copy it), and a hint below it.
+    engine::Handle<engine::GameObject> item_property_share;
+    engine::Handle<engine::Button> BTN_Share;
+    engine::Handle<engine::InputField> Input_ShareCode;
+    engine::Handle<engine::Text> Text_ShareHint;
 
     // ---- engine hooks ----
     /// Lays the panel out for the device and connects the controls.
@@ -238,6 +244,14 @@ public:
     void HideCreatingPanel();
     void ReturnToLibrary();
 
+    // ---- sharing ----
+    /// Shows the share code of the design as it stands on the panel and puts it on the
+    /// clipboard; a design a code cannot hold says why in the message line.
+    void Event_Click_Share();
+    /// The share row for the design on the panel: shown for a stored design, its code
+    /// hidden until Share is pressed.
+    void ResetShareRow(bool storedDesign);
+
     // ---- help overlay ----
     void ShowItemDetail(const std::string& lgKey);
     void Event_Click_DetailBack();
@@ -280,13 +294,13 @@ private:
 
     void ApplyEmptyNameRule();
     void CopyChoicesIntoRecord();
-    std::optional<std::string> FreshDesignId(const std::string& folder,
-                                             const std::string& indexPath) const;
     void StoreEdit(bool fromBack);
     void ShowFailure(const std::string& key, const char* fallback);
     void ClearFailure();
 
     engine::RoutineId deleteWait = 0;
+    /// The code last shown; the field is put back to it when the player edits it.
+    std::string shareCode;
 };
 
 }  // namespace petri

@@ -229,6 +229,7 @@ void UnitCreatingPanel::InitialCreatingPanel() {
     ShowChoiceLabels(false);
     ShowTraits();
     if (item_property_delete) item_property_delete->SetActive(false);
+    ResetShareRow(false);
     LanguageManager::UpdateLanguageText(LanguageText);
 }
 
@@ -283,6 +284,7 @@ void UnitCreatingPanel::ShowUnitProperty(const UnitProperty& up) {
     if (item_property_delete) item_property_delete->SetActive(true);
     if (BTN_Delete) BTN_Delete->GetGameObject().SetActive(true);
     if (BTN_Delete_Confirm) BTN_Delete_Confirm->GetGameObject().SetActive(false);
+    ResetShareRow(true);
     LanguageManager::UpdateLanguageText(LanguageText);
 }
 

@@ -1,5 +1,5 @@
-// The ways out of the designer: create a new design, store an edit, delete a stored
-// design, or go back. Every store and delete writes the unit file and the library index,
+// The ways out of the designer: create a new design (stored through NewDesignStore, which
+// the import of a share code uses too), store an edit, delete a stored design, or go back. Every store and delete writes the unit file and the library index,
 // raises the local data version by one and hands the change to the library.
 //
 // A new design's file is written before its index entry, and taken away again when the
@@ -12,7 +12,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "designer/DesignClock.h"
+#include "designer/NewDesignStore.h"
 #include "designer/UnitCreatingPanel.h"
 #include "domain/DataCenter.h"
 #include "engine/core/AppFolders.h"
@@ -34,8 +34,6 @@ namespace petri {
 namespace {
 
 constexpr float kSlideSeconds = 0.2f;
-// Clock readings tried for a free id before a create gives up.
-constexpr int kIdAttempts = 100000;
 
 constexpr float kNewMutationRate = 1.0f;
 constexpr float kNewHealth = 50.0f;
@@ -61,30 +59,7 @@ bool FileExists(const std::string& path) { return UnitDataManager::ExistsData(pa
 
 }  // namespace
 
-std::string UnitCreatingPanel::GenerateUnitFileName() const {
-    // Every part comes from its own reading of the clock.
-    const int year = DesignClock::Now().year;
-    const int month = DesignClock::Now().month;
-    const int day = DesignClock::Now().day;
-    const int hour = DesignClock::Now().hour;
-    const int minute = DesignClock::Now().minute;
-    const int second = DesignClock::Now().second;
-    const int millisecond = DesignClock::Now().millisecond;
-    return fmt::format("{0}{1}{2}{3}{4}{5}{6}", year, month, day, hour, minute, second,
-                       millisecond);
-}
-
-std::optional<std::string> UnitCreatingPanel::FreshDesignId(const std::string& folder,
-                                                            const std::string& indexPath) const {
-    // Ids drop leading zeros, so two moments can give the same digits: an id that already
-    // names a file or an index entry gives way to a later reading of the clock.
-    for (int attempt = 0; attempt < kIdAttempts; ++attempt) {
-        const std::string id = GenerateUnitFileName();
-        const std::string path = fmt::format("{0}/unit_{1}.json", folder, id);
-        if (!FileExists(path) && !UnitDataManager::ExistsID(indexPath, id)) return id;
-    }
-    return std::nullopt;
-}
+std::string UnitCreatingPanel::GenerateUnitFileName() const { return NewDesignStore::ClockId(); }
 
 void UnitCreatingPanel::ApplyEmptyNameRule() {
     if (Input_Name && Input_Name->GetText().empty()) Input_Name->SetText("default");
@@ -115,25 +90,11 @@ void UnitCreatingPanel::Event_Click_Create() {
         engine::Log::Debug("designer: no library to store the design in");
         return;
     }
-    const std::string folder = engine::AppFolders::PrivateDataFolder();
-    std::optional<std::string> id;
-    try {
-        id = FreshDesignId(folder, library->XmlConfigPath);
-    } catch (const std::exception& e) {
-        engine::Log::Debug(fmt::format("designer: the library index cannot be read: {}", e.what()));
-    }
-    if (!id) {
-        ShowFailure("designer_save_failed", "The design could not be saved.");
-        return;
-    }
-    const std::string fileName = fmt::format("unit_{}", *id);
-    const std::string path = fmt::format("{0}/{1}.json", folder, fileName);
     ApplyEmptyNameRule();
 
     const UnitProperty before = unitProperty;
     CopyChoicesIntoRecord();
     UnitProperty record = unitProperty;
-    record.id = *id;
     record.initialHealthPoint = kNewHealth;
     record.initialEnergy = kNewEnergy;
     record.healthPoint = kNewHealth;
@@ -149,32 +110,15 @@ void UnitCreatingPanel::Event_Click_Create() {
     record.infected = record.speak = record.sex = record.endLife = false;
     record.dead = record.maturity = record.isHost = record.initialized = false;
 
-    try {
-        UnitDataManager::CreateUnitData(path, record);
-    } catch (const std::exception& e) {
-        engine::Log::Debug(fmt::format("designer: {} could not be written: {}", fileName, e.what()));
+    const NewDesignStore::Outcome stored =
+        NewDesignStore::Store(record, engine::AppFolders::PrivateDataFolder(), library->XmlConfigPath);
+    if (!stored) {
         unitProperty = before;
         ShowFailure("designer_save_failed", "The design could not be saved.");
         return;
     }
-    try {
-        UnitDataManager::RegistUnitInXml(library->XmlConfigPath, fileName, *id);
-        if (!UnitDataManager::ExistsID(library->XmlConfigPath, *id))
-            throw std::runtime_error("the index entry was not added");
-    } catch (const std::exception& e) {
-        engine::Log::Debug(fmt::format("designer: {} could not be indexed: {}", fileName, e.what()));
-        try {
-            UnitDataManager::DeleteUnitData(path);
-        } catch (const std::exception& undo) {
-            engine::Log::Debug(fmt::format("designer: the unindexed file stays: {}", undo.what()));
-        }
-        unitProperty = before;
-        ShowFailure("designer_save_failed", "The design could not be saved.");
-        return;
-    }
+    // The store has raised the local data version already.
     unitProperty = record;
-    engine::Log::Debug(fmt::format("unitFile:{} saved!", fileName));
-    UpdateCloudUnitData(unitProperty, false);
     ReturnToLibrary();
 }
 
@@ -291,9 +235,7 @@ void UnitCreatingPanel::Event_Click_DeleteConfirm() {
 }
 
 void UnitCreatingPanel::UpdateCloudUnitData(const UnitProperty&, bool) {
-    DataCenter::localVersion = engine::Preferences::GetInt(DataCenter::versionKey, 0);
-    DataCenter::localVersion += 1;
-    engine::Preferences::SetInt(DataCenter::versionKey, DataCenter::localVersion);
+    NewDesignStore::RaiseLocalVersion();
 }
 
 void UnitCreatingPanel::HideCreatingPanel() {

@@ -63,6 +63,10 @@ struct DesignerValues {
     /// Width the rows are built at; the panel fits them to the list when it first opens.
     static constexpr float buildRowWidth = 1000.0f;
     static constexpr int fontSize = 40;
+    /// The share row: the button and its hint on the left, the code's field on the right.
+    static constexpr float shareRowHeight = 200.0f;
+    static constexpr int shareCodeFontSize = 26;
+    static constexpr int shareHintFontSize = 24;
 
     // ---- colours ----
     static constexpr Color panel{0.06f, 0.09f, 0.13f, 1.0f};
@@ -402,6 +406,22 @@ void BuildRows(UnitCreatingPanel& p, engine::Transform& panel, V::Shape shape, L
     p.text_metabolism = traits[6];
     p.text_weakness = traits[7];
     p.text_maturityAge = traits[8];
+
+    RectTransform* shareRow = rows.Row("item_property_share", V::shareRowHeight, V::row);
+    p.item_property_share = &shareRow->GetGameObject();
+    p.BTN_Share = MakeButton(*shareRow, "BTN_Share", "share", Span(0.02f, 0.3f, 0.45f, 0.92f), V::button);
+    labels.Bind(Caption(p.BTN_Share.Get()), "designer_share")->SetColor(Color::Black());
+    p.Text_ShareHint = UiFactory::Label(*shareRow, "Text_ShareHint", "", Span(0.02f, 0.3f, 0.04f, 0.42f),
+                                        V::shareHintFontSize);
+    labels.Bind(p.Text_ShareHint.Get(), "designer_share_copied");
+    p.Text_ShareHint->GetGameObject().SetActive(false);
+    p.Input_ShareCode = UiFactory::InputField(*shareRow, "Input_ShareCode", Span(0.32f, 0.98f, 0.06f, 0.94f));
+    if (engine::Text* code = p.Input_ShareCode->TextComponent()) {
+        code->SetFontSize(V::shareCodeFontSize);
+        code->SetAlignment(engine::TextAnchor::MiddleLeft);
+    }
+    p.Input_ShareCode->GetGameObject().SetActive(false);
+    shareRow->GetGameObject().SetActive(false);
 
     RectTransform* deleteRow = rows.Row("item_property_delete", V::rowHeight, V::panel);
     p.item_property_delete = &deleteRow->GetGameObject();

@@ -29,6 +29,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -36,6 +37,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiFactory.h"
+#include "library/DesignImport.h"
 #include "library/LibraryItem.h"
 #include "library/LibraryManager.h"
 #include "library/LibraryStart.h"
@@ -98,10 +100,20 @@ constexpr float kGridBlockTablet = 1660.0f;
 // ---- header, bar and panels ----
 constexpr int kTitleFontSize = 64;
 constexpr int kButtonFontSize = 40;
+constexpr int kBarFontSize = 34;  // four to a bar, "Environment" included
+/// The button bar's slots, equal shares of its width: Environment, Import, New, Select
+/// (Cancel and Play take the last two while designs are being picked).
+constexpr int kBarSlots = 4;
 constexpr float kEnvPanelWidth = 820.0f;
 constexpr float kEnvPanelHeight = 700.0f;
 /// Population caps a player may choose for a run; the first is the dish's own.
 constexpr int kPopulationCaps[] = {150, 500, 1000, 2000};
+// The import panel: a title, the field a code is pasted into, a message line, two buttons.
+constexpr float kImportPanelWidth = 820.0f;
+constexpr float kImportPanelHeight = 560.0f;
+constexpr float kImportFieldHeight = 170.0f;
+constexpr int kImportFieldFontSize = 30;
+constexpr int kImportMessageFontSize = 28;
 constexpr float kSettingsWidth = 760.0f;
 constexpr float kSettingsHeight = 1100.0f;
 constexpr float kSettingsButtonHeight = 120.0f;
@@ -116,16 +128,15 @@ struct Layout {
     float bottomInset;   // home bar
     float headerHeight;  // HeadArea, below the top inset
     float barHeight;     // the button bar at the bottom
-    float buttonWidth;
     float buttonGap;
 };
 
 Layout LayoutFor(DeviceType device) {
     switch (device) {
-        case DeviceType::iphonex: return {110.0f, 70.0f, 150.0f, 150.0f, 250.0f, 14.0f};
-        case DeviceType::ipad: return {40.0f, 30.0f, 150.0f, 150.0f, 300.0f, 30.0f};
+        case DeviceType::iphonex: return {110.0f, 70.0f, 150.0f, 150.0f, 14.0f};
+        case DeviceType::ipad: return {40.0f, 30.0f, 150.0f, 150.0f, 30.0f};
         // A phone's header sits at the very top and the view starts 256 below it.
-        default: return {0.0f, 20.0f, 256.0f, 150.0f, 300.0f, 24.0f};
+        default: return {0.0f, 20.0f, 256.0f, 150.0f, 24.0f};
     }
 }
 
@@ -315,21 +326,65 @@ void BuildView(LibraryManager& lm, engine::Transform& panel, const Layout& l) {
     lm.rawImage_lib = raw;
 }
 
-void BuildButtonBar(LibraryManager& lm, engine::Transform& panel, const Layout& l) {
+void BuildButtonBar(LibraryManager& lm, DesignImport& import, engine::Transform& panel,
+                    const Layout& l) {
     engine::Image* bar =
         UiFactory::Panel(panel, "ButtonBar", BottomBand(0, l.bottomInset + l.barHeight), kBarColor);
     const float y = l.bottomInset * 0.5f;
-    const float w = l.buttonWidth;
-    const float step = w + l.buttonGap;
-    auto at = [&](float slot) { return UiPlace::At(slot * step, y, w, l.barHeight - 30.0f); };
+    // Equal shares of the bar's width, so four buttons fit every screen shape.
+    auto at = [&](int slot) {
+        UiPlace p;
+        p.anchorMin = {static_cast<float>(slot) / kBarSlots, 0.5f};
+        p.anchorMax = {static_cast<float>(slot + 1) / kBarSlots, 0.5f};
+        p.position = {0.0f, y};
+        p.size = {-l.buttonGap, l.barHeight - 30.0f};
+        return p;
+    };
     engine::Transform& t = bar->GetTransform();
-    // Normal mode: Env, New, Select (Dish and Settings sit in the header's corner).
-    lm.BTN_Env = KeyedButton(lm, t, "BTN_Env", "ui_environment", "Environment", at(-1), kButtonColor);
-    lm.BTN_Add = KeyedButton(lm, t, "BTN_Add", "ui_create", "New", at(0), kButtonColor);
-    lm.BTN_Select = KeyedButton(lm, t, "BTN_Select", "library_select", "Select", at(1), kPlayColor);
+    // Normal mode: Env, Import, New, Select (Dish and Settings sit in the header's corner).
+    lm.BTN_Env = KeyedButton(lm, t, "BTN_Env", "ui_environment", "Environment", at(0), kButtonColor);
+    import.BTN_Import = KeyedButton(lm, t, "BTN_Import", "library_import", "Import", at(1), kButtonColor);
+    lm.BTN_Add = KeyedButton(lm, t, "BTN_Add", "ui_create", "New", at(2), kButtonColor);
+    lm.BTN_Select = KeyedButton(lm, t, "BTN_Select", "library_select", "Select", at(3), kPlayColor);
     // Selection mode: Cancel and Play take the places of New and Select.
-    lm.BTN_Cancel = KeyedButton(lm, t, "BTN_Cancel", "ui_cancel", "Cancel", at(0), kCancelColor);
-    lm.BTN_Play = KeyedButton(lm, t, "BTN_Play", "ui_play", "Play", at(1), kPlayColor);
+    lm.BTN_Cancel = KeyedButton(lm, t, "BTN_Cancel", "ui_cancel", "Cancel", at(2), kCancelColor);
+    lm.BTN_Play = KeyedButton(lm, t, "BTN_Play", "ui_play", "Play", at(3), kPlayColor);
+    for (engine::Button* b : {lm.BTN_Env.Get(), import.BTN_Import.Get(), lm.BTN_Add.Get(),
+                              lm.BTN_Select.Get(), lm.BTN_Cancel.Get(), lm.BTN_Play.Get()})
+        if (engine::Text* c = Caption(b)) c->SetFontSize(kBarFontSize);
+}
+
+void BuildImportPanel(LibraryManager& lm, DesignImport& import, engine::Transform& panel,
+                      const Layout& l) {
+    UiPlace place;
+    place.anchorMin = place.anchorMax = {0.5f, 0.0f};
+    place.pivot = {0.5f, 0.0f};
+    place.position = {0.0f, l.bottomInset + l.barHeight + 20.0f};
+    place.size = {kImportPanelWidth, kImportPanelHeight};
+    engine::Image* box = UiFactory::Panel(panel, "ImportPanel", place, kPanelColor);
+    box->SetShape(engine::Image::Shape::RoundedRectangle);
+    engine::Transform& t = box->GetTransform();
+    KeyedLabel(lm, t, "ImportTitle", "library_import_title", "Paste a design code",
+               UiPlace::TopLeft(40, 20, kImportPanelWidth - 80, 80), 40, engine::TextAnchor::MiddleLeft);
+    engine::InputField* field = UiFactory::InputField(
+        t, "Input_Code", UiPlace::TopLeft(40, 110, kImportPanelWidth - 80, kImportFieldHeight));
+    if (engine::Text* text = field->TextComponent()) {
+        text->SetFontSize(kImportFieldFontSize);
+        text->SetAlignment(engine::TextAnchor::MiddleLeft);
+    }
+    engine::Text* message = UiFactory::Label(
+        t, "Text_ImportMessage", "", UiPlace::TopLeft(40, 290, kImportPanelWidth - 80, 120),
+        kImportMessageFontSize, engine::TextAnchor::MiddleLeft);
+    message->SetColor(kNoticeColor);
+    message->GetGameObject().SetActive(false);
+    const float half = (kImportPanelWidth - 120) / 2;
+    import.BTN_ImportConfirm = KeyedButton(lm, t, "BTN_ImportConfirm", "library_import_confirm",
+                                           "Import", UiPlace::TopLeft(40, 430, half, 100), kPlayColor);
+    import.BTN_ImportClose = KeyedButton(lm, t, "BTN_ImportClose", "ui_close", "Close",
+                                         UiPlace::TopLeft(80 + half, 430, half, 100), kCancelColor);
+    import.importPanel = &box->GetGameObject();
+    import.Input_Code = field;
+    import.Text_ImportMessage = message;
 }
 
 void BuildHeaderButtons(LibraryManager& lm, const Layout& l) {
@@ -505,8 +560,10 @@ void BuildLibraryScene(engine::Scene& scene, const LibraryStartOptions& start) {
     BuildView(*lm, *panel, layout);
     BuildHeader(*lm, *panel, layout);
     BuildHeaderButtons(*lm, layout);
-    BuildButtonBar(*lm, *panel, layout);
+    auto* import = controller->AddComponent<DesignImport>();
+    BuildButtonBar(*lm, *import, *panel, layout);
     BuildEnvironmentPanel(*lm, *panel, layout);
+    BuildImportPanel(*lm, *import, *panel, layout);
     BuildGrid(*lm, *canvases.render, card);
     BuildDesigner(*lm, scene, root, device);
     BuildSettingsPanel(*lm, root, *controller);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Clipboard.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -51,9 +52,20 @@ void RumbleImpact(HapticImpact strength) {
     }
 }
 
+void SetSystemClipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+
+std::string GetSystemClipboard() {
+    char* text = SDL_GetClipboardText();
+    if (!text) return {};
+    std::string out(text);
+    SDL_free(text);
+    return out;
+}
+
 }  // namespace
 
 SdlPlatform::~SdlPlatform() {
+    Clipboard::SetBackend(nullptr, nullptr);
     Haptics::SetRumbleHandler(nullptr);
     if (haptic) SDL_HapticClose(haptic);
     if (controller) SDL_GameControllerClose(controller);
@@ -120,6 +132,7 @@ bool SdlPlatform::Open(const std::string& title, int width, int height, bool vsy
         }
     }
     if (controller || haptic) Haptics::SetRumbleHandler(&RumbleImpact);
+    Clipboard::SetBackend(&SetSystemClipboard, &GetSystemClipboard);
     UpdateScreenSaver();
     return true;
 }
@@ -221,6 +234,14 @@ bool SdlPlatform::PumpEvents(InputSource& input, float dt) {
                     InputEvent r;
                     r.type = InputEvent::Type::Return;
                     input.Push(r);
+                } else if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) &&
+                           textInputOn) {
+                    // Paste: the clipboard's text arrives as typed text, one line of it.
+                    std::string text = Clipboard::GetText();
+                    text.erase(std::remove_if(text.begin(), text.end(),
+                                              [](char c) { return c == '\n' || c == '\r'; }),
+                               text.end());
+                    if (!text.empty()) input.Push(InputEvent::TextInput(text));
                 } else if (auto key = ShortcutKey(e.key.keysym.sym); key && !e.key.repeat) {
                     input.Push(InputEvent::KeyPress(*key));
                 }

@@ -1,0 +1,130 @@
+#include "library/DesignImport.h"
+
+#include <fmt/format.h>
+
+#include <exception>
+
+#include "designer/NewDesignStore.h"
+#include "engine/core/AppFolders.h"
+#include "engine/core/Device.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "library/LibraryManager.h"
+#include "library/LibraryStart.h"
+#include "library/ShareCode.h"
+#include "library/UnitDataManager.h"
+#include "localisation/LanguageManager.h"
+
+namespace petri {
+
+namespace {
+
+std::string Localised(const char* key, const char* fallback) {
+    return LanguageManager::CheckLanguageKey(key) ? LanguageManager::GetTextByKey(key)
+                                                  : std::string(fallback);
+}
+
+}  // namespace
+
+void DesignImport::Start() {
+    const std::pair<engine::Handle<engine::Button>&, void (DesignImport::*)()> wiring[] = {
+        {BTN_Import, &DesignImport::Event_Click_Import},
+        {BTN_ImportConfirm, &DesignImport::Event_Click_ImportConfirm},
+        {BTN_ImportClose, &DesignImport::Event_Click_ImportClose},
+    };
+    for (const auto& [button, handler] : wiring)
+        if (button) button->onClick.AddListener([this, h = handler] { (this->*h)(); });
+    if (importPanel) importPanel->SetActive(false);
+}
+
+void DesignImport::Event_Click_Import() {
+    if (!importPanel) return;
+    if (importPanel->IsActiveSelf()) {
+        Event_Click_ImportClose();
+        return;
+    }
+    // One panel over the grid at a time.
+    LibraryManager* library = LibraryManager::Instance;
+    if (library && library->EnvironmentPanel && library->EnvironmentPanel->IsActiveSelf())
+        library->Event_Click_Env();
+    if (Input_Code) Input_Code->SetTextWithoutNotify("");
+    if (Text_ImportMessage) Text_ImportMessage->GetGameObject().SetActive(false);
+    importPanel->SetActive(true);
+    engine::Haptics::Impact(engine::HapticImpact::Light);
+}
+
+void DesignImport::Event_Click_ImportClose() {
+    if (Input_Code) Input_Code->DeactivateInputField();
+    if (importPanel) importPanel->SetActive(false);
+}
+
+void DesignImport::Event_Click_ImportConfirm() {
+    LibraryManager* library = LibraryManager::Instance;
+    if (!library || !Input_Code) return;
+    const Outcome outcome = ImportCode(Input_Code->GetText(), library->UnitDataPath, library->XmlConfigPath);
+    if (!outcome) {
+        ShowMessage(fmt::format("{} {}", Localised("library_import_failed", "This code cannot be used:"),
+                                outcome.error));
+        engine::Haptics::Impact(engine::HapticImpact::Heavy);
+        return;
+    }
+    Event_Click_ImportClose();
+    library->LoadUnit();
+    engine::Haptics::Impact(engine::HapticImpact::Medium);
+}
+
+void DesignImport::ShowMessage(const std::string& text) {
+    if (!Text_ImportMessage) return;
+    Text_ImportMessage->SetText(text);
+    Text_ImportMessage->GetGameObject().SetActive(true);
+}
+
+DesignImport::Outcome DesignImport::ImportCode(const std::string& code, const std::string& folder,
+                                               const std::string& indexPath) {
+    Outcome out;
+    auto decoded = ShareCode::Decode(code);
+    if (!decoded) {
+        out.error = decoded.error;
+        return out;
+    }
+    UnitProperty design = *decoded.value;
+    const NewDesignStore::Outcome stored = NewDesignStore::Store(design, folder, indexPath);
+    if (!stored) {
+        out.error = fmt::format("the design could not be saved ({})", stored.error);
+        return out;
+    }
+    out.id = stored.id;
+    return out;
+}
+
+std::optional<UnitProperty> DesignImport::FindDesign(const std::string& id, const std::string& folder,
+                                                     const std::string& indexPath, std::string& error) {
+    if (!UnitDataManager::IsUnitId(id)) {
+        error = fmt::format("\"{}\" is not a design id (decimal digits)", id);
+        return std::nullopt;
+    }
+    bool indexed = false;
+    try {
+        indexed = UnitDataManager::ExistsData(indexPath) && UnitDataManager::ExistsID(indexPath, id);
+    } catch (const std::exception& e) {
+        error = fmt::format("the library index cannot be read: {}", e.what());
+        return std::nullopt;
+    }
+    if (indexed) {
+        const auto path = UnitDataManager::UnitFilePath(folder, "unit_" + id);
+        try {
+            if (path) return UnitDataManager::LoadUnitData(*path);
+        } catch (const std::exception& e) {
+            error = fmt::format("the design {} cannot be read: {}", id, e.what());
+            return std::nullopt;
+        }
+    }
+    for (const UnitProperty& up : LibraryStart::LoadDefaultDesigns())
+        if (up.id == id) return up;
+    error = fmt::format("no stored or default design has the id {}", id);
+    return std::nullopt;
+}
+
+}  // namespace petri
