@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/physics/TreeBalance.h"
@@ -105,7 +106,10 @@ TEST_P(TreeBalanceTest, ShortensTheTreeAndKeepsEveryQueryAndItsOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rings, TreeBalanceTest,
-                         ::testing::Values(Ring{1}, Ring{2}, Ring{3}, Ring{50}, Ring{257}));
+                         ::testing::Values(Ring{1}, Ring{2}, Ring{3}, Ring{50}, Ring{257}),
+                         [](const ::testing::TestParamInfo<Ring>& info) {
+                             return "Segments" + std::to_string(info.param.segments);
+                         });
 
 TEST(TreeBalance, LeavesAnAlreadyBalancedTreeAlone) {
     btDbvt tree;
