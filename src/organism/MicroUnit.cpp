@@ -114,7 +114,10 @@ void MicroUnit::MoveUnit() {
     MicroBehaviour* mb = microBehaviour.Get();
     engine::Rigidbody* body = Body();
     if (!mb || !body) return;
-    up = mb->unitProperty;
+    // Read the organism's live record in place: steering only looks at two of its fields,
+    // and copying the whole record (names, lists) for every unit every frame cost more
+    // than the steering itself.
+    const UnitProperty& up = mb->unitProperty;
     if (up.moveType == UnitMoveType::Biology) {
         HuntBySmell();
         return;

@@ -41,8 +41,6 @@ public:
     engine::Vec3 angularVelocityBeforePause{0.0f};
     /// A Dark unit is inside the lit zone.
     bool inLight = false;
-    /// Copy of the organism's live record, refreshed at each steering step.
-    UnitProperty up;
     /// Smell-search period in frames, 30..59; differs between units to spread the queries.
     std::int32_t frameOff = 30;
     /// Hits of the last smell search.

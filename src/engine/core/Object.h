@@ -24,11 +24,29 @@ public:
     std::uint32_t Generation() const { return generation; }
 
     /// The live object in `slot` if its generation still matches, else null.
-    static Object* Lookup(std::uint32_t slot, std::uint32_t generation);
+    static Object* Lookup(std::uint32_t slot, std::uint32_t generation) {
+        // Inline: every handle read comes here, tens of thousands of times a frame.
+        if (slot >= slotTable.entries.size()) return nullptr;
+        const SlotEntry& e = slotTable.entries[slot];
+        return e.generation == generation ? e.object : nullptr;
+    }
     /// Number of live engine objects (for leak checks in tests).
     static std::size_t LiveCount();
 
 private:
+    struct SlotEntry {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    struct SlotTable {
+        std::vector<SlotEntry> entries;
+        std::vector<std::uint32_t> freeSlots;
+        std::size_t live = 0;
+    };
+    // The process-wide slot table; constant-initialised (see Object.cpp), so it exists
+    // before any object can be made and no read needs a first-use check.
+    static SlotTable slotTable;
+
     std::uint32_t slot = 0;
     std::uint32_t generation = 0;
 };

@@ -14,6 +14,7 @@
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TreeBalance.h"
 
 namespace petri::engine {
 namespace {
@@ -468,6 +469,7 @@ void PhysicsWorld::FixedStep(float fixedDt) {
     SyncBeforeStep();
     TestEnclosures(fixedDt);
     world->stepSimulation(fixedDt, 0, fixedDt);
+    BalanceFixedSet();
     ++steps;
     PullAfterStep(fixedDt);
     events.clear();
@@ -739,6 +741,18 @@ void PhysicsWorld::PullAfterStep(float dt) {
     // body by at most its final speed times the step from where the box starts.
     broadphaseSlack = std::sqrt(fastest) * dt + 0.01f;
     aabbsStale = true;
+}
+
+void PhysicsWorld::BalanceFixedSet() {
+    // Only once Bullet has finished its own reshuffling of newly fixed proxies and the set
+    // has changed since it was last balanced; the depth check walks the whole set.
+    auto& bp = static_cast<btDbvtBroadphase&>(*broadphase);
+    btDbvt& fixed = bp.m_sets[1];
+    if (bp.m_fixedleft > 0 || (fixed.m_root == balancedFixedRoot && fixed.m_leaves == balancedFixedLeaves))
+        return;
+    BalanceKeepingLeafOrder(fixed);
+    balancedFixedRoot = fixed.m_root;
+    balancedFixedLeaves = fixed.m_leaves;
 }
 
 void PhysicsWorld::RefreshAabbs() {

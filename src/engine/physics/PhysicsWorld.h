@@ -98,6 +98,8 @@ private:
     void ResizeOrRebuild(Collider& c, const Vec3& scale);
     void PushPose(Collider& c, bool teleported);
     void RefreshAabbs();
+    /// Keeps the broadphase's set of resting proxies a balanced tree (see TreeBalance.h).
+    void BalanceFixedSet();
     /// Drops every tracked pair of `c` without events, its enclosing-volume memberships
     /// included (and, for a volume, every collider's membership in it).
     void ForgetPairs(Collider& c);
@@ -143,6 +145,9 @@ private:
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     // How far any dynamic body may be from its broadphase box after the last step.
     float broadphaseSlack = 0.0f;
+    // The resting set as it was when last balanced; a change makes the next step look again.
+    const void* balancedFixedRoot = nullptr;
+    int balancedFixedLeaves = 0;
     bool aabbsStale = false;
     std::uint64_t steps = 0;
 };
