@@ -37,7 +37,7 @@ play: game
 # Sixty simulated seconds of the default designs in the dish, one line a second: the
 # library ticks the first four default designs and presses Play.
 demo: game
-	./$(BUILD)/petri --headless --designs all --frames 3602
+	./$(BUILD)/petri --headless --designs all --frames 3610
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
