@@ -33,8 +33,6 @@ using engine::Vec3;
 
 namespace {
 
-// Models of a strip stand this far apart along the strip's x axis.
-constexpr float kModelSpacing = 4.0f;
 constexpr float kStripTweenSeconds = 0.2f;
 
 // Steps a whole-enumeration cycle: the next value, or the first after the last.

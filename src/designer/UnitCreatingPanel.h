@@ -260,6 +260,13 @@ public:
     /// Seconds the delete button waits in its confirm state.
     static constexpr float kDeleteConfirmSeconds = 3.0f;
 
+    /// Models of a strip (and of the library's carousels) stand this far apart along x.
+    static constexpr float kModelSpacing = 4.0f;
+    /// Gives `up` the base traits every new design starts from (the player never sets them
+    /// in the designer): health, energy, attack, poison, immunity, metabolism, weakness
+    /// and maturity age.
+    static void ApplyBaseTraits(UnitProperty& up);
+
 private:
     // The pointer of one frame, as TouchControl and MouseControl each read it.
     struct PointerFrame {
@@ -294,6 +301,8 @@ private:
 
     void ApplyEmptyNameRule();
     void CopyChoicesIntoRecord();
+    /// The choice buttons' positions from the current choices.
+    void SyncChoiceIndices();
     void StoreEdit(bool fromBack);
     void ShowFailure(const std::string& key, const char* fallback);
     void ClearFailure();

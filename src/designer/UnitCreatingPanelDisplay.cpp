@@ -24,8 +24,6 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kModelSpacing = 4.0f;
-
 // A new design's base traits; the player never sets them in the designer.
 constexpr float kBaseHealth = 50.0f;
 constexpr float kBaseEnergy = 50.0f;
@@ -68,6 +66,29 @@ std::string DashForNone(E value, E none) {
 }
 
 }  // namespace
+
+void UnitCreatingPanel::ApplyBaseTraits(UnitProperty& up) {
+    up.healthPoint = kBaseHealth;
+    up.energy = kBaseEnergy;
+    up.attackPoint = kBaseAttack;
+    up.poisoningPoint = kBasePoisoningPoint;
+    up.poisoningTime = kBasePoisoningTime;
+    up.immunity = kBaseImmunity;
+    up.metabolism = kBaseMetabolism;
+    up.weakness = kBaseWeakness;
+    up.maturityAge = kBaseMaturityAge;
+}
+
+void UnitCreatingPanel::SyncChoiceIndices() {
+    typeIndex = EnumNumber(type);
+    moveTypeIndex = EnumNumber(moveType);
+    smellTypeIndex = EnumNumber(smellType);
+    huntTypeIndex = EnumNumber(huntType);
+    messageTypeIndex = EnumNumber(messageType);
+    energyTypeIndex = EnumNumber(energyType);
+    attackTypeIndex = PositionIn(AllowedAttacks(), attackType);
+    splitTypeIndex = PositionIn(AllowedReproductions(), splitType);
+}
 
 void UnitCreatingPanel::CommonOpening() {
     InitialData();
@@ -184,27 +205,12 @@ void UnitCreatingPanel::InitialCreatingPanel() {
     up.energyType = energyType;
     up.splitType = splitType;
     up.size = currentSize;
-    up.healthPoint = kBaseHealth;
-    up.energy = kBaseEnergy;
-    up.attackPoint = kBaseAttack;
-    up.poisoningPoint = kBasePoisoningPoint;
-    up.poisoningTime = kBasePoisoningTime;
-    up.immunity = kBaseImmunity;
-    up.metabolism = kBaseMetabolism;
-    up.weakness = kBaseWeakness;
-    up.maturityAge = kBaseMaturityAge;
+    ApplyBaseTraits(up);
     up.maxSpeed = currentSpeed;
     up.unitIndex = UnitIndex;
     unitProperty = up;
 
-    typeIndex = EnumNumber(type);
-    moveTypeIndex = EnumNumber(moveType);
-    smellTypeIndex = EnumNumber(smellType);
-    huntTypeIndex = EnumNumber(huntType);
-    messageTypeIndex = EnumNumber(messageType);
-    energyTypeIndex = EnumNumber(energyType);
-    attackTypeIndex = PositionIn(AllowedAttacks(), attackType);
-    splitTypeIndex = PositionIn(AllowedReproductions(), splitType);
+    SyncChoiceIndices();
 
     ShowSizeAndSpeed();
     SwitchUnitPropertyUI(unitProperty.type);
@@ -263,14 +269,7 @@ void UnitCreatingPanel::ShowUnitProperty(const UnitProperty& up) {
     }
     currentTrigger = TriggerSlide;
 
-    typeIndex = EnumNumber(type);
-    moveTypeIndex = EnumNumber(moveType);
-    smellTypeIndex = EnumNumber(smellType);
-    huntTypeIndex = EnumNumber(huntType);
-    messageTypeIndex = EnumNumber(messageType);
-    energyTypeIndex = EnumNumber(energyType);
-    attackTypeIndex = PositionIn(AllowedAttacks(), attackType);
-    splitTypeIndex = PositionIn(AllowedReproductions(), splitType);
+    SyncChoiceIndices();
 
     RedrawTitles();
     ShowSignalColours();

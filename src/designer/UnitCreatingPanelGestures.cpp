@@ -30,7 +30,6 @@ constexpr float kArmSeconds = 0.3f;
 constexpr float kTriggerFadeSeconds = 0.1f;
 constexpr float kArmedAlpha = 0.3f;
 constexpr float kSnapDistance = 2.0f;
-constexpr float kModelSpacing = 4.0f;
 constexpr float kSnapSeconds = 0.2f;
 // A haptic tick each time the value has moved this far from the last tick.
 constexpr float kSizeTick = 0.1f;

@@ -36,15 +36,6 @@ namespace {
 constexpr float kSlideSeconds = 0.2f;
 
 constexpr float kNewMutationRate = 1.0f;
-constexpr float kNewHealth = 50.0f;
-constexpr float kNewEnergy = 50.0f;
-constexpr float kNewAttack = 40.0f;
-constexpr float kNewPoisoningPoint = 10.0f;
-constexpr float kNewPoisoningTime = 3.0f;
-constexpr float kNewImmunity = 20.0f;
-constexpr float kNewMetabolism = 3.0f;
-constexpr float kNewWeakness = 3.0f;
-constexpr float kNewMaturityAge = 10.0f;
 
 std::string UnitPath(const std::string& fileName) {
     return fmt::format("{0}/{1}.json", engine::AppFolders::PrivateDataFolder(), fileName);
@@ -95,17 +86,9 @@ void UnitCreatingPanel::Event_Click_Create() {
     const UnitProperty before = unitProperty;
     CopyChoicesIntoRecord();
     UnitProperty record = unitProperty;
-    record.initialHealthPoint = kNewHealth;
-    record.initialEnergy = kNewEnergy;
-    record.healthPoint = kNewHealth;
-    record.energy = kNewEnergy;
-    record.attackPoint = kNewAttack;
-    record.poisoningPoint = kNewPoisoningPoint;
-    record.poisoningTime = kNewPoisoningTime;
-    record.immunity = kNewImmunity;
-    record.metabolism = kNewMetabolism;
-    record.weakness = kNewWeakness;
-    record.maturityAge = kNewMaturityAge;
+    ApplyBaseTraits(record);
+    record.initialHealthPoint = record.healthPoint;
+    record.initialEnergy = record.energy;
     record.mutationRate = kNewMutationRate;
     record.infected = record.speak = record.sex = record.endLife = false;
     record.dead = record.maturity = record.isHost = record.initialized = false;

@@ -143,7 +143,7 @@ void LibraryManager::InitialLibrary() {
             if (!templates[k]) continue;
             GameObject* model =
                 engine::Instantiate(*templates[k], &carousel.unitModelRoot->GetTransform());
-            model->GetTransform().SetLocalPosition(engine::Vec3(4.0f * static_cast<float>(k), 0, 0));
+            model->GetTransform().SetLocalPosition(engine::Vec3(UnitCreatingPanel::kModelSpacing * static_cast<float>(k), 0, 0));
             carousel.unitModelList.emplace_back(model);
         }
     }

@@ -31,13 +31,16 @@ DeviceType LibraryStart::DeviceTypeForAspect(float aspect, DeviceType previous) 
     return previous;
 }
 
-void LibraryStart::DecideDeviceType() {
+DeviceType LibraryStart::DeviceTypeForScreen() {
     const int height = engine::Device::ScreenHeight();
-    if (height > 0) {
-        const float aspect =
-            static_cast<float>(engine::Device::ScreenWidth()) / static_cast<float>(height);
-        DataCenter::deviceType = DeviceTypeForAspect(aspect, DataCenter::deviceType);
-    }
+    if (height <= 0) return DataCenter::deviceType;
+    const float aspect =
+        static_cast<float>(engine::Device::ScreenWidth()) / static_cast<float>(height);
+    return DeviceTypeForAspect(aspect, DataCenter::deviceType);
+}
+
+void LibraryStart::DecideDeviceType() {
+    DataCenter::deviceType = DeviceTypeForScreen();
     switch (DataCenter::deviceType) {
         case DeviceType::ipad: engine::Log::Debug("ipad"); break;
         case DeviceType::iphonex: engine::Log::Debug("iphoneX"); break;

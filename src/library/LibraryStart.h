@@ -27,8 +27,11 @@ public:
     /// The device class of a screen whose width / height is `aspect`: above 0.7 a tablet,
     /// above 0.5 a phone, above 0.4 a tall phone; narrower screens keep `previous`.
     static DeviceType DeviceTypeForAspect(float aspect, DeviceType previous);
-    /// Sets DataCenter::deviceType from the screen's aspect and logs the class ("ipad",
-    /// "iphoneX" or "iphone"). A screen of unknown size keeps the previous class.
+    /// The class of the current screen (DeviceTypeForAspect of its aspect), without deciding
+    /// it; a screen of unknown size gives DataCenter::deviceType.
+    static DeviceType DeviceTypeForScreen();
+    /// Sets DataCenter::deviceType to DeviceTypeForScreen and logs the class ("ipad",
+    /// "iphoneX" or "iphone").
     static void DecideDeviceType();
 
     /// Replaces the signal colours, tints, fonts and body-model lists with `tables`, and

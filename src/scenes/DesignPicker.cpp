@@ -11,10 +11,6 @@
 
 namespace petri {
 
-namespace {
-constexpr std::size_t kMaxDesigns = 4;
-}
-
 std::vector<std::string> DesignPicker::Ids(const std::string& designs) {
     std::vector<std::string> ids;
     if (designs == "all") {

@@ -2,6 +2,7 @@
 // A run started from the command line: in the library, it ticks the named designs the way
 // a player does (selection mode, then each design's toggle), then presses Play.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ namespace petri {
 
 class DesignPicker : public engine::Component {
 public:
+    /// A run holds at most this many designs.
+    static constexpr std::size_t kMaxDesigns = 4;
     /// "all" (the first four default designs) or comma-separated design ids.
     std::string designs;
 

@@ -14,17 +14,13 @@
 
 namespace petri {
 
-namespace {
-constexpr std::size_t kMaxDesigns = 4;
-}
-
 bool CheckDesignList(const std::string& designList, std::string& error) {
     const std::vector<std::string> ids = DesignPicker::Ids(designList);
     if (ids.empty()) {
         error = "no designs to run";
         return false;
     }
-    if (ids.size() > kMaxDesigns) {
+    if (ids.size() > DesignPicker::kMaxDesigns) {
         error = "a run holds at most 4 designs";
         return false;
     }

@@ -12,11 +12,9 @@
 
 #include <algorithm>
 
-#include "domain/DataCenter.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SynthClips.h"
-#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -527,19 +525,12 @@ void AttachSelectSound(LibraryManager& lm, GameObject& holder) {
     lm.audio_select = select;
 }
 
-DeviceType DeviceForScreen() {
-    const int h = engine::Device::ScreenHeight();
-    if (h <= 0) return DataCenter::deviceType;
-    return LibraryStart::DeviceTypeForAspect(
-        static_cast<float>(engine::Device::ScreenWidth()) / static_cast<float>(h),
-        DataCenter::deviceType);
-}
-
 }  // namespace
 
 void BuildLibraryScene(engine::Scene& scene, const LibraryStartOptions& start) {
     engine::Engine& engine = engine::Engine::Get();
-    const DeviceType device = DeviceForScreen();
+    // The controller decides the shape again when it wakes; the layout needs it first.
+    const DeviceType device = LibraryStart::DeviceTypeForScreen();
     const Layout layout = LayoutFor(device);
     const engine::Template* card = engine.RegisterTemplate("UnitItem", BuildCard);
     const SharedTables tables = LibrarySharedTables(engine);
