@@ -8,6 +8,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "library/MicroSetting.h"
+#include "sandbox/Main.h"
 #include "engine/ui/Toggle.h"
 #include "localisation/LanguageManager.h"
 #include "simulation/GameManager.h"
@@ -137,6 +138,15 @@ TEST_F(Panels, OpeningSettingsHidesTheModelsOnceTheFadeEndsAndClosingShowsThemAt
     EXPECT_TRUE(lm().canvas_lib_render->IsEnabled());
     StepSeconds(0.25f);
     EXPECT_FALSE(Settings().IsActiveSelf());
+}
+
+TEST_F(Panels, TheCellDemoButtonOpensTheDemo) {
+    ASSERT_TRUE(Tap("BTN_Setting"));
+    StepSeconds(0.25f);
+    ASSERT_TRUE(Tap("BTN_Sandbox"));
+    Step(2);
+    EXPECT_EQ(LibraryManager::Instance, nullptr);
+    EXPECT_NE(sandbox::Main::s, nullptr);
 }
 
 TEST_F(Panels, TheCleanButtonDoesNothing) {
