@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/DesignCodeCommands.h"
+#include "TestFolder.h"
 #include "domain/DataCenter.h"
 #include "engine/core/AppFolders.h"
 #include "engine/core/Log.h"
@@ -26,9 +27,7 @@ protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
         DataCenter::ResetToInitialValues();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              (std::string("petri_codes_") + info->name() + "_" + std::to_string(::getpid()));
+        dir = petri::testing::TestFolder("petri_codes_");
         fs::remove_all(dir);
         fs::create_directories(dir);
         engine::AppFolders::SetPrivateDataFolder(dir.string());

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TestFolder.h"
 #include "domain/DataCenter.h"
 #include "engine/services/StandardSystems.h"
 #include "engine/core/AppFolders.h"
@@ -26,9 +27,7 @@ protected:
         engine::Log::SetEcho(false);
         engine::Log::Clear();
         DataCenter::ResetToInitialValues();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              (std::string("petri_designrun_") + info->name() + "_" + std::to_string(::getpid()));
+        dir = petri::testing::TestFolder("petri_designrun_");
         fs::remove_all(dir);
         fs::create_directories(dir);
         engine::AppFolders::SetPrivateDataFolder(dir.string());

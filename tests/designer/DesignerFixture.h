@@ -15,6 +15,7 @@
 
 #include "designer/DesignClock.h"
 #include "designer/UnitCreatingPanel.h"
+#include "TestFolder.h"
 #include "domain/DataCenter.h"
 #include "engine/services/StandardSystems.h"
 #include "engine/core/AppFolders.h"
@@ -117,9 +118,7 @@ protected:
         engine::Haptics::ClearRecord();
         // New design ids come from a clock of the test's own, never the wall clock.
         UseSteppingClock({2019, 3, 7, 9, 5, 3, 42});
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("petri-designer-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir = petri::testing::TestFolder("petri-designer-");
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         engine::AppFolders::SetPrivateDataFolder(dataDir.string());

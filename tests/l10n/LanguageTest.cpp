@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 
+#include "TestFolder.h"
 #include "domain/DataCenter.h"
 #include "engine/core/AppFolders.h"
 #include "engine/core/Device.h"
@@ -34,9 +35,7 @@ protected:
         engine::Log::Clear();
         DataCenter::ResetToInitialValues();
         engine::Device::Reset();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              (std::string("petri_l10n_") + info->name() + "_" + std::to_string(::getpid()));
+        dir = petri::testing::TestFolder("petri_l10n_");
         fs::remove_all(dir);
         fs::create_directories(dir / "Resources" / "LanguagesData");
         engine::AppFolders::SetPrivateDataFolder(dir.string());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFolder.h"
 #include "domain/DataCenter.h"
 #include "engine/services/StandardSystems.h"
 #include "engine/core/AppFolders.h"
@@ -44,9 +45,7 @@ protected:
         engine::Device::Reset();
         engine::Device::SetScreenSize(1080, 1920);
         engine::Haptics::ClearRecord();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("petri-lib-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir = petri::testing::TestFolder("petri-lib-");
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         engine::AppFolders::SetPrivateDataFolder(dataDir.string());

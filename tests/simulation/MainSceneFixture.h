@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFolder.h"
 #include "domain/DataCenter.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/AppFolders.h"
@@ -76,9 +77,7 @@ protected:
         DataCenter::ResetToInitialValues();
         engine::Device::Reset();
         engine::Haptics::ClearRecord();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("petri-sim-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir = petri::testing::TestFolder("petri-sim-");
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         engine::AppFolders::SetPrivateDataFolder(dataDir.string());
