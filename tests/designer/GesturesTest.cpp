@@ -81,6 +81,7 @@ struct SizeSlide {
     float dx;
     const char* shown;
 };
+void PrintTo(const SizeSlide& c, std::ostream* os) { *os << "slide " << c.dx << " px shows " << c.shown; }
 
 class SizeSlideBounds : public Gestures, public ::testing::WithParamInterface<SizeSlide> {};
 
@@ -155,6 +156,7 @@ struct StripDrag {
     float dxPixels;  // with 0.5 units per pixel
     int endIndex;
 };
+void PrintTo(const StripDrag& c, std::ostream* os) { *os << "model " << c.startIndex << " dragged " << c.dxPixels << " px ends at " << c.endIndex; }
 
 class StripSnap : public Gestures, public ::testing::WithParamInterface<StripDrag> {};
 

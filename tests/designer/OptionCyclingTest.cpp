@@ -120,6 +120,7 @@ struct FirstPress {
     Reproduction storedSplit;
     Reproduction nextSplit;
 };
+void PrintTo(const FirstPress& c, std::ostream* os) { *os << "stored " << EnumName(c.storedAttack) << " and " << EnumName(c.storedSplit); }
 
 class FirstPressAfterShowing : public DesignerTest,
                                public ::testing::WithParamInterface<FirstPress> {};
@@ -194,6 +195,7 @@ struct TypedValue {
     const char* shown;
     float value;
 };
+void PrintTo(const TypedValue& c, std::ostream* os) { *os << "typed " << c.typed; }
 
 class TypedSize : public DesignerTest, public ::testing::WithParamInterface<TypedValue> {};
 

@@ -16,6 +16,7 @@ struct ScreenShape {
     DeviceType device;
     float rowWidthFraction;
 };
+void PrintTo(const ScreenShape& c, std::ostream* os) { *os << c.name; }
 
 class PanelLayout : public DesignerTest, public ::testing::WithParamInterface<ScreenShape> {
 protected:

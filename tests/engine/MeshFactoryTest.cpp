@@ -125,6 +125,7 @@ struct LightShape {
     const char* name;
     std::function<std::shared_ptr<const Mesh>()> make;
 };
+void PrintTo(const LightShape& c, std::ostream* os) { *os << c.name; }
 
 class LighterVersionTest : public ::testing::TestWithParam<LightShape> {};
 

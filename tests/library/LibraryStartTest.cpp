@@ -43,6 +43,7 @@ struct ShapeCase {
     float match;
     int columns;
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class ScreenShape : public LibrarySceneTest, public ::testing::WithParamInterface<ShapeCase> {};
 
@@ -94,6 +95,7 @@ struct MarginCase {
     float viewWidth;
     int margin;
 };
+void PrintTo(const MarginCase& c, std::ostream* os) { *os << c.name; }
 
 class GridMargin : public LibrarySceneTest, public ::testing::WithParamInterface<MarginCase> {};
 

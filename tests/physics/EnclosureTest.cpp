@@ -18,6 +18,7 @@ struct Scenario {
     const char* name;
     Twist twist;
 };
+void PrintTo(const Scenario& c, std::ostream* os) { *os << c.name; }
 
 class EnclosureTest : public PhysicsTest, public ::testing::WithParamInterface<Scenario> {
 protected:

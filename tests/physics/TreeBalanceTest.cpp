@@ -43,6 +43,7 @@ void ExpectWellFormed(const btDbvtNode* node) {
 struct Ring {
     int segments;
 };
+void PrintTo(const Ring& c, std::ostream* os) { *os << c.segments << " segments"; }
 
 class TreeBalanceTest : public ::testing::TestWithParam<Ring> {
 protected:

@@ -16,6 +16,7 @@ struct InfectionCase {
     float chance;
     bool infected;
 };
+void PrintTo(const InfectionCase& c, std::ostream* os) { *os << c.name; }
 
 class Infection : public CellDish, public ::testing::WithParamInterface<InfectionCase> {};
 
@@ -69,6 +70,7 @@ struct EatCase {
     float preyHeight;
     bool eaten;
 };
+void PrintTo(const EatCase& c, std::ostream* os) { *os << c.name; }
 
 class Eating : public CellDish, public ::testing::WithParamInterface<EatCase> {};
 

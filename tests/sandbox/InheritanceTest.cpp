@@ -16,6 +16,7 @@ struct PickCase {
     Inheritance blend;
     Inheritance scale;
 };
+void PrintTo(const PickCase& c, std::ostream* os) { *os << "draw " << c.draw; }
 
 class InheritancePick : public ::testing::TestWithParam<PickCase> {};
 

@@ -77,6 +77,7 @@ struct LitterCase {
     Vec2 birthRate;
     std::size_t children;
 };
+void PrintTo(const LitterCase& c, std::ostream* os) { *os << c.name; }
 
 class Litter : public CellDish, public ::testing::WithParamInterface<LitterCase> {};
 
@@ -104,6 +105,7 @@ struct BlockCase {
     const char* name;
     void (*prepare)(Cell& male, Cell& female);
 };
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
 
 class MatingBlocked : public CellDish, public ::testing::WithParamInterface<BlockCase> {};
 

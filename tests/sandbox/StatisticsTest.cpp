@@ -17,6 +17,7 @@ struct RoundCase {
     float rounded;
     const char* text;
 };
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.value << " to " << c.decimals << " decimals"; }
 
 class Rounding : public ::testing::TestWithParam<RoundCase> {};
 
