@@ -186,6 +186,8 @@ void GlRenderer::Render() {
         ui.Trim(frame, 600);
     }
 
+    FindCanvasModels();
+
     std::vector<Camera*> cameras(Camera::All().begin(), Camera::All().end());
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -251,6 +253,17 @@ void GlRenderer::Render() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderer::FindCanvasModels() {
+    canvasModels.clear();
+    inCanvas.clear();
+    for (const MeshRenderer* r : MeshRenderer::All()) {
+        if (const Canvas* above = CanvasAbove(*r)) {
+            canvasModels.emplace_back(r, above);
+            inCanvas.insert(r);
+        }
+    }
+}
+
 void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
     // A camera with a post effect draws into a scratch target first, then through the
     // effect's material into its own target.
@@ -274,7 +287,7 @@ void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
     const float aspect =
         static_cast<float>(draw.width) / static_cast<float>(std::max(draw.height, 1));
     drawList.Collect(camera, aspect,
-                     [](const MeshRenderer& r) { return CanvasAbove(r) == nullptr; });
+                     [this](const MeshRenderer& r) { return !inCanvas.contains(&r); });
     const Mat4 view = camera.ViewMatrix();
     litInstanced.Use();
     SetLights(litInstanced);
@@ -509,8 +522,8 @@ void GlRenderer::DrawCanvas(const UiCanvasDraw& cd, const Target& target) {
     const Canvas& canvas = *cd.canvas.Get();
     const float scale = canvas.ScaleFactor();
     std::vector<const MeshRenderer*> models;
-    for (const MeshRenderer* r : MeshRenderer::All())
-        if (CanvasAbove(*r) == &canvas) models.push_back(r);
+    for (const auto& [r, above] : canvasModels)
+        if (above == &canvas) models.push_back(r);
     const UiDrawItem* items = cd.items.data();
     const std::size_t count = cd.items.size();
     if (models.empty()) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/backend/FontLibrary.h"
@@ -57,6 +59,10 @@ private:
         int width = 0;
         int height = 0;
     };
+    /// Finds, once a frame, the models that live inside a canvas (drawn with its widgets,
+    /// not by the cameras); walking every renderer's parents for each camera and canvas
+    /// cost a tenth of a crowded dish's frame.
+    void FindCanvasModels();
     void DrawCamera(Camera& camera, const Target& target);
     void DrawScene(const DrawList& list, const Mat4& viewProjection);
     /// Draws one item; `alpha` scales the material's (UI models fading with their group).
@@ -97,6 +103,9 @@ private:
     // Projection × view of the pass being drawn; each item multiplies its model in.
     Mat4 currentViewProjection{1.0f};
     std::vector<const MeshRenderer*> canvasRenderers;
+    // This frame's models inside canvases, in renderer order, and the same as a set.
+    std::vector<std::pair<const MeshRenderer*, const Canvas*>> canvasModels;
+    std::unordered_set<const MeshRenderer*> inCanvas;
     std::map<const Canvas*, std::vector<Handle<GameObject>>> uiOrder;
     int screenWidth = 1;
     int screenHeight = 1;
