@@ -201,7 +201,16 @@ void LibraryManager::InitialLibrary() {
 
 void LibraryManager::PrepareIndex() {
     if (!XmlService::ExistsFile(XmlConfigPath)) {
-        XmlService::CreateXML(XmlConfigPath);
+        // A folder the game may not write to (or a non-file in the index's place) must not
+        // stop the game: the player still gets the library, and is told saving will fail.
+        try {
+            XmlService::CreateXML(XmlConfigPath);
+        } catch (const std::exception& e) {
+            engine::Log::Debug(std::string("library index not created: ") + e.what());
+            ShowNotice(LanguageManager::CheckLanguageKey("library_index_unwritable")
+                           ? LanguageManager::GetTextByKey("library_index_unwritable")
+                           : "The library cannot be saved in its folder; designs made now may not be kept. See the log.");
+        }
         return;
     }
     try {

@@ -1,6 +1,6 @@
 // Bad data never costs the player their designs: unreadable unit files and default
 // designs are skipped by name, an unreadable index is kept aside and rebuilt from the
-// unit files, a model index out of range shows the first model, and a language that
+// unit files, an index that cannot be made is told to the player, a model index out of range shows the first model, and a language that
 // cannot be loaded keeps the texts the player has.
 
 #include <fstream>
@@ -75,6 +75,20 @@ TEST_F(BadData, AnUnreadableIndexIsKeptAsideAndRebuiltFromTheUnitFiles) {
     Reload();
     EXPECT_EQ(KeptIndexes().size(), 1u);
     EXPECT_FALSE(lm().noticeText->GetGameObject().IsActiveInHierarchy());
+}
+
+TEST_F(BadData, AnIndexThatCannotBeCreatedIsToldAndTheGameGoesOn) {
+    // Something that is not a file where the index belongs stands for a folder the game
+    // may not write to (a test run as root can write anywhere).
+    fs::create_directories(dataDir / "MicroDataFile.xml" / "inside");
+    Load();
+    EXPECT_TRUE(engine::Log::Contains("library index not created"));
+    ASSERT_TRUE(lm().noticeText);
+    EXPECT_TRUE(lm().noticeText->GetGameObject().IsActiveInHierarchy());
+    EXPECT_EQ(lm().noticeText->GetText(), LanguageManager::GetTextByKey("library_index_unwritable"));
+    // What was in its place is left alone.
+    EXPECT_TRUE(fs::is_directory(dataDir / "MicroDataFile.xml" / "inside"));
+    Step(30);
 }
 
 TEST_F(BadData, AModelIndexOutsideTheCarouselShowsItsFirstModel) {

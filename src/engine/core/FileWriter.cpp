@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <ctime>
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -100,6 +102,21 @@ void FileWriter::WriteAtomic(const std::string& path, std::string_view bytes) {
     }
 }
 
+bool FileWriter::IsSaveTemporary(std::string_view name) {
+    if (!name.ends_with(TemporarySuffix)) return false;
+    std::string_view stem = name.substr(0, name.size() - TemporarySuffix.size());
+    // "<file>.XXXXXX" from WriteAtomic; a bare "<file>" from writers before unique names.
+    const std::size_t dot = stem.rfind('.');
+    if (dot != std::string_view::npos && stem.size() - dot == 7) {
+        const std::string_view unique = stem.substr(dot + 1);
+        if (std::all_of(unique.begin(), unique.end(),
+                        [](unsigned char c) { return std::isalnum(c) != 0; }))
+            stem = stem.substr(0, dot);
+    }
+    // Only the game's own saves are written this way; any other "*.tmp" is someone's file.
+    return stem.size() > 5 && (stem.ends_with(".json") || stem.ends_with(".xml"));
+}
+
 int FileWriter::RemoveTemporaries(const std::string& folder) {
     int removed = 0;
     std::error_code ec;
@@ -107,7 +124,7 @@ int FileWriter::RemoveTemporaries(const std::string& folder) {
     if (ec) return 0;
     for (const auto& entry : it) {
         const std::string name = entry.path().filename().string();
-        if (!name.ends_with(TemporarySuffix)) continue;
+        if (!IsSaveTemporary(name)) continue;
         std::error_code fileEc;
         if (!entry.is_regular_file(fileEc) || entry.is_symlink(fileEc)) continue;
         if (std::filesystem::remove(entry.path(), fileEc)) ++removed;

@@ -20,9 +20,14 @@ public:
     /// The temporary's name is unique, so writers in two processes never meet there.
     static void WriteAtomic(const std::string& path, std::string_view bytes);
     /// Deletes the temporary files that writers killed half-way left directly in `folder`
-    /// (regular files named "*.tmp"). Call it only while no other writer uses the folder
-    /// (see DataFolderLock). Returns how many were removed; never throws.
+    /// (regular files whose names IsSaveTemporary accepts). Call it only while no other
+    /// writer uses the folder (see DataFolderLock). Returns how many were removed; never
+    /// throws.
     static int RemoveTemporaries(const std::string& folder);
+    /// Whether a file name is one a killed save leaves: "<save>.XXXXXX.tmp", or the older
+    /// "<save>.tmp", where <save> is a ".json" or ".xml" file. Any other "*.tmp" (a
+    /// player's "notes.tmp") is not the game's to delete.
+    static bool IsSaveTemporary(std::string_view name);
     /// Appends `bytes` at the end of the file, creating it if needed, retrying short
     /// writes. Throws std::system_error when the file cannot be opened or written.
     static void Append(const std::string& path, std::string_view bytes);
