@@ -214,8 +214,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool rebind) {
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb.inWorld || rb.IsBeingDestroyed() || rb.GetGameObject().IsBeingDestroyed()) return;
     if (!rb.body) {
-        btRigidBody::btRigidBodyConstructionInfo info(rb.mass, nullptr, emptyShape.get());
-        rb.body = std::make_unique<btRigidBody>(info);
+        rb.body.Emplace(rb.mass, emptyShape.get());
         rb.body->setLinearVelocity(ToBt(rb.velocity));
         rb.body->setAngularVelocity(ToBt(rb.angularVelocity));
     }

@@ -2,12 +2,10 @@
 // A body moved by the physics simulation.
 
 #include <cstdint>
-#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-
-class btRigidBody;
+#include "engine/physics/BodyStorage.h"
 
 namespace petri::engine {
 
@@ -68,7 +66,6 @@ private:
     bool inWorld = false;  // world state, owned by PhysicsWorld
     bool useGravity = true;
     int worldIndex = -1;  // world state
-    std::unique_ptr<btRigidBody> body;
     std::uint64_t stampSeen = 0;  // world state
 
     // ---- world state, owned by PhysicsWorld ----
@@ -81,6 +78,10 @@ private:
     Vec3 velocity{0.0f};
     Vec3 angularVelocity{0.0f};
     float mass = 1.0f;
+
+    // The Bullet body, built when the body first enters the world; last, so the fields
+    // above stay on the component's first lines.
+    BodyStorage body;
 };
 
 }  // namespace petri::engine
