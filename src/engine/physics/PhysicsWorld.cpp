@@ -219,6 +219,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
         rb.body->setAngularVelocity(ToBt(rb.angularVelocity));
     }
     rb.inWorld = true;
+    rb.transform = &rb.GetTransform();
     rb.worldIndex = static_cast<int>(bodies.size());
     bodies.push_back(&rb);
     Rebind(rb.GetGameObject());
@@ -672,20 +673,22 @@ void PhysicsWorld::SyncBeforeStep() {
     for (std::size_t n = bodies.size(); n-- > 0;) {
         if (n >= bodies.size()) continue;
         Rigidbody& rb = *bodies[n];
-        GameObject& go = rb.GetGameObject();
-        if (rb.IsBeingDestroyed() || go.IsBeingDestroyed()) {
+        // An object being destroyed marks each of its components too (Scene), so the
+        // body's own flag answers for both without reading the object.
+        if (rb.IsBeingDestroyed()) {
             RemoveBody(rb);
             continue;
         }
         btRigidBody& b = *rb.body;
-        const Transform& t = go.GetTransform();
+        const Transform& t = *rb.transform;
         const std::uint64_t stamp = t.ChangeStamp();
         if (stamp != rb.stampSeen || t.Parent() != rb.parentSeen) {
             rb.stampSeen = stamp;
             rb.parentSeen = t.Parent();
             const btTransform pose = WorldPose(t);
             if (!Finite(pose)) {
-                Log::Debug("Physics: " + go.GetName() + " was moved to a non-finite pose; ignored");
+                Log::Debug("Physics: " + rb.GetGameObject().GetName() +
+                           " was moved to a non-finite pose; ignored");
                 continue;
             }
             b.setWorldTransform(pose);
@@ -719,7 +722,7 @@ void PhysicsWorld::PullAfterStep(float dt) {
         const btTransform& w = b.getWorldTransform();
         Vec3 p = ToVec3(w.getOrigin());
         Quat q = glm::normalize(ToQuat(w.getRotation()));
-        Transform& t = rb->GetTransform();
+        Transform& t = *rb->transform;
         if (const Transform* parent = t.Parent()) {
             if (parent != cachedParent) {
                 cachedParent = parent;

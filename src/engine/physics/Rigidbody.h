@@ -67,6 +67,9 @@ private:
     bool useGravity = true;
     int worldIndex = -1;  // world state
     std::uint64_t stampSeen = 0;  // world state
+    // The object's transform (an object keeps its one transform for life), so the
+    // step's passes reach it without going through the object.
+    Transform* transform = nullptr;  // world state
 
     // ---- world state, owned by PhysicsWorld ----
     const Transform* parentSeen = nullptr;
