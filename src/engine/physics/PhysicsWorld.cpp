@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PairCache.h"
 #include "engine/physics/PairFilter.h"
@@ -44,6 +45,20 @@ bool Finite(const btTransform& t) {
     const btVector3& o = t.getOrigin();
     const btQuaternion q = t.getRotation();
     return std::isfinite(o.x() + o.y() + o.z() + q.x() + q.y() + q.z() + q.w());
+}
+
+// How many elements ahead the step's passes start loading the objects they will reach:
+// far enough for a load from the shared cache to land before the loop gets there.
+constexpr std::size_t kAhead = 8;
+// Where in a btCollisionObject the line with its broadphase handle, shape, flags and
+// activation state begins (a hint only: a wrong value costs speed, never correctness).
+constexpr std::size_t kCollisionObjectStateLine = 192;
+
+// The lines of `p` from byte `from` to byte `to` (exclusive), for reading.
+void PrefetchSpan(const void* p, std::size_t from, std::size_t to) {
+    const auto* bytes = static_cast<const char*>(p);
+    for (std::size_t at = from; at < to; at += 64) PrefetchRead(bytes + at);
+    PrefetchRead(bytes + to - 1);
 }
 
 constexpr std::uint8_t kStatic = PairFilter::kStatic;
@@ -534,6 +549,17 @@ void PhysicsWorld::TestEnclosures(float dt) {
         const btVector3& volumeCentre = volume->getWorldTransform().getOrigin();
         const auto bit = static_cast<std::uint8_t>(1u << slot);
         for (std::size_t i = 0; i < colliders.size(); ++i) {
+            // Two stages ahead: the collider, then its Bullet object's pose, flags and
+            // (for a body) velocity.
+            if (i + kAhead < colliders.size()) PrefetchSpan(colliders[i + kAhead], 0, 128);
+            if (i + kAhead / 2 < colliders.size()) {
+                const Collider* next = colliders[i + kAhead / 2];
+                if (const btCollisionObject* o = next->object) {
+                    PrefetchRead(&o->getWorldTransform().getOrigin());
+                    PrefetchRead(reinterpret_cast<const char*>(o) + kCollisionObjectStateLine);
+                    if (next->body) PrefetchRead(&next->body->body->getLinearVelocity());
+                }
+            }
             Collider* c = colliders[i];
             EnclosurePair& pair = pairs[i];
             btCollisionObject* other = c->object;
@@ -641,6 +667,10 @@ void PhysicsWorld::SyncBeforeStep() {
     // Backwards, so a collider that leaves (swapped with the last) is not skipped.
     for (std::size_t n = colliders.size(); n-- > 0;) {
         if (n >= colliders.size()) continue;
+        // Three stages ahead of the loop: the collider, its object, the object's transform.
+        if (n >= kAhead) PrefetchSpan(colliders[n - kAhead], 0, 128);
+        if (n >= kAhead / 2) PrefetchRead(&colliders[n - kAhead / 2]->GetGameObject());
+        if (n >= kAhead / 4) PrefetchRead(&colliders[n - kAhead / 4]->GetTransform());
         Collider& c = *colliders[n];
         GameObject& go = c.GetGameObject();
         if (c.IsBeingDestroyed() || go.IsBeingDestroyed()) {
@@ -672,6 +702,12 @@ void PhysicsWorld::SyncBeforeStep() {
     }
     for (std::size_t n = bodies.size(); n-- > 0;) {
         if (n >= bodies.size()) continue;
+        if (n >= kAhead) {
+            const Rigidbody* next = bodies[n - kAhead];
+            PrefetchSpan(next, 0, 96);
+            PrefetchRead(&next->body->getLinearVelocity());
+        }
+        if (n >= kAhead / 2) PrefetchRead(bodies[n - kAhead / 2]->transform);
         Rigidbody& rb = *bodies[n];
         // An object being destroyed marks each of its components too (Scene), so the
         // body's own flag answers for both without reading the object.
@@ -711,7 +747,21 @@ void PhysicsWorld::PullAfterStep(float dt) {
     Quat parentInverseRotation(1, 0, 0, 0);
     bool parentSingular = false;
     float fastest = 0.0f;
-    for (Rigidbody* rb : bodies) {
+    const std::size_t count = bodies.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const Rigidbody* next = bodies[i + kAhead];
+            PrefetchRead(next);
+            const btRigidBody& nb = *next->body;
+            PrefetchSpan(&nb.getWorldTransform(), 0, sizeof(btTransform));
+            PrefetchRead(&nb.getLinearVelocity());
+        }
+        if (i + kAhead / 2 < count) {
+            const Transform* t = bodies[i + kAhead / 2]->transform;
+            PrefetchWrite(t);
+            PrefetchWrite(reinterpret_cast<const char*>(t) + 64);
+        }
+        Rigidbody* rb = bodies[i];
         if (rb->isKinematic) {
             // Bullet derived it from how far the transform moved during the step.
             rb->velocityBeforeStep = ToVec3(rb->body->getLinearVelocity());
