@@ -30,9 +30,11 @@ public:
         const SlotEntry& e = slotTable.entries[slot];
         return e.generation == generation ? e.object : nullptr;
     }
-    /// True while the object that took `slot` with this generation is alive.
+    /// True while the object that took `slot` with this generation is alive. `slot` must
+    /// be one the table has handed out (every handle's is): the table only ever grows, so
+    /// no bounds test is needed.
     static bool IsCurrent(std::uint32_t slot, std::uint32_t generation) {
-        return slot < slotTable.entries.size() && slotTable.entries[slot].generation == generation;
+        return slotTable.entries.data()[slot].generation == generation;
     }
     /// Number of live engine objects (for leak checks in tests).
     static std::size_t LiveCount();

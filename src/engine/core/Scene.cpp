@@ -75,8 +75,8 @@ namespace {
 constexpr std::size_t kUpdateAhead = 8;
 
 // The component's first lines: its own flags and the fields its update reads first.
+// A prefetch never faults, so an emptied slot (null) needs no test.
 void PrefetchComponent(const Component* c) {
-    if (!c) return;
     const auto* bytes = reinterpret_cast<const char*>(c);
     PrefetchRead(bytes);
     PrefetchRead(bytes + 64);

@@ -54,11 +54,10 @@ constexpr std::size_t kAhead = 8;
 // activation state begins (a hint only: a wrong value costs speed, never correctness).
 constexpr std::size_t kCollisionObjectStateLine = 192;
 
-// The lines of `p` from byte `from` to byte `to` (exclusive), for reading.
-void PrefetchSpan(const void* p, std::size_t from, std::size_t to) {
-    const auto* bytes = static_cast<const char*>(p);
-    for (std::size_t at = from; at < to; at += 64) PrefetchRead(bytes + at);
-    PrefetchRead(bytes + to - 1);
+// The first two lines of an object that starts on a line (colliders, bodies, transforms).
+void PrefetchTwoLines(const void* p) {
+    PrefetchRead(p);
+    PrefetchRead(static_cast<const char*>(p) + 64);
 }
 
 constexpr std::uint8_t kStatic = PairFilter::kStatic;
@@ -551,7 +550,7 @@ void PhysicsWorld::TestEnclosures(float dt) {
         for (std::size_t i = 0; i < colliders.size(); ++i) {
             // Two stages ahead: the collider, then its Bullet object's pose, flags and
             // (for a body) velocity.
-            if (i + kAhead < colliders.size()) PrefetchSpan(colliders[i + kAhead], 0, 128);
+            if (i + kAhead < colliders.size()) PrefetchTwoLines(colliders[i + kAhead]);
             if (i + kAhead / 2 < colliders.size()) {
                 const Collider* next = colliders[i + kAhead / 2];
                 if (const btCollisionObject* o = next->object) {
@@ -668,9 +667,9 @@ void PhysicsWorld::SyncBeforeStep() {
     for (std::size_t n = colliders.size(); n-- > 0;) {
         if (n >= colliders.size()) continue;
         // Three stages ahead of the loop: the collider, its object, the object's transform.
-        if (n >= kAhead) PrefetchSpan(colliders[n - kAhead], 0, 128);
+        if (n >= kAhead) PrefetchTwoLines(colliders[n - kAhead]);
         if (n >= kAhead / 2) PrefetchRead(&colliders[n - kAhead / 2]->GetGameObject());
-        if (n >= kAhead / 4) PrefetchRead(&colliders[n - kAhead / 4]->GetTransform());
+        if (n >= kAhead / 4) PrefetchRead(&colliders[n - kAhead / 4]->GetGameObject().GetTransform());
         Collider& c = *colliders[n];
         GameObject& go = c.GetGameObject();
         if (c.IsBeingDestroyed() || go.IsBeingDestroyed()) {
@@ -704,7 +703,7 @@ void PhysicsWorld::SyncBeforeStep() {
         if (n >= bodies.size()) continue;
         if (n >= kAhead) {
             const Rigidbody* next = bodies[n - kAhead];
-            PrefetchSpan(next, 0, 96);
+            PrefetchTwoLines(next);
             PrefetchRead(&next->body->getLinearVelocity());
         }
         if (n >= kAhead / 2) PrefetchRead(bodies[n - kAhead / 2]->transform);
@@ -753,7 +752,8 @@ void PhysicsWorld::PullAfterStep(float dt) {
             const Rigidbody* next = bodies[i + kAhead];
             PrefetchRead(next);
             const btRigidBody& nb = *next->body;
-            PrefetchSpan(&nb.getWorldTransform(), 0, sizeof(btTransform));
+            PrefetchRead(&nb.getWorldTransform());
+            PrefetchRead(&nb.getWorldTransform().getOrigin());
             PrefetchRead(&nb.getLinearVelocity());
         }
         if (i + kAhead / 2 < count) {
