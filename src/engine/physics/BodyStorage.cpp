@@ -6,7 +6,8 @@
 
 namespace petri::engine {
 
-static_assert(sizeof(btRigidBody) <= BodyStorage::kBytes, "BodyStorage is too small for btRigidBody");
+static_assert(sizeof(btRigidBody) <= BodyStorage::kBytes,
+              "BodyStorage is too small for btRigidBody");
 static_assert(alignof(btRigidBody) <= 16, "BodyStorage aligns to 16 bytes");
 
 BodyStorage::~BodyStorage() {

@@ -669,7 +669,8 @@ void PhysicsWorld::SyncBeforeStep() {
         // Three stages ahead of the loop: the collider, its object, the object's transform.
         if (n >= kAhead) PrefetchTwoLines(colliders[n - kAhead]);
         if (n >= kAhead / 2) PrefetchRead(&colliders[n - kAhead / 2]->GetGameObject());
-        if (n >= kAhead / 4) PrefetchRead(&colliders[n - kAhead / 4]->GetGameObject().GetTransform());
+        if (n >= kAhead / 4)
+            PrefetchRead(&colliders[n - kAhead / 4]->GetGameObject().GetTransform());
         Collider& c = *colliders[n];
         GameObject& go = c.GetGameObject();
         if (c.IsBeingDestroyed() || go.IsBeingDestroyed()) {
