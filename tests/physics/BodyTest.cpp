@@ -376,5 +376,35 @@ TEST_F(SpinTest, FreeBallsKeepTheirSpinAndBoxesWobble) {
     EXPECT_NE(ball->GetTransform().Rotation(), Quat(glm::radians(Vec3(30.0f, 40.0f, 50.0f))));
 }
 
+// What is destroyed to take the target ball out: its own object, or the object above it.
+struct LeaveCase {
+    const char* name;
+    bool destroyParent;
+};
+
+class BodyLeavingTest : public PhysicsTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(BodyLeavingTest, DestroyedObjectsBodyLeavesTheWorldAndIsPassedThrough) {
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* target = Ball("Target", Vec3(0, 0, 0), 0.5f, true, &holder->GetTransform());
+    GameObject* mover = Ball("Mover", Vec3(3, 0, 0));
+    Body(mover).SetVelocity(Vec3(-6, 0, 0));
+    Steps(1);
+    const std::size_t bodies = World().BodyCount();
+    const std::size_t colliders = World().ColliderCount();
+    Destroy(GetParam().destroyParent ? holder : target);
+    Frames(60);  // the mover crosses the target's place after about 20 frames
+    EXPECT_EQ(World().BodyCount(), bodies - 1);
+    EXPECT_EQ(World().ColliderCount(), colliders - 1);
+    EXPECT_THAT(journal, IsEmpty()) << "nothing was left to touch";
+    EXPECT_NEAR(mover->GetTransform().Position().x, 3.0f - 6.0f * 61.0f / 60.0f, 0.15f);
+    EXPECT_FLOAT_EQ(Body(mover).GetVelocity().x, -6.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Destroyed, BodyLeavingTest,
+                         ::testing::Values(LeaveCase{"OwnObject", false},
+                                           LeaveCase{"ParentObject", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace petri::engine::test

@@ -30,6 +30,12 @@ public:
         const SlotEntry& e = slotTable.entries[slot];
         return e.generation == generation ? e.object : nullptr;
     }
+    /// True while the object that took `slot` with this generation is alive. `slot` must
+    /// be one the table has handed out (every handle's is): the table only ever grows, so
+    /// no bounds test is needed.
+    static bool IsCurrent(std::uint32_t slot, std::uint32_t generation) {
+        return slotTable.entries.data()[slot].generation == generation;
+    }
     /// Number of live engine objects (for leak checks in tests).
     static std::size_t LiveCount();
 
@@ -53,6 +59,12 @@ private:
 
 /// A weak reference to an engine object. Reads as null after the object is destroyed.
 /// Holding one never keeps the object alive. Copyable, cheap, safe to keep anywhere.
+///
+/// The handle also keeps the object's address. A read checks the slot's generation and
+/// then returns that address, so the processor can start loading the object while the
+/// check is still waiting for the slot table: a chain of handles (a unit's behaviour, its
+/// body, its model) costs one wait per link instead of two. The address is only returned
+/// while the generation matches, that is while that very object is alive.
 template <class T>
 class Handle {
 public:
@@ -62,13 +74,17 @@ public:
         if (object) {
             slot = object->Slot();
             generation = object->Generation();
+            target = object;
         }
     }
 
     /// The object, or null when it has been destroyed (or the handle is empty).
     T* Get() const {
-        if (generation == 0) return nullptr;
-        return static_cast<T*>(Object::Lookup(slot, generation));
+        // A branch rather than a select: the caller's loads through the address may then
+        // run ahead of the check (see the class comment).
+        if (__builtin_expect(generation != 0 && Object::IsCurrent(slot, generation), 1))
+            return target;
+        return nullptr;
     }
     /// Dereferencing needs a live object: test with `if (handle)` or use Get() first.
     T* operator->() const {
@@ -88,6 +104,7 @@ public:
 private:
     std::uint32_t slot = 0;
     std::uint32_t generation = 0;
+    T* target = nullptr;
 };
 
 }  // namespace petri::engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 
 namespace petri::engine {
 
@@ -67,9 +68,26 @@ void Scene::OnEnabledStateChanged(Component& c) {
     if (c.enabledState && !c.started) pendingStart.emplace_back(&c);
 }
 
+namespace {
+// How far ahead the update passes start loading the components they will call: each
+// component lives wherever it was allocated, so without this every call begins by
+// waiting for its object.
+constexpr std::size_t kUpdateAhead = 8;
+
+// The component's first lines: its own flags and the fields its update reads first.
+// A prefetch never faults, so an emptied slot (null) needs no test.
+void PrefetchComponent(const Component* c) {
+    const auto* bytes = reinterpret_cast<const char*>(c);
+    PrefetchRead(bytes);
+    PrefetchRead(bytes + 64);
+    PrefetchRead(bytes + 128);
+}
+}  // namespace
+
 void Scene::RunFixedUpdate() {
     std::size_t n = fixedUpdaters.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kUpdateAhead < n) PrefetchComponent(fixedUpdaters[i + kUpdateAhead]);
         Component* c = fixedUpdaters[i];
         if (c && c->enabledState && c->started && !c->destroyed) c->FixedUpdate();
     }
@@ -93,6 +111,7 @@ void Scene::RunStart() {
 void Scene::RunUpdate() {
     std::size_t n = updaters.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kUpdateAhead < n) PrefetchComponent(updaters[i + kUpdateAhead]);
         Component* c = updaters[i];
         if (c && c->enabledState && c->started && !c->destroyed) c->Update();
     }

@@ -21,7 +21,11 @@ GameObject* NewObjectInCurrentScene(const std::string& name, Transform* parent,
 
 /// Every GameObject has exactly one Transform (UI objects a RectTransform, which derives
 /// from it). Local values are relative to the parent; world values are derived.
-class Transform : public Component {
+///
+/// Every transform starts on a cache line of its own, with what physics reads and writes
+/// for each body every step (parent, change stamp, local pose) in its first line and a
+/// half.
+class alignas(64) Transform : public Component {
 public:
     Transform() = default;
 
@@ -89,12 +93,12 @@ private:
     static inline std::uint64_t stampCounter = 1;
     void DetachFromParent();
 
+    Transform* parent = nullptr;
+    std::uint64_t changeStamp = 1;
     Vec3 localPosition{0.0f};
     Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale{1.0f};
-    Transform* parent = nullptr;
     std::vector<Transform*> children;
-    std::uint64_t changeStamp = 1;
 };
 
 }  // namespace petri::engine

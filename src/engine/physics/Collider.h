@@ -24,7 +24,11 @@ class Transform;
 /// already being told still hears of it). Sizes are multiplied by the object's world scale every
 /// physics step; a size of zero means "no collision yet" and the collider touches nothing and is
 /// not found by queries until it grows.
-class Collider : public Component {
+///
+/// Every collider starts on a cache line of its own, and the fields the pair rule reads
+/// for each overlapping pair every step come first, so that rule costs one line per
+/// collider (see the field order below).
+class alignas(64) Collider : public Component {
 public:
     Collider();
     ~Collider() override;
@@ -83,40 +87,44 @@ private:
     friend class PhysicsQueries;
     friend class PairFilter;
 
+    // ---- read by the pair rule and the enclosure test for every pair, every step:
+    // these share the collider's first cache line with the component's own fields ----
     bool isTrigger = false;
-    float friction = 0.5f;
-    float bounciness = 0.0f;
-    std::uint32_t id = 0;
-
-    // ---- world state, owned by PhysicsWorld ----
     bool inWorld = false;
     bool empty = false;
     bool follower = false;  // static but under a Rigidbody: re-placed every step
-    bool shapeDirty = true;
     std::uint8_t kind = 0;  // 0 static, 1 kinematic, 2 dynamic: read by the pair filter
-    int worldIndex = -1;
-    int layerSeen = 0;
-    int touchCount = 0;  // pairs currently tracked with this collider
-    // Keys of the tracked pairs this collider has been in; may hold keys of pairs that
-    // have since ended (the tracker prunes them), so Forget need not scan every pair.
-    std::vector<std::uint64_t> touchKeys;
-    std::uint32_t leaveCount = 0;
     // Slot of this collider among the world's enclosing volumes, or -1.
     std::int8_t enclosureSlot = -1;
     // Bit n set: inside (touching) the enclosing volume of slot n after the last step.
     std::uint8_t insideEnclosures = 0;
+    bool shapeDirty = true;
+    int layerSeen = 0;
+    Rigidbody* ownerBody = nullptr;       // body on this object or above it
+
+    // ---- the rest of the world state, owned by PhysicsWorld ----
+    btCollisionObject* object = nullptr;  // the object in the Bullet world
+    std::uint64_t stampSeen = 0;
+    const Transform* parentSeen = nullptr;
+    int worldIndex = -1;
+    int touchCount = 0;  // pairs currently tracked with this collider
     // An enclosing volume stays out of Bullet's broadphase; this is the proxy id Bullet
     // would have given it, which orders its pairs as Bullet would.
     int enclosureProxyId = -1;
-    std::uint64_t stampSeen = 0;
-    const Transform* parentSeen = nullptr;
+    std::uint32_t leaveCount = 0;
     Vec3 builtScale{0.0f};
     Rigidbody* body = nullptr;            // set while this is its body's shape
-    Rigidbody* ownerBody = nullptr;       // body on this object or above it
-    btCollisionObject* object = nullptr;  // the object in the Bullet world
+    // Keys of the tracked pairs this collider has been in; may hold keys of pairs that
+    // have since ended (the tracker prunes them), so Forget need not scan every pair.
+    std::vector<std::uint64_t> touchKeys;
     std::unique_ptr<btCollisionObject> ownObject;
     std::unique_ptr<btCollisionShape> shape;       // what Bullet collides
     std::unique_ptr<btCollisionShape> innerShape;  // the real shape when `shape` offsets it
+
+    // ---- settings ----
+    float friction = 0.5f;
+    float bounciness = 0.0f;
+    std::uint32_t id = 0;
 
     // An enclosing volume in force: a static trigger of its own, with a size. Bullet
     // keeps no pairs for it; the world tests the other colliders against it each step.

@@ -95,9 +95,9 @@ void PairCache::Unlink(btBroadphaseProxy* a, btBroadphaseProxy* b) {
         RemoveAt(b, *lb, i);
         if (la) RemoveAt(a, *la, j);
     }
-    // Erase emptied lists last: the removals above still use both.
-    if (la && la->empty()) partners.erase(ia);
-    if (lb && lb->empty()) partners.erase(ib);
+    // An emptied list stays, with its room: pairs come and go every step in a busy dish,
+    // and the proxy's next pair would only allocate it again. A proxy's list goes when
+    // the proxy leaves the broadphase (removeOverlappingPairsContainingProxy).
 }
 
 void PairCache::RemoveAt(const btBroadphaseProxy* owner, List& list, std::uint32_t i) {

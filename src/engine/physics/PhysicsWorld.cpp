@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PairCache.h"
 #include "engine/physics/PairFilter.h"
@@ -44,6 +45,19 @@ bool Finite(const btTransform& t) {
     const btVector3& o = t.getOrigin();
     const btQuaternion q = t.getRotation();
     return std::isfinite(o.x() + o.y() + o.z() + q.x() + q.y() + q.z() + q.w());
+}
+
+// How many elements ahead the step's passes start loading the objects they will reach:
+// far enough for a load from the shared cache to land before the loop gets there.
+constexpr std::size_t kAhead = 8;
+// Where in a btCollisionObject the line with its broadphase handle, shape, flags and
+// activation state begins (a hint only: a wrong value costs speed, never correctness).
+constexpr std::size_t kCollisionObjectStateLine = 192;
+
+// The first two lines of an object that starts on a line (colliders, bodies, transforms).
+void PrefetchTwoLines(const void* p) {
+    PrefetchRead(p);
+    PrefetchRead(static_cast<const char*>(p) + 64);
 }
 
 constexpr std::uint8_t kStatic = PairFilter::kStatic;
@@ -214,12 +228,12 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool rebind) {
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb.inWorld || rb.IsBeingDestroyed() || rb.GetGameObject().IsBeingDestroyed()) return;
     if (!rb.body) {
-        btRigidBody::btRigidBodyConstructionInfo info(rb.mass, nullptr, emptyShape.get());
-        rb.body = std::make_unique<btRigidBody>(info);
+        rb.body.Emplace(rb.mass, emptyShape.get());
         rb.body->setLinearVelocity(ToBt(rb.velocity));
         rb.body->setAngularVelocity(ToBt(rb.angularVelocity));
     }
     rb.inWorld = true;
+    rb.transform = &rb.GetTransform();
     rb.worldIndex = static_cast<int>(bodies.size());
     bodies.push_back(&rb);
     Rebind(rb.GetGameObject());
@@ -534,6 +548,17 @@ void PhysicsWorld::TestEnclosures(float dt) {
         const btVector3& volumeCentre = volume->getWorldTransform().getOrigin();
         const auto bit = static_cast<std::uint8_t>(1u << slot);
         for (std::size_t i = 0; i < colliders.size(); ++i) {
+            // Two stages ahead: the collider, then its Bullet object's pose, flags and
+            // (for a body) velocity.
+            if (i + kAhead < colliders.size()) PrefetchTwoLines(colliders[i + kAhead]);
+            if (i + kAhead / 2 < colliders.size()) {
+                const Collider* next = colliders[i + kAhead / 2];
+                if (const btCollisionObject* o = next->object) {
+                    PrefetchRead(&o->getWorldTransform().getOrigin());
+                    PrefetchRead(reinterpret_cast<const char*>(o) + kCollisionObjectStateLine);
+                    if (next->body) PrefetchRead(&next->body->body->getLinearVelocity());
+                }
+            }
             Collider* c = colliders[i];
             EnclosurePair& pair = pairs[i];
             btCollisionObject* other = c->object;
@@ -641,6 +666,11 @@ void PhysicsWorld::SyncBeforeStep() {
     // Backwards, so a collider that leaves (swapped with the last) is not skipped.
     for (std::size_t n = colliders.size(); n-- > 0;) {
         if (n >= colliders.size()) continue;
+        // Three stages ahead of the loop: the collider, its object, the object's transform.
+        if (n >= kAhead) PrefetchTwoLines(colliders[n - kAhead]);
+        if (n >= kAhead / 2) PrefetchRead(&colliders[n - kAhead / 2]->GetGameObject());
+        if (n >= kAhead / 4)
+            PrefetchRead(&colliders[n - kAhead / 4]->GetGameObject().GetTransform());
         Collider& c = *colliders[n];
         GameObject& go = c.GetGameObject();
         if (c.IsBeingDestroyed() || go.IsBeingDestroyed()) {
@@ -672,21 +702,29 @@ void PhysicsWorld::SyncBeforeStep() {
     }
     for (std::size_t n = bodies.size(); n-- > 0;) {
         if (n >= bodies.size()) continue;
+        if (n >= kAhead) {
+            const Rigidbody* next = bodies[n - kAhead];
+            PrefetchTwoLines(next);
+            PrefetchRead(&next->body->getLinearVelocity());
+        }
+        if (n >= kAhead / 2) PrefetchRead(bodies[n - kAhead / 2]->transform);
         Rigidbody& rb = *bodies[n];
-        GameObject& go = rb.GetGameObject();
-        if (rb.IsBeingDestroyed() || go.IsBeingDestroyed()) {
+        // An object being destroyed marks each of its components too (Scene), so the
+        // body's own flag answers for both without reading the object.
+        if (rb.IsBeingDestroyed()) {
             RemoveBody(rb);
             continue;
         }
         btRigidBody& b = *rb.body;
-        const Transform& t = go.GetTransform();
+        const Transform& t = *rb.transform;
         const std::uint64_t stamp = t.ChangeStamp();
         if (stamp != rb.stampSeen || t.Parent() != rb.parentSeen) {
             rb.stampSeen = stamp;
             rb.parentSeen = t.Parent();
             const btTransform pose = WorldPose(t);
             if (!Finite(pose)) {
-                Log::Debug("Physics: " + go.GetName() + " was moved to a non-finite pose; ignored");
+                Log::Debug("Physics: " + rb.GetGameObject().GetName() +
+                           " was moved to a non-finite pose; ignored");
                 continue;
             }
             b.setWorldTransform(pose);
@@ -709,7 +747,22 @@ void PhysicsWorld::PullAfterStep(float dt) {
     Quat parentInverseRotation(1, 0, 0, 0);
     bool parentSingular = false;
     float fastest = 0.0f;
-    for (Rigidbody* rb : bodies) {
+    const std::size_t count = bodies.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const Rigidbody* next = bodies[i + kAhead];
+            PrefetchRead(next);
+            const btRigidBody& nb = *next->body;
+            PrefetchRead(&nb.getWorldTransform());
+            PrefetchRead(&nb.getWorldTransform().getOrigin());
+            PrefetchRead(&nb.getLinearVelocity());
+        }
+        if (i + kAhead / 2 < count) {
+            const Transform* t = bodies[i + kAhead / 2]->transform;
+            PrefetchWrite(t);
+            PrefetchWrite(reinterpret_cast<const char*>(t) + 64);
+        }
+        Rigidbody* rb = bodies[i];
         if (rb->isKinematic) {
             // Bullet derived it from how far the transform moved during the step.
             rb->velocityBeforeStep = ToVec3(rb->body->getLinearVelocity());
@@ -720,7 +773,7 @@ void PhysicsWorld::PullAfterStep(float dt) {
         const btTransform& w = b.getWorldTransform();
         Vec3 p = ToVec3(w.getOrigin());
         Quat q = glm::normalize(ToQuat(w.getRotation()));
-        Transform& t = rb->GetTransform();
+        Transform& t = *rb->transform;
         if (const Transform* parent = t.Parent()) {
             if (parent != cachedParent) {
                 cachedParent = parent;

@@ -2,12 +2,10 @@
 // A body moved by the physics simulation.
 
 #include <cstdint>
-#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-
-class btRigidBody;
+#include "engine/physics/BodyStorage.h"
 
 namespace petri::engine {
 
@@ -18,7 +16,10 @@ class Transform;
 /// body's shape (a body without one still moves but touches nothing). Dynamic bodies
 /// never sleep; after each physics step their pose is written back to the object's
 /// Transform in its parent's local frame. Kinematic bodies follow their Transform.
-class Rigidbody : public Component {
+///
+/// Every body starts on a cache line of its own, and what the world and the velocity
+/// getters read for each body every step comes first (see the field order below).
+class alignas(64) Rigidbody : public Component {
 public:
     Rigidbody();
     ~Rigidbody() override;
@@ -59,21 +60,31 @@ public:
 private:
     friend class PhysicsWorld;
 
-    Vec3 velocity{0.0f};
-    Vec3 angularVelocity{0.0f};
-    Vec3 pendingForce{0.0f};
-    Vec3 velocityBeforeStep{0.0f};
-    float mass = 1.0f;
-    bool useGravity = true;
+    // ---- read for every body every step: on the body's first cache line, with the
+    // component's own fields ----
     bool isKinematic = false;
+    bool inWorld = false;  // world state, owned by PhysicsWorld
+    bool useGravity = true;
+    int worldIndex = -1;  // world state
+    std::uint64_t stampSeen = 0;  // world state
+    // The object's transform (an object keeps its one transform for life), so the
+    // step's passes reach it without going through the object.
+    Transform* transform = nullptr;  // world state
 
     // ---- world state, owned by PhysicsWorld ----
-    bool inWorld = false;
-    int worldIndex = -1;
-    std::uint64_t stampSeen = 0;
     const Transform* parentSeen = nullptr;
+    Vec3 velocityBeforeStep{0.0f};
+    Vec3 pendingForce{0.0f};
     Collider* shapeCollider = nullptr;
-    std::unique_ptr<btRigidBody> body;
+
+    // ---- kept while the body is out of the world ----
+    Vec3 velocity{0.0f};
+    Vec3 angularVelocity{0.0f};
+    float mass = 1.0f;
+
+    // The Bullet body, built when the body first enters the world; last, so the fields
+    // above stay on the component's first lines.
+    BodyStorage body;
 };
 
 }  // namespace petri::engine
