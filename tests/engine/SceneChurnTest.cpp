@@ -51,7 +51,9 @@ TEST_F(SceneChurnTest, EverySurvivorIsUpdatedOncePerFrame) {
         for (int i = 0; i < 5; ++i) make();
         engine.Step(1.0f / 60);
         for (auto& [h, ticks] : before)
-            if (Ticker* t = h.Get()) EXPECT_EQ(t->ticks, ticks + 1);
+            if (Ticker* t = h.Get()) {
+                EXPECT_EQ(t->ticks, ticks + 1);
+            }
     }
     std::size_t alive = 0;
     for (auto& h : live) alive += h.Get() != nullptr;

@@ -169,7 +169,9 @@ TEST_P(InfoPanelTraits, RowsShowTheTraitInItsFormatAndBar) {
     ASSERT_TRUE(PanelOpen());
     const auto& row = Panel()->*c.row;
     EXPECT_EQ(Value(row), c.text);
-    if (c.fill >= 0.0f) EXPECT_NEAR(Fill(row), c.fill, 1e-5f);
+    if (c.fill >= 0.0f) {
+        EXPECT_NEAR(Fill(row), c.fill, 1e-5f);
+    }
 }
 
 using P = UnitInfoPanel;

@@ -92,7 +92,11 @@ protected:
     }
 
     /// The next "Main" starts its run on its first frame, as a run from the command line.
-    void StartRunAtOnce() { RegisterScenes(engine, GameStartOptions{true, false}); }
+    void StartRunAtOnce() {
+        GameStartOptions start;
+        start.startRunAtOnce = true;
+        RegisterScenes(engine, start);
+    }
 
     void Select(const std::vector<UnitProperty>& designs) {
         DataCenter::SelectedUnitProperty.Clear();
