@@ -2,7 +2,6 @@
 // Room for a Bullet rigid body inside the component that owns it.
 
 #include <cstddef>
-#include <new>
 
 class btCollisionShape;
 class btRigidBody;
@@ -26,8 +25,11 @@ public:
     /// True once the body has been built.
     explicit operator bool() const { return made; }
     /// The body; only valid once it has been built.
+    /// (The body is the only object ever built in `bytes`, at their start, so their address
+    /// is the body's. std::launder would say so to the compiler, but clang's needs the
+    /// complete type, which this header keeps out of every includer.)
     btRigidBody* get() const {
-        return std::launder(reinterpret_cast<btRigidBody*>(const_cast<unsigned char*>(bytes)));
+        return reinterpret_cast<btRigidBody*>(const_cast<unsigned char*>(bytes));
     }
     btRigidBody* operator->() const { return get(); }
     btRigidBody& operator*() const { return *get(); }
