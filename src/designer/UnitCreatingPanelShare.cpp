@@ -24,9 +24,8 @@ void UnitCreatingPanel::Event_Click_Share() {
     const auto code = ShareCode::Encode(shown);
     if (!code) {
         if (Text_Message) {
-            const std::string lead = LanguageManager::CheckLanguageKey("designer_share_failed")
-                                         ? LanguageManager::GetTextByKey("designer_share_failed")
-                                         : std::string("This design cannot be shared:");
+            const std::string lead =
+                LanguageManager::TextOr("designer_share_failed", "This design cannot be shared:");
             Text_Message->SetText(fmt::format("{} {}", lead, code.error));
             Text_Message->GetGameObject().SetActive(true);
         }

@@ -19,15 +19,6 @@
 
 namespace petri {
 
-namespace {
-
-std::string Localised(const char* key, const char* fallback) {
-    return LanguageManager::CheckLanguageKey(key) ? LanguageManager::GetTextByKey(key)
-                                                  : std::string(fallback);
-}
-
-}  // namespace
-
 void DesignImport::Start() {
     const std::pair<engine::Handle<engine::Button>&, void (DesignImport::*)()> wiring[] = {
         {BTN_Import, &DesignImport::Event_Click_Import},
@@ -63,10 +54,12 @@ void DesignImport::Event_Click_ImportClose() {
 void DesignImport::Event_Click_ImportConfirm() {
     LibraryManager* library = LibraryManager::Instance;
     if (!library || !Input_Code) return;
-    const Outcome outcome = ImportCode(Input_Code->GetText(), library->UnitDataPath, library->XmlConfigPath);
+    const Outcome outcome =
+        ImportCode(Input_Code->GetText(), library->UnitDataPath, library->XmlConfigPath);
     if (!outcome) {
-        ShowMessage(fmt::format("{} {}", Localised("library_import_failed", "This code cannot be used:"),
-                                outcome.error));
+        ShowMessage(fmt::format(
+            "{} {}", LanguageManager::TextOr("library_import_failed", "This code cannot be used:"),
+            outcome.error));
         engine::Haptics::Impact(engine::HapticImpact::Heavy);
         return;
     }
@@ -99,15 +92,18 @@ DesignImport::Outcome DesignImport::ImportCode(const std::string& code, const st
     return out;
 }
 
-std::optional<UnitProperty> DesignImport::FindDesign(const std::string& id, const std::string& folder,
-                                                     const std::string& indexPath, std::string& error) {
+std::optional<UnitProperty> DesignImport::FindDesign(const std::string& id,
+                                                     const std::string& folder,
+                                                     const std::string& indexPath,
+                                                     std::string& error) {
     if (!UnitDataManager::IsUnitId(id)) {
         error = fmt::format("\"{}\" is not a design id (decimal digits)", id);
         return std::nullopt;
     }
     bool indexed = false;
     try {
-        indexed = UnitDataManager::ExistsData(indexPath) && UnitDataManager::ExistsID(indexPath, id);
+        indexed =
+            UnitDataManager::ExistsData(indexPath) && UnitDataManager::ExistsID(indexPath, id);
     } catch (const std::exception& e) {
         error = fmt::format("the library index cannot be read: {}", e.what());
         return std::nullopt;

@@ -102,7 +102,8 @@ void LibraryManager::Start() {
     for (const auto& [cap, toggle] : populationCapChoices) {
         if (!toggle) continue;
         if (toggle->IsOn()) populationCap = cap;
-        toggle->onValueChanged.AddListener([this, value = cap](bool on) { ChoosePopulationCap(value, on); });
+        toggle->onValueChanged.AddListener(
+            [this, value = cap](bool on) { ChoosePopulationCap(value, on); });
     }
     for (auto* slider : {slider_Oxygen.Get(), slider_Heat.Get()}) {
         if (!slider) continue;
@@ -143,7 +144,8 @@ void LibraryManager::InitialLibrary() {
             if (!templates[k]) continue;
             GameObject* model =
                 engine::Instantiate(*templates[k], &carousel.unitModelRoot->GetTransform());
-            model->GetTransform().SetLocalPosition(engine::Vec3(UnitCreatingPanel::kModelSpacing * static_cast<float>(k), 0, 0));
+            model->GetTransform().SetLocalPosition(
+                engine::Vec3(UnitCreatingPanel::kModelSpacing * static_cast<float>(k), 0, 0));
             carousel.unitModelList.emplace_back(model);
         }
     }
@@ -161,7 +163,8 @@ void LibraryManager::InitialLibrary() {
         if (HeadArea)
             if (auto* rect = HeadArea->GetComponent<engine::RectTransform>())
                 rect->SetAnchoredPosition(engine::Vec2(0.0f));
-        if (rawImage_lib) rawImage_lib->GetRectTransform()->SetOffsetMax(engine::Vec2(0.0f, -256.0f));
+        if (rawImage_lib)
+            rawImage_lib->GetRectTransform()->SetOffsetMax(engine::Vec2(0.0f, -256.0f));
     }
 
     // The render view: a texture as wide as the screen, shaped like the view. The grid
@@ -207,9 +210,10 @@ void LibraryManager::PrepareIndex() {
             XmlService::CreateXML(XmlConfigPath);
         } catch (const std::exception& e) {
             engine::Log::Debug(std::string("library index not created: ") + e.what());
-            ShowNotice(LanguageManager::CheckLanguageKey("library_index_unwritable")
-                           ? LanguageManager::GetTextByKey("library_index_unwritable")
-                           : "The library cannot be saved in its folder; designs made now may not be kept. See the log.");
+            ShowNotice(LanguageManager::TextOr(
+                "library_index_unwritable",
+                "The library cannot be saved in its folder; designs made now may not be kept. "
+                "See the log."));
         }
         return;
     }
@@ -227,9 +231,9 @@ void LibraryManager::PrepareIndex() {
         XmlService::CreateXML(XmlConfigPath);
         for (const std::string& name : UnitFilesIn(UnitDataPath))
             UnitDataManager::RegistUnitInXml(XmlConfigPath, name, name.substr(5));
-        ShowNotice(LanguageManager::CheckLanguageKey("library_index_rebuilt")
-                       ? LanguageManager::GetTextByKey("library_index_rebuilt")
-                       : "The library index could not be read; it was rebuilt from your designs.");
+        ShowNotice(LanguageManager::TextOr(
+            "library_index_rebuilt",
+            "The library index could not be read; it was rebuilt from your designs."));
     } catch (const std::exception& e) {
         engine::Log::Debug(std::string("library index not rebuilt: ") + e.what());
         ShowNotice("The library index cannot be read or rebuilt; see the log.");
@@ -290,7 +294,8 @@ void LibraryManager::LoadUnit() {
         if (!UnitItem || !UnitParent) break;
         GameObject* go = engine::Instantiate(*UnitItem, UnitParent.Get());
         go->GetTransform().SetAsLastSibling();
-        if (auto* item = go->GetComponent<LibraryItem>()) item->InitialLibraryItem(record, ModelFor(record), false);
+        if (auto* item = go->GetComponent<LibraryItem>())
+            item->InitialLibraryItem(record, ModelFor(record), false);
         currentUnitList.emplace_back(go);
         currentUnitID.push_back(id);
         if (!DataCenter::CloudUnitData.count(id))
@@ -331,7 +336,8 @@ void LibraryManager::ShowUnitTypeModel(const UnitProperty& up) {
 
 engine::Handle<GameObject> LibraryManager::GetModelListRoot(const UnitProperty& up) {
     auto it = unitTypeModeStructListDic.find(up.type);
-    return it == unitTypeModeStructListDic.end() ? engine::Handle<GameObject>() : it->second.unitModelRoot;
+    return it == unitTypeModeStructListDic.end() ? engine::Handle<GameObject>()
+                                                 : it->second.unitModelRoot;
 }
 
 void LibraryManager::SetLibCanvasActive(bool val) {
@@ -423,7 +429,8 @@ void LibraryManager::Event_Click_Main() {
 void LibraryManager::SetButtonPlayInteractable(bool val) {
     if (!BTN_Play) return;
     BTN_Play->SetInteractable(val);
-    if (auto* image = BTN_Play->GetGameObject().GetComponent<engine::Image>()) image->SetEnabled(val);
+    if (auto* image = BTN_Play->GetGameObject().GetComponent<engine::Image>())
+        image->SetEnabled(val);
 }
 
 void LibraryManager::PlaySelectAudio() {

@@ -83,6 +83,11 @@ std::string LanguageManager::GetTextByKey(const std::string& key) {
     return it == DataCenter::language.end() ? std::string() : it->second;
 }
 
+std::string LanguageManager::TextOr(const std::string& key, const std::string& fallback) {
+    auto it = DataCenter::language.find(key);
+    return it == DataCenter::language.end() ? fallback : it->second;
+}
+
 void LanguageManager::ChangeLanguageText(engine::Text* text) {
     if (!text) {
         engine::Log::Debug("language: no label to redraw");

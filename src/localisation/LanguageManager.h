@@ -42,6 +42,9 @@ public:
 
     /// The key's text, or "" when the table lacks it.
     static std::string GetTextByKey(const std::string& key);
+    /// The key's text, or `fallback` when the table lacks it (no language loaded yet, or
+    /// a file without the key): for messages that must say something either way.
+    static std::string TextOr(const std::string& key, const std::string& fallback);
 
     /// Redraws one label from the LGKey on its object: the table's text and the font that
     /// DataCenter::LGFont holds for mLanguage. A label whose key is empty or not in the

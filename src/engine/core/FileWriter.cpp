@@ -6,10 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <ctime>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 

@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <new>
+
 #include "engine/core/Assert.h"
 
 namespace petri::engine {
