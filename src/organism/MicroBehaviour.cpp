@@ -213,7 +213,15 @@ void MicroBehaviour::StartMetabolism() {
     const float f = std::min(up.energy / DataCenter::maxEnergy, 1.0f);
     // While the light is held, the movement component alone limits the speed.
     if (!DataCenter::getLight && mu) mu->SetVelocityLength(up.maxSpeed * f);
-    if (UnitItem* item = ModelItem()) item->SetAnimtionSpeed(f);
+    // The swim speed follows energy. A fed unit gains what it burns, so its energy often
+    // stands still: the model (two objects further on) is only told of a new speed, or
+    // when the unit has been given another model.
+    if (f != animationSpeedSent || !(itemModel == unitModel)) {
+        if (UnitItem* model = ModelItem()) {
+            model->SetAnimtionSpeed(f);
+            animationSpeedSent = f;
+        }
+    }
 }
 
 void MicroBehaviour::GrowUp() {

@@ -180,6 +180,8 @@ private:
     // The model's UnitItem, looked up once per model: the life step uses it every frame.
     mutable engine::Handle<engine::GameObject> itemModel;
     mutable engine::Handle<UnitItem> item;
+    // The swim speed last given to that model's animation; below zero when none was.
+    float animationSpeedSent = -1.0f;
 };
 
 }  // namespace petri

@@ -144,6 +144,13 @@ TEST_F(LifeCycleTest, ModelAnimationSpeedFollowsTheEnergyFractionAndTheModelDoes
     EXPECT_FALSE(item->rotate);
     EXPECT_NEAR(item->animator->speed, mb->unitProperty.energy / 100.0f, 1e-4f);
     EXPECT_TRUE(item->animator->IsEnabled());
+
+    // It keeps following while the energy stands still and when it moves again.
+    Run(5);
+    EXPECT_NEAR(item->animator->speed, mb->unitProperty.energy / 100.0f, 1e-4f);
+    mb->unitProperty.energy = 70.0f;
+    Run(1);
+    EXPECT_NEAR(item->animator->speed, mb->unitProperty.energy / 100.0f, 1e-4f);
 }
 
 TEST_F(LifeCycleTest, PoisonDosesActOneAfterAnotherAndTheQueueClearsInfected) {
