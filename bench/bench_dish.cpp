@@ -21,6 +21,8 @@
 // "median" is the median of the rounds' medians, "best" the fastest round's median; the
 // peak memory is the process's peak before the twin is built (growing the dish included).
 //
+// `bench_dish --profile N [FRAMES]` and `--profile-bare N [FRAMES]` run one side alone
+// for a profiler.
 // `bench_dish --instr [N ...]` (make bench-instr) runs each side once more under callgrind
 // and prints instructions per frame (the figure that holds on a busy machine):
 //   bench=dish N=<n> instr_engine=<per frame> instr_bare=<per frame> instr_ratio=<e/b>
@@ -513,6 +515,24 @@ int main(int argc, char** argv) {
             EngineDish game(n);
             for (int f = 0; f < frames; ++f) game.Frame();
             std::printf("population=%d\n", game.AveragePopulation());
+        }
+    } else if (first == "--profile-bare" && (argc == 3 || argc == 4)) {
+        // `bench_dish --profile-bare N [FRAMES]`: the same for the twin, built from a dish
+        // grown as above; compare its profile with the engine's per frame.
+        const int n = SizeArgument(argv[2]);
+        const int frames = argc == 4 ? SizeArgument(argv[3]) : kRounds * kRoundFrames;
+        if (n <= 0 || frames <= 0) {
+            std::fprintf(stderr, "usage: bench_dish --profile-bare N [FRAMES]\n");
+            status = 2;
+        } else {
+            std::vector<BodyState> bodies;
+            {
+                EngineDish game(n);
+                bodies = game.Snapshot();
+            }
+            BareDish bare(bodies);
+            for (int f = 0; f < frames; ++f) bare.Frame();
+            std::printf("bodies=%zu work=%ld\n", bodies.size(), bare.Work());
         }
     } else {
         // Sizes given on the command line replace the standard ones. Anything that is not

@@ -12,6 +12,7 @@
 #include "engine/core/Prefetch.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PairCache.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/Rigidbody.h"
@@ -87,6 +88,7 @@ Rigidbody* BodyAbove(const GameObject& go) {
 PhysicsWorld::PhysicsWorld() {
     assert(!current && "only one PhysicsWorld at a time");
     current = this;
+    BulletMemory::Install();
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     volumeDispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
