@@ -81,4 +81,21 @@ TEST_F(HandleTest, AHandleThroughABaseTypeReadsTheSameObject) {
     EXPECT_NE(Handle<GameObject>(go).Get(), nullptr) << "only the component was destroyed";
 }
 
+// Objects come from pools that hand a freed block out again first, so a newer object of
+// the same kind usually sits at the very address an old handle still keeps.
+TEST_F(HandleTest, AnAddressTakenOverByANewerObjectReadsNullThroughTheOldHandle) {
+    GameObject* holder = GameObject::Create("holder");
+    Tag* old = holder->AddComponent<Tag>(1);
+    const Handle<Tag> oldHandle(old);
+    const void* oldAddress = old;
+    Destroy(old);
+    engine.Step(kFrame);
+    Tag* newer = holder->AddComponent<Tag>(2);
+    ASSERT_EQ(static_cast<const void*>(newer), oldAddress) << "the freed block was not reused";
+    EXPECT_EQ(oldHandle.Get(), nullptr);
+    EXPECT_FALSE(oldHandle);
+    EXPECT_EQ(Handle<Tag>(newer).Get(), newer);
+    EXPECT_EQ(Handle<Tag>(newer)->value, 2);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // generational handles that read as null once it is gone.
 
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "engine/core/Assert.h"
@@ -38,6 +39,16 @@ public:
     }
     /// Number of live engine objects (for leak checks in tests).
     static std::size_t LiveCount();
+
+    // Objects and components are made and destroyed by the thousand in a full scene, and
+    // every frame walks them. They come from pools by size (BlockPool), so objects of one
+    // kind sit together in memory instead of among everything allocated between them.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* block) noexcept;
+    static void operator delete(void* block, std::align_val_t alignment) noexcept;
+    /// Whether `object` lives in the objects' pools (for tests).
+    static bool Pooled(const void* object);
 
 private:
     struct SlotEntry {
