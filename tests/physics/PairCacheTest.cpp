@@ -20,8 +20,12 @@ protected:
     }
     btBroadphaseProxy* Add(const btVector3& centre, int group = btBroadphaseProxy::DefaultFilter) {
         const btVector3 half(0.5f, 0.5f, 0.5f);
-        btBroadphaseProxy* p = broadphase.createProxy(
-            centre - half, centre + half, BOX_SHAPE_PROXYTYPE, nullptr, group, -1, &dispatcher);
+        // Each proxy has its collision object, as in a world: the cache keeps its index there.
+        objects.push_back(std::make_unique<btCollisionObject>());
+        btBroadphaseProxy* p =
+            broadphase.createProxy(centre - half, centre + half, BOX_SHAPE_PROXYTYPE,
+                                   objects.back().get(), group, -1, &dispatcher);
+        objects.back()->setBroadphaseHandle(p);
         proxies.push_back(p);
         return p;
     }
@@ -61,6 +65,7 @@ protected:
         proxies.erase(std::find(proxies.begin(), proxies.end(), p));
     }
 
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     PairCache cache;
@@ -82,7 +87,27 @@ TEST_F(PairCacheTest, RemovingAProxyDropsExactlyItsPairs) {
     proxies.erase(proxies.begin());
     EXPECT_EQ(cache.getNumOverlappingPairs(), 1);
     EXPECT_NE(cache.findPair(b, c), nullptr);
-    EXPECT_EQ(cache.PartnerCount(a), 0u);
+    EXPECT_EQ(objects[0]->getUserIndex3(), -1) << "the gone proxy's list is released";
+    ExpectIndexMatchesPairs();
+}
+
+// Lists are reused by later proxies (units are born and die all the time): a proxy that
+// takes a released list starts with no partners of its predecessor.
+TEST_F(PairCacheTest, AProxyTakingAReleasedListStartsWithItsOwnPartnersOnly) {
+    btBroadphaseProxy* a = Add(btVector3(0, 0, 0));
+    btBroadphaseProxy* b = Add(btVector3(0.5f, 0, 0));
+    Add(btVector3(0, 0.5f, 0));
+    broadphase.calculateOverlappingPairs(&dispatcher);
+    ASSERT_EQ(cache.getNumOverlappingPairs(), 3);
+    const int released = objects[0]->getUserIndex3();
+    ASSERT_GE(released, 0);
+    Destroy(a);
+    Destroy(b);
+    btBroadphaseProxy* lone = Add(btVector3(30, 0, 0));
+    btBroadphaseProxy* mate = Add(btVector3(30.5f, 0, 0));
+    broadphase.calculateOverlappingPairs(&dispatcher);
+    EXPECT_EQ(cache.PartnerCount(lone), 1u);
+    EXPECT_TRUE(cache.IsPartner(lone, mate));
     ExpectIndexMatchesPairs();
 }
 

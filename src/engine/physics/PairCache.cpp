@@ -1,5 +1,7 @@
 #include "engine/physics/PairCache.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+
 #include <algorithm>
 #include <cassert>
 
@@ -20,7 +22,28 @@ void* PairCache::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphasePr
 }
 
 bool PairCache::Indexed(const btBroadphaseProxy* proxy) {
-    return (proxy->m_collisionFilterGroup & btBroadphaseProxy::StaticFilter) == 0;
+    return (proxy->m_collisionFilterGroup & btBroadphaseProxy::StaticFilter) == 0 &&
+           proxy->m_clientObject != nullptr;
+}
+
+int PairCache::SlotOf(const btBroadphaseProxy* proxy) {
+    if (!Indexed(proxy)) return -1;
+    return static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex3();
+}
+
+int PairCache::SlotFor(btBroadphaseProxy* proxy) {
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    int slot = object->getUserIndex3();
+    if (slot >= 0) return slot;
+    if (!freeSlots.empty()) {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        slot = static_cast<int>(lists.size());
+        lists.emplace_back();
+    }
+    object->setUserIndex3(slot);
+    return slot;
 }
 
 void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
@@ -28,9 +51,9 @@ void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* disp
         btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
         return;
     }
-    auto it = partners.find(proxy);
-    if (it == partners.end()) return;
-    for (const Entry& e : it->second)
+    const int slot = SlotOf(proxy);
+    if (slot < 0) return;
+    for (const Entry& e : lists[static_cast<std::size_t>(slot)])
         if (btBroadphasePair* pair = findPair(proxy, e.partner))
             cleanOverlappingPair(*pair, dispatcher);
 }
@@ -42,31 +65,37 @@ void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
         btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
         return;
     }
-    auto it = partners.find(proxy);
-    if (it == partners.end()) return;
+    const int slot = SlotOf(proxy);
+    if (slot < 0) return;
     std::vector<btBroadphaseProxy*> others;
-    others.reserve(it->second.size());
-    for (const Entry& e : it->second) others.push_back(e.partner);
+    others.reserve(lists[static_cast<std::size_t>(slot)].size());
+    for (const Entry& e : lists[static_cast<std::size_t>(slot)]) others.push_back(e.partner);
     for (btBroadphaseProxy* other : others) removeOverlappingPair(proxy, other, dispatcher);
-    partners.erase(proxy);
+    // The proxy leaves the broadphase: its slot is free for the next one.
+    lists[static_cast<std::size_t>(slot)].clear();
+    freeSlots.push_back(slot);
+    static_cast<btCollisionObject*>(proxy->m_clientObject)->setUserIndex3(-1);
 }
 
 std::size_t PairCache::PartnerCount(const btBroadphaseProxy* proxy) const {
-    auto it = partners.find(proxy);
-    return it == partners.end() ? 0 : it->second.size();
+    const int slot = SlotOf(proxy);
+    return slot < 0 ? 0 : lists[static_cast<std::size_t>(slot)].size();
 }
 
 bool PairCache::IsPartner(const btBroadphaseProxy* proxy, const btBroadphaseProxy* other) const {
-    auto it = partners.find(proxy);
-    if (it == partners.end()) return false;
-    return std::any_of(it->second.begin(), it->second.end(),
+    const int slot = SlotOf(proxy);
+    if (slot < 0) return false;
+    const List& list = lists[static_cast<std::size_t>(slot)];
+    return std::any_of(list.begin(), list.end(),
                        [other](const Entry& e) { return e.partner == other; });
 }
 
 void PairCache::Link(btBroadphaseProxy* a, btBroadphaseProxy* b) {
-    // References into the map stay valid when it grows.
-    List* la = Indexed(a) ? &partners[a] : nullptr;
-    List* lb = Indexed(b) ? &partners[b] : nullptr;
+    // Both slots first: taking the second may grow `lists`.
+    const int sa = Indexed(a) ? SlotFor(a) : -1;
+    const int sb = Indexed(b) ? SlotFor(b) : -1;
+    List* la = sa < 0 ? nullptr : &lists[static_cast<std::size_t>(sa)];
+    List* lb = sb < 0 ? nullptr : &lists[static_cast<std::size_t>(sb)];
     const auto atA = static_cast<std::uint32_t>(la ? la->size() : 0);
     const auto atB = static_cast<std::uint32_t>(lb ? lb->size() : 0);
     if (la) la->push_back({b, atB});
@@ -74,10 +103,10 @@ void PairCache::Link(btBroadphaseProxy* a, btBroadphaseProxy* b) {
 }
 
 void PairCache::Unlink(btBroadphaseProxy* a, btBroadphaseProxy* b) {
-    auto ia = Indexed(a) ? partners.find(a) : partners.end();
-    auto ib = Indexed(b) ? partners.find(b) : partners.end();
-    List* la = ia == partners.end() ? nullptr : &ia->second;
-    List* lb = ib == partners.end() ? nullptr : &ib->second;
+    const int sa = SlotOf(a);
+    const int sb = SlotOf(b);
+    List* la = sa < 0 ? nullptr : &lists[static_cast<std::size_t>(sa)];
+    List* lb = sb < 0 ? nullptr : &lists[static_cast<std::size_t>(sb)];
     if (!la && !lb) return;
     // Find the pair in the shorter list; its entry tells where it sits in the other.
     const bool searchA = la && (!lb || la->size() <= lb->size());
@@ -107,8 +136,8 @@ void PairCache::RemoveAt(const btBroadphaseProxy* owner, List& list, std::uint32
         list[i] = list[last];
         // The moved partner's own entry for `owner` must follow it to its new place.
         const Entry& moved = list[i];
-        if (Indexed(moved.partner)) {
-            Entry& mirror = partners.find(moved.partner)->second[moved.back];
+        if (const int slot = SlotOf(moved.partner); slot >= 0) {
+            Entry& mirror = lists[static_cast<std::size_t>(slot)][moved.back];
             assert(mirror.partner == owner);
             mirror.back = i;
         }

@@ -4,7 +4,6 @@
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace petri::engine {
@@ -18,6 +17,10 @@ namespace petri::engine {
 /// long (a kinematic trigger that covers the dish pairs with every unit), so each entry
 /// also records where its owner sits in the partner's list: dropping a pair searches only
 /// the shorter of the two lists.
+///
+/// A proxy finds its list through its collision object's user index 3, which this cache
+/// owns (-1: no list): no lookup by address, which cost a hash and two scattered loads per
+/// pair added or dropped. A proxy without a collision object keeps no list.
 class PairCache final : public btHashedOverlappingPairCache {
 public:
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0,
@@ -35,6 +38,10 @@ public:
 
 private:
     static bool Indexed(const btBroadphaseProxy* proxy);
+    // The list slot of `proxy`, or -1.
+    static int SlotOf(const btBroadphaseProxy* proxy);
+    // The list slot of an indexed proxy, given one when it has none.
+    int SlotFor(btBroadphaseProxy* proxy);
     void Link(btBroadphaseProxy* a, btBroadphaseProxy* b);
     void Unlink(btBroadphaseProxy* a, btBroadphaseProxy* b);
 
@@ -47,7 +54,10 @@ private:
     // Removes entry `i` of `owner`'s list by moving the last entry into its place.
     void RemoveAt(const btBroadphaseProxy* owner, List& list, std::uint32_t i);
 
-    std::unordered_map<const btBroadphaseProxy*, List> partners;
+    // Partner lists by slot; a freed slot's list is emptied but keeps its room for the
+    // next proxy that takes the slot.
+    std::vector<List> lists;
+    std::vector<int> freeSlots;
 };
 
 }  // namespace petri::engine
