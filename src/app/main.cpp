@@ -14,6 +14,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/OutputOptions.h"
 #include "app/UiScript.h"
+#include "domain/DataCenter.h"
 #include "engine/core/AppFolders.h"
 #include "engine/core/DataFolderLock.h"
 #include "engine/core/Engine.h"
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
                    "Write the run's per-second counts as CSV to FILE");
     bool fps = false;
     bool vsync = true;
-    cli.add_flag("--fps", fps, "In a window: print frames a second and draw calls once a second");
+    cli.add_flag("--fps", fps, "In a window: print frames a second, draw calls and the population once a second");
     cli.add_option("--vsync", vsync,
                    "In a window: wait for the display between frames (1) or not (0)");
     std::string designs;
@@ -165,6 +166,9 @@ int main(int argc, char** argv) {
             desktop.frames = options.frames;
             desktop.screenshot = options.screenshot;
             desktop.reportFps = fps;
+            desktop.reportFields = [] {
+                return "population=" + std::to_string(DataCenter::population);
+            };
             desktop.vsync = vsync;
             desktop.scene = scene;
             status = engine::backend::RunDesktop(engine, desktop);

@@ -134,8 +134,10 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
             const Uint64 at = SDL_GetPerformanceCounter();
             const double seconds = static_cast<double>(at - fpsStart) / frequency;
             if (seconds >= 1.0) {
-                std::printf("fps=%.1f draw_calls=%zu\n", fpsFrames / seconds,
-                            renderer->LastDrawCalls());
+                const std::string fields = options.reportFields ? options.reportFields() : "";
+                std::printf("fps=%.1f draw_calls=%zu%s%s\n", fpsFrames / seconds,
+                            renderer->LastDrawCalls(), fields.empty() ? "" : " ",
+                            fields.c_str());
                 std::fflush(stdout);
                 fpsStart = at;
                 fpsFrames = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop entry point: a window, the GPU renderer, sound, input and the frame loop.
 
+#include <functional>
 #include <string>
 
 namespace petri::engine {
@@ -28,6 +29,9 @@ struct DesktopOptions {
     /// Print the frames a second and the draw calls of the last frame to stdout once a
     /// second ("fps=<n> draw_calls=<n>").
     bool reportFps = false;
+    /// More fields for that line, written after a space (say, the game's population, so a
+    /// reading can be put beside what was on screen); empty: none.
+    std::function<std::string()> reportFields;
     std::string title = "Petri";
 };
 

@@ -25,6 +25,8 @@ bool PairFilter::MayTouch(const Collider& a, const Collider& b) const {
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if (allLayersCollide && (p0->m_collisionFilterGroup & p1->m_collisionFilterGroup & kPlainBody))
+        return true;
     auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
     auto* c0 = static_cast<const Collider*>(o0->getUserPointer());

@@ -33,6 +33,13 @@ public:
     /// True while no layer pair is ignored (layer changes then need no re-pairing).
     bool AllLayersCollide() const { return allLayersCollide; }
 
+    /// Broadphase group bit of a body's proxy when the body is dynamic, has a solid
+    /// collider and is the only body on its object. Two such proxies may always touch
+    /// while no layer pair is ignored, which the filter then tells from the proxies alone:
+    /// the colliders behind them are two scattered loads away, and in a full dish this is
+    /// nearly every pair the broadphase meets. (Bullet's own groups use the low bits.)
+    static constexpr int kPlainBody = 1 << 10;
+
     // Values of Collider::kind.
     static constexpr std::uint8_t kStatic = 0;
     static constexpr std::uint8_t kKinematic = 1;

@@ -83,6 +83,14 @@ Rigidbody* BodyAbove(const GameObject& go) {
     return nullptr;
 }
 
+// True when `go` carries exactly one Rigidbody.
+bool OnlyBodyOn(const GameObject& go) {
+    int count = 0;
+    for (const auto& comp : go.Components())
+        if (dynamic_cast<const Rigidbody*>(comp.get())) ++count;
+    return count == 1;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
@@ -471,7 +479,10 @@ void PhysicsWorld::AttachBody(Rigidbody& rb, Collider* shapeCollider) {
     const bool ball = b.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
     const int gyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
     b.setFlags(ball ? b.getFlags() & ~gyroscopic : b.getFlags() | gyroscopic);
-    world->addRigidBody(&b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    int group = btBroadphaseProxy::DefaultFilter;
+    if (solid && !rb.isKinematic && OnlyBodyOn(rb.GetGameObject()))
+        group |= PairFilter::kPlainBody;
+    world->addRigidBody(&b, group, btBroadphaseProxy::AllFilter);
     b.forceActivationState(DISABLE_DEACTIVATION);
     if (shapeCollider) shapeCollider->object = &b;
     ApplyMass(rb);
