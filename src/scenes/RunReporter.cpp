@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "domain/DataCenter.h"
 #include "engine/core/GameObject.h"
@@ -27,6 +28,20 @@ constexpr float kHitFrames = 3.0f;
 constexpr std::size_t kNameBytes = 48;
 // A parent this close to a birth of the same frame has reproduced.
 constexpr float kBirthReach = 2.5f;
+
+// The organisms at or below `go`, in the order a walk of the whole tree meets them. A
+// unit's body model (dozens of parts, never an organism) is not walked: this runs every
+// frame, and the models are most of the dish's objects.
+void CollectOrganisms(const engine::GameObject& go, std::vector<MicroBehaviour*>& out) {
+    const engine::GameObject* model = nullptr;
+    for (const auto& c : go.Components())
+        if (auto* mb = dynamic_cast<MicroBehaviour*>(c.get())) {
+            out.push_back(mb);
+            if (!model) model = mb->GetUnitModel();
+        }
+    for (const engine::Transform* child : go.GetTransform().Children())
+        if (&child->GetGameObject() != model) CollectOrganisms(child->GetGameObject(), out);
+}
 
 }  // namespace
 
@@ -81,7 +96,9 @@ void RunReporter::Observe() {
     if (!gm->ground) return;
     const std::uint64_t frame = engine::Time::FrameCount();
     const float dt = engine::Time::DeltaTime();
-    for (MicroBehaviour* mb : gm->ground->GetComponentsInChildren<MicroBehaviour>()) {
+    organisms.clear();
+    CollectOrganisms(*gm->ground, organisms);
+    for (MicroBehaviour* mb : organisms) {
         Tracked& t = tracked[KeyOf(*mb)];
         const UnitProperty& up = mb->unitProperty;
         if (t.seenFrame == 0) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "simulation/RunStats.h"
@@ -52,6 +53,7 @@ private:
     DeathCause Classify(MicroBehaviour& mb, const Tracked& t) const;
 
     std::unordered_map<std::uint64_t, Tracked> tracked;
+    std::vector<MicroBehaviour*> organisms;  // this frame's, kept for its room
     RunStats stats;
     double runClock = 0.0;
     int lastPrinted = 0;

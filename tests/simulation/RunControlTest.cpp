@@ -272,6 +272,28 @@ TEST_F(RunControl, TheCommandLineReportHasOneFieldPerDesign) {
     EXPECT_NE(reporter->Summary().find("births=0"), std::string::npos);
 }
 
+// The report walks the dish for its organisms every frame without walking the units'
+// body models; a unit carried inside another (engulfed) is still found, and its death
+// named for it.
+TEST_F(RunControl, TheReportFindsAUnitCarriedInsideAnotherAndNamesItsDeath) {
+    Select({CalmDesign("11")});
+    StartRunAtOnce();
+    Load(100);
+    StepSeconds(0.5f);
+    auto* reporter = gm().GetGameObject().GetComponent<RunReporter>();
+    ASSERT_NE(reporter, nullptr);
+    const std::vector<MicroBehaviour*> units =
+        gm().ground->GetComponentsInChildren<MicroBehaviour>();
+    ASSERT_GE(units.size(), 2u);
+    MicroBehaviour* carried = units[1];
+    carried->GetTransform().SetParent(&units[0]->GetTransform(), true);
+    Step();
+    const int before = reporter->Stats().Deaths(DeathCause::Engulfed);
+    carried->unitProperty.healthPoint = 0.0f;
+    StepSeconds(0.5f);
+    EXPECT_EQ(reporter->Stats().Deaths(DeathCause::Engulfed), before + 1);
+}
+
 TEST_F(RunControl, DesignNamesCannotForgeCutOrSwampAReportLine) {
     UnitProperty forged = CalmDesign("11");
     forged.name = "x\nt=1 population=999";
