@@ -98,6 +98,29 @@ TEST(BlockPoolTest, AFullRangeRefusesAndBlocksFreedInItServeAgain) {
     EXPECT_FALSE(pool.Owns(&large));
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define POOL_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define POOL_TEST_ASAN 1
+#endif
+#endif
+
+// Pooled blocks bypass the sanitizer's own allocator; freed ones are poisoned so that a
+// use after free is still caught where it checks.
+TEST(BlockPoolDeathTest, AUseAfterFreeIsCaughtInTheSanitizerBuild) {
+#ifdef POOL_TEST_ASAN
+    BlockPool pool(kGrain, kLargest, 4 * BlockPool::kChunkBytes);
+    auto* p = static_cast<volatile int*>(pool.Allocate(64, 8));
+    ASSERT_NE(p, nullptr);
+    *p = 1;
+    pool.Free(const_cast<int*>(p));
+    EXPECT_DEATH((void)*p, "use-after-poison");
+#else
+    GTEST_SKIP() << "only the sanitizer build checks memory";
+#endif
+}
+
 // Engine objects use such a pool: kinds made by the thousand sit together.
 class Wide : public Component {
 public:

@@ -3,23 +3,40 @@
 #include <sys/mman.h>
 
 #include <cassert>
+#include <cstddef>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PETRI_POOL_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define PETRI_POOL_ASAN 1
-#endif
-#ifdef PETRI_POOL_ASAN
-#include <sanitizer/asan_interface.h>
-#define POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define POOL_POISON(p, n) ((void)(p), (void)(n))
-#define POOL_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+// The sanitizers' hooks, when the program is linked with their runtime (weak: null
+// otherwise). This file may itself be built without them while the program has them (the
+// fuzzing build instruments only the readers), so the test is made when the program runs.
+//  - Freed blocks are poisoned, so a use after free is still caught in code that checks.
+//  - The leak checker looks for pointers in the heap, stacks and globals only; the pools'
+//    blocks hold pointers to heap memory (an object's strings, Bullet's own pools), so each
+//    chunk in use is shown to it as a region to search.
+extern "C" {
+void __asan_poison_memory_region(void const volatile* addr, std::size_t size)
+    __attribute__((weak));
+void __asan_unpoison_memory_region(void const volatile* addr, std::size_t size)
+    __attribute__((weak));
+void __lsan_register_root_region(const void* p, std::size_t size) __attribute__((weak));
+void __lsan_unregister_root_region(const void* p, std::size_t size) __attribute__((weak));
+}
+
+namespace {
+
+void Poison(const void* p, std::size_t n) {
+    if (__asan_poison_memory_region) __asan_poison_memory_region(p, n);
+}
+void Unpoison(const void* p, std::size_t n) {
+    if (__asan_unpoison_memory_region) __asan_unpoison_memory_region(p, n);
+}
+void Watch(const void* p, std::size_t n) {
+    if (__lsan_register_root_region) __lsan_register_root_region(p, n);
+}
+void Unwatch(const void* p, std::size_t n) {
+    if (__lsan_unregister_root_region) __lsan_unregister_root_region(p, n);
+}
+
+}  // namespace
 
 namespace petri::engine {
 
@@ -40,7 +57,10 @@ BlockPool::BlockPool(std::size_t grainBytes, std::size_t largest, std::size_t ra
 }
 
 BlockPool::~BlockPool() {
-    if (base) munmap(base, static_cast<std::size_t>(end - base));
+    if (!base) return;
+    for (char* chunk = base; chunk != nextChunk; chunk += kChunkBytes)
+        Unwatch(chunk, kChunkBytes);
+    munmap(base, static_cast<std::size_t>(end - base));
 }
 
 bool BlockPool::TakeChunk(std::size_t cls) {
@@ -51,7 +71,8 @@ bool BlockPool::TakeChunk(std::size_t cls) {
         static_cast<std::uint8_t>(cls);
     fresh[cls] = chunk;
     freshEnd[cls] = chunk + (kChunkBytes / BlockBytes(cls)) * BlockBytes(cls);
-    POOL_POISON(chunk, kChunkBytes);
+    Poison(chunk, kChunkBytes);
+    Watch(chunk, kChunkBytes);
     return true;
 }
 
@@ -62,13 +83,13 @@ void* BlockPool::Allocate(std::size_t size, std::size_t alignment) {
     std::lock_guard<std::mutex> lock(mutex);
     void* block = nullptr;
     if (FreeBlock* f = freeLists[cls]) {
-        POOL_UNPOISON(f, BlockBytes(cls));
+        Unpoison(f, BlockBytes(cls));
         freeLists[cls] = f->next;
         block = f;
     } else if (fresh[cls] != freshEnd[cls] || TakeChunk(cls)) {
         block = fresh[cls];
         fresh[cls] += BlockBytes(cls);
-        POOL_UNPOISON(block, BlockBytes(cls));
+        Unpoison(block, BlockBytes(cls));
     }
     if (block) inUse += BlockBytes(cls);
     return block;
@@ -83,7 +104,7 @@ void BlockPool::Free(void* block) {
     f->next = freeLists[cls];
     freeLists[cls] = f;
     inUse -= BlockBytes(cls);
-    POOL_POISON(block, BlockBytes(cls));
+    Poison(block, BlockBytes(cls));
 }
 
 std::size_t BlockPool::BytesInUse() const {
