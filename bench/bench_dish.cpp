@@ -503,27 +503,20 @@ int main(int argc, char** argv) {
     if (first == "--collect" && argc == 5) {
         // One side under callgrind (started by --instr).
         status = CollectSide(argv[2], SizeArgument(argv[3]), argv[4]);
-    } else if (first == "--profile" && (argc == 3 || argc == 4)) {
+    } else if ((first == "--profile" || first == "--profile-bare") && (argc == 3 || argc == 4)) {
         // `bench_dish --profile N [FRAMES]`: the engine alone, in this process, for a
         // profiler; more frames make the held dish outweigh the growing phase.
+        // `--profile-bare N [FRAMES]`: the same for the twin, built from a dish grown as
+        // above; compare its profile with the engine's per frame.
         const int n = SizeArgument(argv[2]);
         const int frames = argc == 4 ? SizeArgument(argv[3]) : kRounds * kRoundFrames;
         if (n <= 0 || frames <= 0) {
-            std::fprintf(stderr, "usage: bench_dish --profile N [FRAMES]\n");
+            std::fprintf(stderr, "usage: bench_dish %s N [FRAMES]\n", first.c_str());
             status = 2;
-        } else {
+        } else if (first == "--profile") {
             EngineDish game(n);
             for (int f = 0; f < frames; ++f) game.Frame();
             std::printf("population=%d\n", game.AveragePopulation());
-        }
-    } else if (first == "--profile-bare" && (argc == 3 || argc == 4)) {
-        // `bench_dish --profile-bare N [FRAMES]`: the same for the twin, built from a dish
-        // grown as above; compare its profile with the engine's per frame.
-        const int n = SizeArgument(argv[2]);
-        const int frames = argc == 4 ? SizeArgument(argv[3]) : kRounds * kRoundFrames;
-        if (n <= 0 || frames <= 0) {
-            std::fprintf(stderr, "usage: bench_dish --profile-bare N [FRAMES]\n");
-            status = 2;
         } else {
             std::vector<BodyState> bodies;
             {

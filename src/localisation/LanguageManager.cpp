@@ -78,10 +78,7 @@ bool LanguageManager::CheckLanguageKey(const std::string& keyStr) {
     return DataCenter::language.contains(keyStr);
 }
 
-std::string LanguageManager::GetTextByKey(const std::string& key) {
-    auto it = DataCenter::language.find(key);
-    return it == DataCenter::language.end() ? std::string() : it->second;
-}
+std::string LanguageManager::GetTextByKey(const std::string& key) { return TextOr(key, {}); }
 
 std::string LanguageManager::TextOr(const std::string& key, const std::string& fallback) {
     auto it = DataCenter::language.find(key);

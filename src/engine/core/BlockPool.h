@@ -35,6 +35,12 @@ public:
     }
     /// Returns a block this pool handed out.
     void Free(void* block);
+    /// Frees `block` if it is one of the pool's; false (and nothing done) for any other.
+    bool Release(void* block) {
+        if (!Owns(block)) return false;
+        Free(block);
+        return true;
+    }
     /// Bytes of blocks handed out and not yet freed.
     std::size_t BytesInUse() const;
 

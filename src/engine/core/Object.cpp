@@ -65,21 +65,11 @@ void* Object::operator new(std::size_t size, std::align_val_t alignment) {
 }
 
 void Object::operator delete(void* block) noexcept {
-    if (!block) return;
-    BlockPool& pool = ObjectPool();
-    if (pool.Owns(block))
-        pool.Free(block);
-    else
-        ::operator delete(block);
+    if (block && !ObjectPool().Release(block)) ::operator delete(block);
 }
 
 void Object::operator delete(void* block, std::align_val_t alignment) noexcept {
-    if (!block) return;
-    BlockPool& pool = ObjectPool();
-    if (pool.Owns(block))
-        pool.Free(block);
-    else
-        ::operator delete(block, alignment);
+    if (block && !ObjectPool().Release(block)) ::operator delete(block, alignment);
 }
 
 bool Object::Pooled(const void* object) { return ObjectPool().Owns(object); }

@@ -2,10 +2,8 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <mutex>
 
 #include "engine/core/BlockPool.h"
 
@@ -23,9 +21,6 @@ BlockPool& ThePool() {
         new BlockPool(BulletMemory::kPoolAlignment, BulletMemory::kLargestPooled, kRangeBytes);
     return *pool;
 }
-
-std::once_flag installOnce;
-std::atomic<bool> installed{false};
 
 // Bullet's own layout for an aligned block: the address malloc returned is stored just
 // before the aligned block.
@@ -49,25 +44,18 @@ void* Allocate(std::size_t size, int alignment) {
 }
 
 void Free(void* block) {
-    if (!block) return;
-    BlockPool& pool = ThePool();
-    if (pool.Owns(block))
-        pool.Free(block);
-    else
-        std::free(reinterpret_cast<void**>(block)[-1]);
+    if (block && !ThePool().Release(block)) std::free(reinterpret_cast<void**>(block)[-1]);
 }
 
 }  // namespace
 
 void BulletMemory::Install() {
-    std::call_once(installOnce, [] {
-        ThePool();
+    static const bool installed = [] {
         btAlignedAllocSetCustomAligned(&Allocate, &Free);
-        installed = true;
-    });
+        return true;
+    }();
+    (void)installed;
 }
-
-bool BulletMemory::Installed() { return installed; }
 
 bool BulletMemory::Pooled(const void* block) { return ThePool().Owns(block); }
 

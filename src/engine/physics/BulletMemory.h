@@ -19,7 +19,6 @@ class BulletMemory {
 public:
     /// Routes Bullet's aligned allocations through the pools; later calls do nothing.
     static void Install();
-    static bool Installed();
 
     /// Whether `block` lies in the pools' region (for tests).
     static bool Pooled(const void* block);

@@ -46,16 +46,24 @@ int PairCache::SlotFor(btBroadphaseProxy* proxy) {
     return slot;
 }
 
+PairCache::List* PairCache::ListOf(const btBroadphaseProxy* proxy) {
+    const int slot = SlotOf(proxy);
+    return slot < 0 ? nullptr : &lists[static_cast<std::size_t>(slot)];
+}
+
+const PairCache::List* PairCache::ListOf(const btBroadphaseProxy* proxy) const {
+    return const_cast<PairCache*>(this)->ListOf(proxy);
+}
+
 void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
     if (!Indexed(proxy)) {
         btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
         return;
     }
-    const int slot = SlotOf(proxy);
-    if (slot < 0) return;
-    for (const Entry& e : lists[static_cast<std::size_t>(slot)])
-        if (btBroadphasePair* pair = findPair(proxy, e.partner))
-            cleanOverlappingPair(*pair, dispatcher);
+    if (const List* list = ListOf(proxy))
+        for (const Entry& e : *list)
+            if (btBroadphasePair* pair = findPair(proxy, e.partner))
+                cleanOverlappingPair(*pair, dispatcher);
 }
 
 void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
@@ -67,27 +75,26 @@ void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
     }
     const int slot = SlotOf(proxy);
     if (slot < 0) return;
+    List& list = lists[static_cast<std::size_t>(slot)];
     std::vector<btBroadphaseProxy*> others;
-    others.reserve(lists[static_cast<std::size_t>(slot)].size());
-    for (const Entry& e : lists[static_cast<std::size_t>(slot)]) others.push_back(e.partner);
+    others.reserve(list.size());
+    for (const Entry& e : list) others.push_back(e.partner);
     for (btBroadphaseProxy* other : others) removeOverlappingPair(proxy, other, dispatcher);
     // The proxy leaves the broadphase: its slot is free for the next one.
-    lists[static_cast<std::size_t>(slot)].clear();
+    list.clear();
     freeSlots.push_back(slot);
     static_cast<btCollisionObject*>(proxy->m_clientObject)->setUserIndex3(-1);
 }
 
 std::size_t PairCache::PartnerCount(const btBroadphaseProxy* proxy) const {
-    const int slot = SlotOf(proxy);
-    return slot < 0 ? 0 : lists[static_cast<std::size_t>(slot)].size();
+    const List* list = ListOf(proxy);
+    return list ? list->size() : 0;
 }
 
 bool PairCache::IsPartner(const btBroadphaseProxy* proxy, const btBroadphaseProxy* other) const {
-    const int slot = SlotOf(proxy);
-    if (slot < 0) return false;
-    const List& list = lists[static_cast<std::size_t>(slot)];
-    return std::any_of(list.begin(), list.end(),
-                       [other](const Entry& e) { return e.partner == other; });
+    const List* list = ListOf(proxy);
+    return list && std::any_of(list->begin(), list->end(),
+                               [other](const Entry& e) { return e.partner == other; });
 }
 
 void PairCache::Link(btBroadphaseProxy* a, btBroadphaseProxy* b) {
@@ -103,10 +110,8 @@ void PairCache::Link(btBroadphaseProxy* a, btBroadphaseProxy* b) {
 }
 
 void PairCache::Unlink(btBroadphaseProxy* a, btBroadphaseProxy* b) {
-    const int sa = SlotOf(a);
-    const int sb = SlotOf(b);
-    List* la = sa < 0 ? nullptr : &lists[static_cast<std::size_t>(sa)];
-    List* lb = sb < 0 ? nullptr : &lists[static_cast<std::size_t>(sb)];
+    List* la = ListOf(a);
+    List* lb = ListOf(b);
     if (!la && !lb) return;
     // Find the pair in the shorter list; its entry tells where it sits in the other.
     const bool searchA = la && (!lb || la->size() <= lb->size());
@@ -125,8 +130,8 @@ void PairCache::Unlink(btBroadphaseProxy* a, btBroadphaseProxy* b) {
         if (la) RemoveAt(a, *la, j);
     }
     // An emptied list stays, with its room: pairs come and go every step in a busy dish,
-    // and the proxy's next pair would only allocate it again. A proxy's list goes when
-    // the proxy leaves the broadphase (removeOverlappingPairsContainingProxy).
+    // and the proxy's next pair would only allocate it again. A proxy's list is released
+    // when the proxy leaves the broadphase (removeOverlappingPairsContainingProxy).
 }
 
 void PairCache::RemoveAt(const btBroadphaseProxy* owner, List& list, std::uint32_t i) {
@@ -136,8 +141,8 @@ void PairCache::RemoveAt(const btBroadphaseProxy* owner, List& list, std::uint32
         list[i] = list[last];
         // The moved partner's own entry for `owner` must follow it to its new place.
         const Entry& moved = list[i];
-        if (const int slot = SlotOf(moved.partner); slot >= 0) {
-            Entry& mirror = lists[static_cast<std::size_t>(slot)][moved.back];
+        if (List* partnerList = ListOf(moved.partner)) {
+            Entry& mirror = (*partnerList)[moved.back];
             assert(mirror.partner == owner);
             mirror.back = i;
         }

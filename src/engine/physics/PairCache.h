@@ -53,6 +53,9 @@ private:
     using List = std::vector<Entry>;
     // Removes entry `i` of `owner`'s list by moving the last entry into its place.
     void RemoveAt(const btBroadphaseProxy* owner, List& list, std::uint32_t i);
+    // The partner list of `proxy`, or null when it keeps none.
+    List* ListOf(const btBroadphaseProxy* proxy);
+    const List* ListOf(const btBroadphaseProxy* proxy) const;
 
     // Partner lists by slot; a freed slot's list is emptied but keeps its room for the
     // next proxy that takes the slot.
