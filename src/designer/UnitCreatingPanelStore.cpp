@@ -75,6 +75,20 @@ void UnitCreatingPanel::CopyChoicesIntoRecord() {
     up.unitIndex = UnitIndex;
 }
 
+UnitProperty UnitCreatingPanel::NewDesign() {
+    const UnitProperty before = unitProperty;
+    CopyChoicesIntoRecord();
+    UnitProperty record = unitProperty;
+    unitProperty = before;
+    ApplyBaseTraits(record);
+    record.initialHealthPoint = record.healthPoint;
+    record.initialEnergy = record.energy;
+    record.mutationRate = kNewMutationRate;
+    record.infected = record.speak = record.sex = record.endLife = false;
+    record.dead = record.maturity = record.isHost = record.initialized = false;
+    return record;
+}
+
 void UnitCreatingPanel::Event_Click_Create() {
     LibraryManager* library = LibraryManager::Instance;
     if (!library) {
@@ -84,14 +98,7 @@ void UnitCreatingPanel::Event_Click_Create() {
     ApplyEmptyNameRule();
 
     const UnitProperty before = unitProperty;
-    CopyChoicesIntoRecord();
-    UnitProperty record = unitProperty;
-    ApplyBaseTraits(record);
-    record.initialHealthPoint = record.healthPoint;
-    record.initialEnergy = record.energy;
-    record.mutationRate = kNewMutationRate;
-    record.infected = record.speak = record.sex = record.endLife = false;
-    record.dead = record.maturity = record.isHost = record.initialized = false;
+    UnitProperty record = NewDesign();
 
     const NewDesignStore::Outcome stored =
         NewDesignStore::Store(record, engine::AppFolders::PrivateDataFolder(), library->XmlConfigPath);
