@@ -12,7 +12,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/RectTransform.h"
 #include "library/LibraryManager.h"
+#include "localisation/LanguageManager.h"
 #include "organism/UnitItem.h"
 
 namespace petri {
@@ -78,8 +80,17 @@ void LibraryItem::SetButtonActive(bool val) {
 
 std::string LibraryItem::GetUnitID() const { return currentUP.id.value_or(""); }
 
+void LibraryItem::InsetBackground(float inset) {
+    if (!background) return;
+    if (auto* rect = background->GetRectTransform()) {
+        rect->SetOffsetMin(engine::Vec2(inset));
+        rect->SetOffsetMax(engine::Vec2(-inset));
+    }
+}
+
 void LibraryItem::SetToNormal() {
     if (background) background->SetColor(color_normal);
+    InsetBackground(0.0f);
     if (toggle) toggle->SetIsOn(false);
     SetToggleActive(false);
     SetButtonActive(true);
@@ -106,17 +117,25 @@ void LibraryItem::ToggleValueChanged(bool isOn) {
             DataCenter::SelectedUnitProperty.Set(id, currentUP);
             DataCenter::SelectedLibraryItem.Set(id, engine::Handle<LibraryItem>(this));
             if (background) background->SetColor(color_selected);
+            InsetBackground(selectedInset);
             engine::Tweens::Scale(self, kSelectedScale, kSelectTweenSeconds);
             if (lm) {
                 lm->HapticLight();
                 lm->PlaySelectAudio();
             }
             engine::Log::Debug("Select!");
+        } else {
+            // The fifth is refused: its tick goes away again, and the player is told why.
+            if (toggle) toggle->SetIsOnWithoutNotify(false);
+            if (lm)
+                lm->ShowPassingNotice(LanguageManager::TextOr("library_select_limit", "Up to four designs"),
+                                      kLimitNoticeSeconds);
         }
     } else if (DataCenter::SelectedUnitProperty.Contains(id)) {
         DataCenter::SelectedUnitProperty.Remove(id);
         DataCenter::SelectedLibraryItem.Remove(id);
         if (background) background->SetColor(color_normal);
+        InsetBackground(0.0f);
         engine::Tweens::Scale(self, 1.0f, kSelectTweenSeconds);
         if (lm) {
             lm->HapticLight();

@@ -25,9 +25,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "library/DesignImport.h"
 #include "library/LibraryItem.h"
 #include "library/LibraryStart.h"
 #include "library/MicroSetting.h"
@@ -81,6 +83,7 @@ void LibraryManager::Start() {
         {BTN_Cancel, &LibraryManager::Event_Click_Cancel},
         {BTN_Setting, &LibraryManager::Event_Click_Setting},
         {BTN_Restore, &LibraryManager::Event_Click_Restore},
+        {BTN_EnvClose, &LibraryManager::Event_Click_EnvClose},
     };
     for (const auto& [button, handler] : wiring)
         if (button) button->onClick.AddListener([this, h = handler] { (this->*h)(); });
@@ -265,6 +268,49 @@ void LibraryManager::Event_Click_Restore() {
     unindexedFiles.clear();
     if (noticeText) noticeText->GetGameObject().SetActive(false);
     LoadUnit();
+}
+
+void LibraryManager::ShowPassingNotice(const std::string& text, float seconds) {
+    ShowNotice(text);
+    if (noticeWait) StopCoroutine(noticeWait);
+    noticeWait = StartCoroutine(HideNoticeAfter(seconds));
+}
+
+engine::Routine LibraryManager::HideNoticeAfter(float seconds) {
+    co_await engine::WaitForSeconds{seconds};
+    noticeWait = 0;
+    if (noticeText) noticeText->GetGameObject().SetActive(false);
+}
+
+void LibraryManager::ScrollToItem(const std::string& id) {
+    if (!UnitParent) return;
+    auto* grid = UnitParent->GetGameObject().GetComponent<engine::GridLayoutGroup>();
+    auto* content = dynamic_cast<engine::RectTransform*>(UnitParent.Get());
+    engine::Transform* scrollTransform = UnitParent->Parent();
+    auto* scroll = scrollTransform ? scrollTransform->GetGameObject().GetComponent<engine::ScrollRect>() : nullptr;
+    if (!grid || !content || !scroll) return;
+    // The card's place in the grid: cards that are shown, in sibling order.
+    int place = 0;
+    bool found = false;
+    for (engine::Transform* child : content->Children()) {
+        engine::GameObject& object = child->GetGameObject();
+        if (!object.IsActiveSelf() || object.IsBeingDestroyed()) continue;
+        const LibraryItem* item = object.GetComponent<LibraryItem>();
+        if (item && item->GetUnitID() == id) {
+            found = true;
+            break;
+        }
+        ++place;
+    }
+    if (!found) return;
+    grid->LayoutNow();
+    const engine::RectTransform* view = scroll->Viewport();
+    const float viewHeight = view ? view->Size().y : 0.0f;
+    const float cardMiddle = grid->CellOffset(place).y + grid->CellSize().y * 0.5f;
+    const float furthest = std::max(0.0f, content->Size().y - viewHeight);
+    const float y = std::clamp(cardMiddle - viewHeight * 0.5f, 0.0f, furthest);
+    scroll->StopMovement();
+    content->SetAnchoredPosition({content->AnchoredPosition().x, y});
 }
 
 std::string LibraryManager::Notice() const {
@@ -495,17 +541,27 @@ LibraryItem* LibraryManager::FindItem(const std::string& id) const {
 
 void LibraryManager::Event_Click_Env() {
     if (!EnvironmentPanel) return;
-    engine::Transform& panel = EnvironmentPanel->GetTransform();
     if (EnvironmentPanel->IsActiveSelf()) {
-        engine::Handle<GameObject> target = EnvironmentPanel;
-        engine::Tweens::ScaleY(panel, kEnvClosedHeight, kEnvTweenSeconds).OnComplete([target] {
-            if (target) target->SetActive(false);
-        });
-    } else {
-        EnvironmentPanel->SetActive(true);
-        panel.SetLocalScale(engine::Vec3(1.0f, kEnvClosedHeight, 1.0f));
-        engine::Tweens::ScaleY(panel, 1.0f, kEnvTweenSeconds);
+        Event_Click_EnvClose();
+        return;
     }
+    // One panel over the grid at a time.
+    if (auto* import = GetGameObject().GetComponent<DesignImport>()) import->Event_Click_ImportClose();
+    engine::Transform& panel = EnvironmentPanel->GetTransform();
+    engine::Tweens::Kill(panel);
+    EnvironmentPanel->SetActive(true);
+    panel.SetLocalScale(engine::Vec3(1.0f, kEnvClosedHeight, 1.0f));
+    engine::Tweens::ScaleY(panel, 1.0f, kEnvTweenSeconds);
+}
+
+void LibraryManager::Event_Click_EnvClose() {
+    if (!EnvironmentPanel || !EnvironmentPanel->IsActiveSelf()) return;
+    engine::Transform& panel = EnvironmentPanel->GetTransform();
+    engine::Tweens::Kill(panel);
+    engine::Handle<GameObject> target = EnvironmentPanel;
+    engine::Tweens::ScaleY(panel, kEnvClosedHeight, kEnvTweenSeconds).OnComplete([target] {
+        if (target) target->SetActive(false);
+    });
 }
 
 void LibraryManager::CheckSliderChange(engine::Slider& slider) {
