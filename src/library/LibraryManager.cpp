@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <unordered_set>
 
 #include "designer/UnitCreatingPanel.h"
 #include "domain/DataCenter.h"
@@ -342,11 +343,14 @@ void LibraryManager::LoadUnit() {
         engine::Log::Debug(std::string("library index not read: ") + e.what());
         UnitFileNameList.clear();
     }
+    // Sets for the membership checks, so a create in a library of hundreds does not compare
+    // every known path (and id) with every other.
+    std::unordered_set<std::string> knownPaths(UnitPathName.begin(), UnitPathName.end());
     for (const std::string& name : UnitFileNameList) {
         const auto path = UnitDataManager::UnitFilePath(UnitDataPath, name);
-        if (!path || !UnitDataManager::ExistsData(*path)) continue;
-        if (std::find(UnitPathName.begin(), UnitPathName.end(), *path) == UnitPathName.end())
-            UnitPathName.push_back(*path);
+        if (!path || knownPaths.count(*path) || !UnitDataManager::ExistsData(*path)) continue;
+        knownPaths.insert(*path);
+        UnitPathName.push_back(*path);
     }
     std::vector<std::string> readable;
     for (const std::string& path : UnitPathName) {
@@ -362,13 +366,13 @@ void LibraryManager::LoadUnit() {
         }
     }
     // Items in index order: UnitPathName keeps discovery order, the map does not.
+    std::unordered_set<std::string> shownIds(currentUnitID.begin(), currentUnitID.end());
     for (const std::string& path : UnitPathName) {
         auto found = unitPropertyDic.find(path);
         if (found == unitPropertyDic.end()) continue;
         const UnitProperty& record = found->second;
         const std::string id = record.id.value_or("");
-        if (std::find(currentUnitID.begin(), currentUnitID.end(), id) != currentUnitID.end())
-            continue;
+        if (shownIds.count(id)) continue;
         if (!UnitItem || !UnitParent) break;
         GameObject* go = engine::Instantiate(*UnitItem, UnitParent.Get());
         go->GetTransform().SetAsLastSibling();
@@ -376,6 +380,7 @@ void LibraryManager::LoadUnit() {
             item->InitialLibraryItem(record, ModelFor(record), false);
         currentUnitList.emplace_back(go);
         currentUnitID.push_back(id);
+        shownIds.insert(id);
         if (!DataCenter::CloudUnitData.count(id))
             DataCenter::CloudUnitData[id] = UnitDataManager::SerializeUnitData(record);
     }
