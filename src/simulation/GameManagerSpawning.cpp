@@ -87,10 +87,10 @@ GameObject* GameManager::AssembleUnit(const UnitProperty& up, const Vec3& pos) {
 void GameManager::FinishUnit(GameObject& unit, const LineageParents* parents) {
     SortUnitType(unit);
     if (auto* mb = unit.GetComponent<MicroBehaviour>()) {
-        // The record as the unit is born with it, before its grow-in begins.
+        mb->InitialUnit();
+        // The record as the unit starts its life with it (health, energy and age set).
         mb->lineageId = parents ? lineage.Birth(*parents, mb->unitProperty, currentTime)
                                 : lineage.Place(mb->unitProperty, 0.0f);
-        mb->InitialUnit();
     }
     DataCenter::population += 1;
 }
