@@ -65,6 +65,9 @@ public:
     float sporeTime = 0.0f;
     /// The unit's entry in the run's lineage book (0 before it is born or after it left).
     std::uint32_t lineageId = 0;
+    /// The ring in the identity colour of the unit's design, a child of the unit object
+    /// (null when the template has none). It is turned to face the camera every frame.
+    engine::Handle<engine::GameObject> identityRing;
     /// For a host only: the line of the virus inside it, whose offspring it will release.
     std::uint32_t carriedLineage = 0;
 
@@ -94,6 +97,8 @@ public:
     /// Random start velocity (length at most maxSpeed) and spin.
     void SetUnitSpeed();
     void SetUnitColor(engine::Color col);
+    /// Shows the identity ring in `col`.
+    void ShowIdentityRing(const engine::Color& col);
     void SetUnitBehaviour(bool rot, bool playAnim);
     /// Tints the model with the virus colour.
     void PoisoningColor();

@@ -237,6 +237,7 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     for (const auto& entry : DataCenter::SelectedUnitProperty)
         designs.push_back({DesignPlateColor(designs.size()),
                            entry.second.name.value_or(entry.first), ""});
+    for (std::size_t i = 0; i < kDesignSlots; ++i) gm->identityColors.push_back(DesignPlateColor(i));
     for (engine::Text* label : BuildGraphPanel(*controls, canvas, designs))
         gm->LanguageText.emplace_back(label);
     BuildInfoPanel(engine, *gm, *ui, canvas);

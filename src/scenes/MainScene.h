@@ -101,6 +101,11 @@ struct MainSceneValues {
     static constexpr float sporeLookRadius = 0.45f;
     static constexpr float sporeMass = 0.2f;
     static constexpr engine::Color sporeColor{0.98f, 0.93f, 0.78f, 1.0f};
+    /// The thin ring in its design's identity colour drawn around every unit: its radii
+    /// against the unit's scale, and how much of the colour shows.
+    static constexpr float identityRingRadius = 0.62f;
+    static constexpr float identityRingThickness = 0.035f;
+    static constexpr float identityRingAlpha = 0.9f;
     /// Starting spore timer of a unit: 0 releases the first pair at maturity.
     static constexpr float unitSporeTime = 0.0f;
 

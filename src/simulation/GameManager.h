@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,9 @@ public:
     engine::Handle<engine::GameObject> effectRoot;
     engine::Handle<engine::AudioSource> effectAudio;
     std::shared_ptr<const engine::AudioClip> effectClip;
+    /// Identity colours of the chosen designs, in the order of selectedUP (a scene value):
+    /// the rows' name plates, the graph's lines and the rings around the units.
+    std::vector<engine::Color> identityColors;
     /// Pitch factors of the burst sound: a major scale's worth of pleasant intervals.
     std::array<float, 6> pitch{1.0f, 1.2599f, 2.0f, 1.4983f, 1.6666f, 1.875f};
 
@@ -164,6 +168,8 @@ public:
 
     // ---- spawning ----
     void CreateInitialUnits();
+    /// The identity colour of design `id` for this run; null for a design not chosen.
+    const engine::Color* IdentityColor(const std::optional<std::string>& id) const;
     /// Offspring of `currentUP` by mode `st` at `pos` (local to the dish), within the cap.
     /// `parents` are the lineage ids the offspring (or the spores) descend from.
     void CreateUnit(Reproduction st, UnitProperty currentUP, const engine::Vec3& pos,

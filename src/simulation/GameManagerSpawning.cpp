@@ -88,11 +88,20 @@ void GameManager::FinishUnit(GameObject& unit, const LineageParents* parents) {
     SortUnitType(unit);
     if (auto* mb = unit.GetComponent<MicroBehaviour>()) {
         mb->InitialUnit();
+        // A mutant keeps its design's ring, whatever its smell signal becomes.
+        if (const engine::Color* identity = IdentityColor(mb->unitProperty.id))
+            mb->ShowIdentityRing(*identity);
         // The record as the unit starts its life with it (health, energy and age set).
         mb->lineageId = parents ? lineage.Birth(*parents, mb->unitProperty, currentTime)
                                 : lineage.Place(mb->unitProperty, 0.0f);
     }
     DataCenter::population += 1;
+}
+
+const engine::Color* GameManager::IdentityColor(const std::optional<std::string>& id) const {
+    for (std::size_t i = 0; i < selectedUP.size() && i < identityColors.size(); ++i)
+        if (selectedUP[i].id == id) return &identityColors[i];
+    return nullptr;
 }
 
 void GameManager::CreateInitialUnits() {
