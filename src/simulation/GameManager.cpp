@@ -173,7 +173,7 @@ void GameManager::InitializeManager() {
             if (t) t->SetFont(font->second);
     }
     if (DataCenter::deviceType == DeviceType::iphone && toolHint)
-        if (auto* rt = dynamic_cast<engine::RectTransform*>(&toolHint->GetTransform()))
+        if (auto* rt = engine::KindCast<engine::RectTransform>(&toolHint->GetTransform()))
             rt->SetAnchoredPosition({0.0f, 108.0f});
 
     // Caption words.
@@ -211,7 +211,7 @@ void GameManager::Show() {
     if (MainPanel) {
         engine::Transform& t = MainPanel->GetTransform();
         float width = 0.0f;
-        if (auto* rt = dynamic_cast<engine::RectTransform*>(&t)) width = rt->Size().x;
+        if (auto* rt = engine::KindCast<engine::RectTransform>(&t)) width = rt->Size().x;
         t.SetLocalPosition(Vec3(width, 0.0f, 0.0f));
         engine::Tweens::LocalMoveX(t, 0.0f, kUiTween);
     }
