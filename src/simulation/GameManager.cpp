@@ -316,6 +316,7 @@ engine::Routine GameManager::DelayStart(float time) {
     SetGameStart(true);
     SetGameEnd(false);
     stats = RunStats{};
+    lineage.Clear();
     CreateInitialUnits();
     ShowRunButton(BTN_Pause);
     currentTime = 0.0f;
