@@ -31,6 +31,7 @@
 #include "simulation/GameManager.h"
 #include "simulation/MicroEnv.h"
 #include "simulation/MicroPool.h"
+#include "simulation/DishCamera.h"
 #include "simulation/DishControls.h"
 #include "simulation/PopulationRecorder.h"
 #include "simulation/UIManager.h"
@@ -174,6 +175,13 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     camera->orthographicSize = std::max(V::viewHalfWidth / aspect, V::viewMinHalfHeight);
     camera->backgroundColor = V::backgroundColor;
     camera->cullingMask = ~((1u << V::infoViewLayer) | (1u << V::graphLayer));
+    // The player's zoom, pan and follow start from this whole-dish picture.
+    auto* dishCamera = cameraObject->AddComponent<DishCamera>();
+    DishGestureValues gestures;
+    gestures.wheelStep = V::viewWheelStep;
+    gestures.followZoom = V::viewFollowZoom;
+    dishCamera->Configure({camera->orthographicSize, V::wallRadius + V::dishRimWidth, V::viewMaxZoom},
+                          gestures);
     GameObject* sunObject = GameObject::Create("Sun");
     sunObject->GetTransform().SetLocalEulerAngles(V::sunEuler);
     auto* sun = sunObject->AddComponent<engine::Light>();
@@ -239,7 +247,7 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
                            entry.second.name.value_or(entry.first), ""});
     for (engine::Text* label : BuildGraphPanel(*controls, canvas, designs))
         gm->LanguageText.emplace_back(label);
-    BuildInfoPanel(engine, *gm, *ui, canvas);
+    BuildInfoPanel(engine, *gm, *ui, canvas, dishCamera);
 }
 
 }  // namespace petri

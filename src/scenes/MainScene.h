@@ -53,6 +53,12 @@ struct MainSceneValues {
     static constexpr float viewMinHalfHeight = 18.0f;
     /// Turned to look down -Z.
     static constexpr engine::Vec3 cameraEuler{0.0f, 180.0f, 0.0f};
+    /// The player may zoom in this many times over the whole dish: a few units then fill
+    /// a phone's screen.
+    static constexpr float viewMaxZoom = 8.0f;
+    /// Zoom per wheel step, and the zoom a follow comes in to.
+    static constexpr float viewWheelStep = 1.25f;
+    static constexpr float viewFollowZoom = 3.0f;
     static constexpr engine::Color backgroundColor{0.05f, 0.07f, 0.10f, 1.0f};
     /// A dark agar floor, so the seven signal colours stand out on it.
     static constexpr engine::Color dishFloorColor{0.16f, 0.22f, 0.25f, 1.0f};
