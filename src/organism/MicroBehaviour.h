@@ -30,7 +30,7 @@ class UnitSpore;
 class UnitItem;
 
 class MicroBehaviour : public engine::Component {
-public:
+    PETRI_COMPONENT_KIND(MicroBehaviour, engine::Component, engine::kind::FirstGameKind)
     // ---- fields, in the order the game's data model names them ----
 
     /// The sibling movement component; wired on the unit template (found on Awake if not).

@@ -19,6 +19,7 @@
 #include "localisation/LGKey.h"
 #include "scenes/MainScene.h"
 #include "scenes/OrganismKeeper.h"
+#include "simulation/DishCamera.h"
 #include "simulation/GameManager.h"
 #include "simulation/UIManager.h"
 #include "simulation/UnitInfoPanel.h"
@@ -49,6 +50,9 @@ constexpr struct InfoPanelLayout {
     float corner = 32.0f;
     float closeSize = 96.0f;
     float closeInset = 20.0f;
+    // "Follow", in the top-left corner opposite the close button.
+    float followWidth = 200.0f;
+    float followHeight = 72.0f;
     float viewSize = 280.0f;
     float viewTop = 24.0f;
     float viewFrame = 8.0f;
@@ -85,6 +89,7 @@ constexpr struct InfoPanelLayout {
     Color frame{0.45f, 0.85f, 0.95f, 0.9f};
     Color viewBackground{0.13f, 0.18f, 0.24f, 1.0f};
     Color close{0.75f, 0.3f, 0.3f, 1.0f};
+    Color follow{0.2f, 0.5f, 0.6f, 1.0f};
     Color title{0.7f, 0.78f, 0.86f, 1.0f};
     Color value{0.95f, 0.97f, 1.0f, 1.0f};
     Color plateText{0.04f, 0.06f, 0.08f, 1.0f};
@@ -219,7 +224,8 @@ void BuildKeep(UnitInfoPanel& panel, engine::Transform& parent) {
                               L.value);
 }
 
-GameObject* BuildPanel(engine::Transform* parent, engine::RenderTexture* view) {
+GameObject* BuildPanel(engine::Transform* parent, engine::RenderTexture* view,
+                       const engine::Handle<DishCamera>& dishCamera) {
     const auto& L = kInfo;
     engine::Image* back = UiFactory::Panel(*parent, "UnitInfoPanel",
                                            UiPlace::At(0, 0, L.width, L.height), L.panel);
@@ -227,6 +233,7 @@ GameObject* BuildPanel(engine::Transform* parent, engine::RenderTexture* view) {
     back->SetCornerRadius(L.corner);
     GameObject& go = back->GetGameObject();
     auto* panel = go.AddComponent<UnitInfoPanel>();
+    panel->dishCamera = dishCamera;
 
     const float viewX = (L.width - L.viewSize) * 0.5f;
     UiFactory::Panel(back->GetTransform(), "ViewFrame",
@@ -260,13 +267,27 @@ GameObject* BuildPanel(engine::Transform* parent, engine::RenderTexture* view) {
             t->SetColor(L.value);
             t->SetFontSize(L.closeFont);
         }
+    UiPlace followPlace;
+    followPlace.anchorMin = followPlace.anchorMax = {0.0f, 1.0f};
+    followPlace.pivot = {0.0f, 1.0f};
+    followPlace.position = {L.closeInset, -L.closeInset};
+    followPlace.size = {L.followWidth, L.followHeight};
+    panel->btn_follow =
+        UiFactory::Button(back->GetTransform(), "btn_follow", "Follow", followPlace, L.follow);
+    if (engine::Transform* caption = panel->btn_follow->GetTransform().GetChild(0))
+        if (auto* t = caption->GetGameObject().GetComponent<engine::Text>()) {
+            t->SetColor(L.value);
+            t->SetFontSize(L.font);
+            t->GetGameObject().AddComponent<LGKey>("info_follow");
+            panel->ButtonText.emplace_back(t);
+        }
     return &go;
 }
 
 }  // namespace
 
 void BuildInfoPanel(engine::Engine& engine, GameManager& gm, UIManager& ui,
-                    engine::Transform& uiParent) {
+                    engine::Transform& uiParent, DishCamera* dishCamera) {
     const auto& L = kInfo;
     auto texture = engine::RenderTexture::Create(L.textureSize, L.textureSize);
 
@@ -291,8 +312,9 @@ void BuildInfoPanel(engine::Engine& engine, GameManager& gm, UIManager& ui,
     // this scene's texture; the camera keeps the texture alive.
     ui.UnitInfoPanel = engine.RegisterTemplate(
         "UnitInfoPanel",
-        [view = std::weak_ptr<engine::RenderTexture>(texture)](engine::Transform* parent) {
-            return BuildPanel(parent, view.lock().get());
+        [view = std::weak_ptr<engine::RenderTexture>(texture),
+         follow = engine::Handle<DishCamera>(dishCamera)](engine::Transform* parent) {
+            return BuildPanel(parent, view.lock().get(), follow);
         });
     ui.UIParent = &uiParent;
 }

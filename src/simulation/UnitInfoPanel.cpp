@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "localisation/LanguageManager.h"
 #include "organism/MicroBehaviour.h"
+#include "simulation/DishCamera.h"
 #include "simulation/GameManager.h"
 
 namespace petri {
@@ -65,10 +66,18 @@ std::string UnitInfoPanel::GeneralNumber(float value) {
 
 void UnitInfoPanel::Start() {
     if (btn_close) btn_close->onClick.AddListener([this] { HidePanelActive(); });
+    if (btn_follow) btn_follow->onClick.AddListener([this] { FollowShownUnit(); });
+}
+
+void UnitInfoPanel::FollowShownUnit() {
+    if (DishCamera* camera = dishCamera.Get())
+        if (engine::Transform* unit = shownUnit.Get()) camera->Follow(*unit);
+    HidePanelActive();
 }
 
 void UnitInfoPanel::ShowUnitInfo(MicroBehaviour& CMB) {
     const UnitProperty up = CMB.GetUnitProperty();
+    shownUnit = &CMB.GetTransform();
 
     SetValue(itemName, up.name.value_or(""));
     SetValue(itemUnitType, EnumName(up.type));
@@ -82,6 +91,7 @@ void UnitInfoPanel::ShowUnitInfo(MicroBehaviour& CMB) {
 
     LanguageManager::UpdateLanguageText(TitleText);
     LanguageManager::UpdateLanguageText(LineText);
+    LanguageManager::UpdateLanguageText(ButtonText);
 
     struct Numeric {
         const engine::Handle<GameObject>& row;

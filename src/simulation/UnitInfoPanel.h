@@ -21,11 +21,15 @@ class Text;
 
 namespace petri {
 
+class DishCamera;
 class MicroBehaviour;
 
 class UnitInfoPanel : public engine::Component {
 public:
     engine::Handle<engine::Button> btn_close;
+    /// Closes the panel and keeps the shown unit centred in the dish's view.
+    engine::Handle<engine::Button> btn_follow;
+    engine::Handle<DishCamera> dishCamera;
     engine::Handle<engine::GameObject> itemName;
     engine::Handle<engine::GameObject> itemUnitType;
     engine::Handle<engine::GameObject> itemUnitMoveType;
@@ -48,6 +52,8 @@ public:
     engine::Handle<engine::GameObject> itemMaturityAge;
     /// The rows' title labels, each with a language key.
     std::vector<engine::Handle<engine::Text>> TitleText;
+    /// The buttons' labels that carry a language key ("Follow").
+    std::vector<engine::Handle<engine::Text>> ButtonText;
 
     // ---- the unit's line, below the rows ----
     /// The line's and the Keep button's captions, each with a language key.
@@ -75,12 +81,15 @@ public:
     void ShowUnitInfo(MicroBehaviour& CMB);
     /// Hides the panel and the picked unit's view, and lets the next unit be picked.
     void HidePanelActive();
+    /// Follows the shown unit (while it lives) and hides the panel.
+    void FollowShownUnit();
 
     /// A number in the shortest text that reads back to the same value ("90", "2.5").
     static std::string GeneralNumber(float value);
 
 private:
     void ShowLine(MicroBehaviour& CMB);
+    engine::Handle<engine::Transform> shownUnit;
 };
 
 }  // namespace petri
