@@ -88,18 +88,24 @@ void BuildWalls(engine::Transform& playGround) {
     WallBox(walls->GetTransform(), Vec3(0, 0, -z), Vec3(0.0f),
             Vec3(plate, plate, V::wallThickness));
 
-    // What the player sees: a pale floor disc and a glassy rim.
-    Visual(walls->GetTransform(), "DishFloor",
-           engine::MeshFactory::Cylinder(V::wallRadius, 0.2f, 64), V::dishFloorColor,
-           Vec3(0, 0, -V::wallHalfDepth - 0.1f), Vec3(1.0f))
-        ->GetTransform()
-        .SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+    // What the player sees: an agar floor whose gel climbs the glass at its edge, and a
+    // glass rim that catches the light.
+    GameObject* floor =
+        Visual(walls->GetTransform(), "DishFloor",
+               engine::MeshFactory::Cylinder(V::wallRadius, 0.2f, 64), V::dishFloorColor,
+               Vec3(0, 0, -V::wallHalfDepth - 0.1f), Vec3(1.0f));
+    floor->GetTransform().SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+    engine::Material& agar = *floor->GetComponent<engine::MeshRenderer>()->GetMaterial();
+    agar.SetShader(engine::Material::Shader::Ground);
+    agar.SetFloat("_Radius", V::wallRadius);
     // One glass rim at the floor outlines the dish.
-    Visual(walls->GetTransform(), "DishRim",
-           engine::MeshFactory::Torus(V::wallRadius + V::dishRimWidth * 0.5f, V::dishRimWidth * 0.5f),
-           V::dishRimColor, Vec3(0.0f, 0.0f, -V::wallHalfDepth), Vec3(1.0f))
-        ->GetTransform()
-        .SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+    GameObject* rim = Visual(
+        walls->GetTransform(), "DishRim",
+        engine::MeshFactory::Torus(V::wallRadius + V::dishRimWidth * 0.5f, V::dishRimWidth * 0.5f),
+        V::dishRimColor, Vec3(0.0f, 0.0f, -V::wallHalfDepth), Vec3(1.0f));
+    rim->GetTransform().SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+    rim->GetComponent<engine::MeshRenderer>()->GetMaterial()->SetShader(
+        engine::Material::Shader::Glass);
 
     GameObject* safe = GameObject::Create(std::string(SharedNames::SafeArea), &playGround);
     safe->SetLayer(V::triggerLayer);

@@ -159,12 +159,13 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     }
     if (frame > 1 && timingStart) {
         double seconds = static_cast<double>(SDL_GetPerformanceCounter() - timingStart) / frequency;
-        char line[160];
+        char line[200];
         std::snprintf(
             line, sizeof line,
-            "Desktop: %d frames in %.2f s (%.1f frames per second, %zu draw calls per frame)",
+            "Desktop: %d frames in %.2f s (%.1f frames per second, %zu draw calls per frame, "
+            "%zu vertices in the last)",
             frame - 1, seconds, seconds > 0 ? (frame - 1) / seconds : 0.0,
-            renderer->LastDrawCalls());
+            renderer->LastDrawCalls(), renderer->LastVertices());
         Log::Debug(line);
     }
     // The scene's objects may outlive this call; the renderer and fonts do not.
