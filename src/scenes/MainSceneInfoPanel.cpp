@@ -18,6 +18,7 @@
 #include "engine/ui/UiFactory.h"
 #include "localisation/LGKey.h"
 #include "scenes/MainScene.h"
+#include "scenes/OrganismKeeper.h"
 #include "simulation/GameManager.h"
 #include "simulation/UIManager.h"
 #include "simulation/UnitInfoPanel.h"
@@ -44,14 +45,14 @@ struct RowEntry {
 // ---- the panel's table ----
 constexpr struct InfoPanelLayout {
     float width = 840.0f;
-    float height = 1600.0f;
+    float height = 1780.0f;
     float corner = 32.0f;
     float closeSize = 96.0f;
     float closeInset = 20.0f;
-    float viewSize = 360.0f;
+    float viewSize = 280.0f;
     float viewTop = 24.0f;
     float viewFrame = 8.0f;
-    float rowsTop = 404.0f;
+    float rowsTop = 324.0f;
     float rowStep = 58.0f;
     float rowHeight = 54.0f;
     float rowInset = 30.0f;
@@ -62,6 +63,14 @@ constexpr struct InfoPanelLayout {
     float barHeight = 18.0f;
     float plateWidth = 220.0f;
     float plateInset = 6.0f;
+    // The unit's line: two rows of two title-value pairs under the trait rows, then Keep
+    // and its message.
+    float lineTitleWidth = 200.0f;
+    float lineValueWidth = 190.0f;
+    float keepTop = 1616.0f;
+    float keepWidth = 260.0f;
+    float keepHeight = 90.0f;
+    float messageGap = 24.0f;
     int font = 30;
     int closeFont = 44;
     int textureSize = 512;
@@ -81,9 +90,26 @@ constexpr struct InfoPanelLayout {
     Color plateText{0.04f, 0.06f, 0.08f, 1.0f};
     Color bar{0.45f, 0.85f, 0.95f, 1.0f};
     Color track{1.0f, 1.0f, 1.0f, 0.12f};
+    Color keep{0.45f, 0.85f, 0.95f, 1.0f};
+    Color keepText{0.04f, 0.06f, 0.08f, 1.0f};
 } kInfo{};
 
 using P = UnitInfoPanel;
+
+struct LineEntry {
+    engine::Handle<engine::Text> UnitInfoPanel::*field;
+    const char* key;
+    const char* title;  // shown when the language table lacks the key
+};
+
+// The unit's line, two pairs to a row, under the twenty trait rows.
+const LineEntry kLine[] = {
+    {&P::generationValue, "trait_generation", "Generation"},
+    {&P::ageValue, "trait_age", "Age"},
+    {&P::ancestorValue, "trait_ancestor", "Descends from"},
+    {&P::descendantsValue, "trait_descendants", "Descendants"},
+};
+
 const RowEntry kRows[] = {
     {&P::itemName, "trait_name", "Name", RowKind::Text},
     {&P::itemUnitType, "trait_type", "Kind", RowKind::Text},
@@ -157,6 +183,42 @@ void BuildRow(UnitInfoPanel& panel, engine::Transform& parent, const RowEntry& e
     panel.*entry.field = &row->GetGameObject();
 }
 
+// The line's rows sit one row step apart below the last trait row.
+void BuildLine(UnitInfoPanel& panel, engine::Transform& parent) {
+    const auto& L = kInfo;
+    const float h = L.rowHeight;
+    const float pair = L.lineTitleWidth + L.lineValueWidth;
+    for (int i = 0; i < static_cast<int>(std::size(kLine)); ++i) {
+        const LineEntry& entry = kLine[i];
+        const float y = L.rowsTop + L.rowStep * static_cast<float>(std::size(kRows) + i / 2);
+        const float x = L.rowInset + pair * static_cast<float>(i % 2);
+        engine::Text* title = Label(parent, entry.key, entry.title,
+                                    UiPlace::TopLeft(x, y, L.lineTitleWidth, h), L.title);
+        title->GetGameObject().AddComponent<LGKey>(entry.key);
+        panel.LineText.emplace_back(title);
+        panel.*entry.field = Label(parent, "Value", "",
+                                   UiPlace::TopLeft(x + L.lineTitleWidth, y, L.lineValueWidth, h),
+                                   L.value);
+    }
+}
+
+void BuildKeep(UnitInfoPanel& panel, engine::Transform& parent) {
+    const auto& L = kInfo;
+    panel.btn_keep = UiFactory::Button(
+        parent, "btn_keep", "Keep",
+        UiPlace::TopLeft(L.rowInset, L.keepTop, L.keepWidth, L.keepHeight), L.keep);
+    if (engine::Transform* caption = panel.btn_keep->GetTransform().GetChild(0))
+        if (auto* t = caption->GetGameObject().GetComponent<engine::Text>()) {
+            t->SetColor(L.keepText);
+            t->GetGameObject().AddComponent<LGKey>("info_keep");
+            panel.LineText.emplace_back(t);
+        }
+    const float x = L.rowInset + L.keepWidth + L.messageGap;
+    panel.keepMessage = Label(parent, "KeepMessage", "",
+                              UiPlace::TopLeft(x, L.keepTop, L.width - x - L.rowInset, L.keepHeight),
+                              L.value);
+}
+
 GameObject* BuildPanel(engine::Transform* parent, engine::RenderTexture* view) {
     const auto& L = kInfo;
     engine::Image* back = UiFactory::Panel(*parent, "UnitInfoPanel",
@@ -182,6 +244,9 @@ GameObject* BuildPanel(engine::Transform* parent, engine::RenderTexture* view) {
 
     for (int i = 0; i < static_cast<int>(std::size(kRows)); ++i)
         BuildRow(*panel, back->GetTransform(), kRows[i], i);
+    BuildLine(*panel, back->GetTransform());
+    BuildKeep(*panel, back->GetTransform());
+    go.AddComponent<OrganismKeeper>()->panel = panel;
 
     UiPlace closePlace;
     closePlace.anchorMin = closePlace.anchorMax = {1.0f, 1.0f};

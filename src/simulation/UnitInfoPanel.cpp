@@ -81,6 +81,7 @@ void UnitInfoPanel::ShowUnitInfo(MicroBehaviour& CMB) {
     SetValue(itemSplitType, EnumNameLower(up.splitType));
 
     LanguageManager::UpdateLanguageText(TitleText);
+    LanguageManager::UpdateLanguageText(LineText);
 
     struct Numeric {
         const engine::Handle<GameObject>& row;
@@ -105,6 +106,24 @@ void UnitInfoPanel::ShowUnitInfo(MicroBehaviour& CMB) {
         SetValue(r.row, r.fixed ? Fixed2(r.value) : GeneralNumber(r.value));
         SetBar(r.row, r.value, r.bound);
     }
+    ShowLine(CMB);
+}
+
+void UnitInfoPanel::ShowLine(MicroBehaviour& CMB) {
+    const UnitProperty up = CMB.GetUnitProperty();
+    const LineageNode* node = nullptr;
+    if (GameManager* gm = GameManager::Instance) node = gm->lineage.Find(CMB.lineageId);
+    shownInherited = node ? node->atBirth : up;
+    shownGeneration = node ? node->generation : 0;
+    shownDesignName = node ? node->designName : up.name.value_or("");
+    const auto set = [](const engine::Handle<engine::Text>& label, const std::string& text) {
+        if (label) label->SetText(text);
+    };
+    set(generationValue, std::to_string(shownGeneration));
+    set(ageValue, Fixed2(up.age) + " s");
+    set(ancestorValue, shownDesignName);
+    set(descendantsValue, std::to_string(node ? node->descendants : 0));
+    set(keepMessage, "");
 }
 
 void UnitInfoPanel::HidePanelActive() {
