@@ -60,6 +60,9 @@ public:
     std::vector<float> toxicTimeList;
     /// The grow-in has finished; movement and contacts wait for it.
     bool initialized = false;
+    /// The spawner counted this unit into the run (population and tallies); its
+    /// switch-off is then one death.
+    bool countedInRun = false;
     /// Spore timer of a Meiosis unit, seconds. Starting value from the unit template.
     float sporeTime = 0.0f;
 

@@ -34,6 +34,7 @@ class Transform;
 
 namespace petri {
 
+class MicroBehaviour;
 class MicroUnit;
 
 class GameManager : public engine::Component {
@@ -125,6 +126,8 @@ public:
     /// What happened during the current run (births, deaths by cause, fusions, ...);
     /// cleared when a run begins. Read by the headless report.
     RunStats stats;
+    /// A unit of the run was switched off: one death in the run's tallies.
+    void NoteSwitchedOff(const MicroBehaviour& mb);
 
     // ---- engine hooks ----
     /// Creation: sets Instance and adapts the canvas scaler to the device class.
@@ -195,7 +198,9 @@ private:
     /// no models at all.
     engine::GameObject* AttachModel(engine::GameObject& unit, UnitType type,
                                     std::int32_t unitIndex);
-    void FinishUnit(engine::GameObject& unit);
+    /// Counts a built unit into the run: population, design count and the run's tallies
+    /// (as one of the start's units when `initial`, else as a birth).
+    void FinishUnit(engine::GameObject& unit, bool initial);
     void MakeSpore(const UnitProperty& up, bool sex, const engine::Vec3& pos);
     void PlayBurst(engine::GameObject& burst, const engine::Vec3& scale, const engine::Vec3& pos);
     void SetToolContainersVisible(bool visible);
@@ -212,6 +217,11 @@ private:
     int systemSleepTimeout = 0;
     // The restart routine of a run that ended, until it has run (0: none pending).
     engine::RoutineId pendingRestart = 0;
+    // The frame in which Stop emptied the dish (0: none yet). The emptying takes effect at
+    // the end of that frame, so nothing may be put into the dish for the rest of it: a
+    // birth, a spore or a fusion later in the frame would outlive the Stop.
+    std::uint64_t clearedFrame = 0;
+    bool ClearingDish() const;
 };
 
 }  // namespace petri

@@ -30,7 +30,12 @@ std::string DesignKey(const UnitProperty& up) { return up.id.value_or(std::strin
 
 }  // namespace
 
+bool GameManager::ClearingDish() const {
+    return clearedFrame != 0 && clearedFrame == engine::Time::FrameCount();
+}
+
 GameObject* GameManager::PlaceUnit(const Vec3& pos) {
+    if (ClearingDish()) return nullptr;
     // A unit enters the physics world at the pose it is built with. Built at the
     // template's pose (the dish's centre) and moved after, every unit made in one frame
     // would first overlap every other in the broadphase, pairs that cost memory and a
@@ -84,10 +89,24 @@ GameObject* GameManager::AssembleUnit(const UnitProperty& up, const Vec3& pos) {
     return unit;
 }
 
-void GameManager::FinishUnit(GameObject& unit) {
+void GameManager::FinishUnit(GameObject& unit, bool initial) {
     SortUnitType(unit);
-    if (auto* mb = unit.GetComponent<MicroBehaviour>()) mb->InitialUnit();
+    auto* mb = unit.GetComponent<MicroBehaviour>();
+    if (mb) {
+        mb->InitialUnit();
+        mb->countedInRun = true;
+        stats.NoteCreated(DesignKey(mb->unitProperty), initial);
+    } else if (initial) {
+        ++stats.initialUnits;
+    } else {
+        ++stats.births;
+    }
     DataCenter::population += 1;
+}
+
+void GameManager::NoteSwitchedOff(const MicroBehaviour& mb) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(mb.Slot()) << 32) | mb.Generation();
+    stats.NoteSwitchedOff(DesignKey(mb.unitProperty), key);
 }
 
 void GameManager::CreateInitialUnits() {
@@ -117,8 +136,7 @@ void GameManager::CreateInitialUnits() {
             up.initialEnergy += static_cast<float>(b);
             up.maturityAge += d;
             if (auto* mb = unit->GetComponent<MicroBehaviour>()) mb->SetUnitProperty(up);
-            FinishUnit(*unit);
-            ++stats.initialUnits;
+            FinishUnit(*unit, true);
         }
     }
 }
@@ -157,8 +175,7 @@ void GameManager::CreateUnit(Reproduction st, UnitProperty currentUP, const Vec3
         auto* mb = unit->GetComponent<MicroBehaviour>();
         if (mb) mb->SetUnitProperty(mb->StartMutationProperty(currentUP));
         AttachModel(*unit, currentUP.type, currentUP.unitIndex);
-        FinishUnit(*unit);
-        ++stats.births;
+        FinishUnit(*unit, false);
     }
 }
 
@@ -167,6 +184,7 @@ void GameManager::MakeSpore(const UnitProperty& up, bool sex, const Vec3& pos) {
         engine::Log::Debug("GameManager: the spore template or the dish is missing");
         return;
     }
+    if (ClearingDish()) return;
     GameObject* spore =
         engine::Instantiate(*unitSpore, &ground->GetTransform(), pos, engine::Quat(1, 0, 0, 0));
     if (!spore) return;
@@ -190,8 +208,7 @@ void GameManager::CreateUnitBySpore(const std::vector<UnitProperty>& upList, con
     UnitProperty combined = mb ? mb->CombinationProperty(upList) : upList.front();
     AttachModel(*unit, combined.type, combined.unitIndex);
     if (mb) mb->SetUnitProperty(mb->StartMutationProperty(combined));
-    FinishUnit(*unit);
-    ++stats.births;
+    FinishUnit(*unit, false);
     CreateSporeEffect(*unit);
 }
 
