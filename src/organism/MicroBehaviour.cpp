@@ -314,6 +314,10 @@ void MicroBehaviour::OnDisable() {
     if (auto it = DataCenter::TypeCount.find(up.id.value_or(std::string()));
         it != DataCenter::TypeCount.end())
         it->second = std::max(it->second - 1, 0);
+    if (countedInRun) {
+        countedInRun = false;
+        if (GameManager* gm = GameManager::Instance) gm->NoteSwitchedOff(*this);
+    }
 }
 
 // ---- colours and model ----

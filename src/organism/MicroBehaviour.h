@@ -61,6 +61,9 @@ class MicroBehaviour : public engine::Component {
     std::vector<float> toxicTimeList;
     /// The grow-in has finished; movement and contacts wait for it.
     bool initialized = false;
+    /// The spawner counted this unit into the run (population and tallies); its
+    /// switch-off is then one death.
+    bool countedInRun = false;
     /// Spore timer of a Meiosis unit, seconds. Starting value from the unit template.
     float sporeTime = 0.0f;
     /// The unit's entry in the run's lineage book (0 before it is born or after it left).

@@ -53,6 +53,7 @@ void RunReporter::Update() {
         runClock = 0.0;
         lastPrinted = 0;
         tracked.clear();
+        causes = {};
         if (RunCsv::Enabled()) {
             std::vector<std::string> names, ids;
             for (const UnitProperty& up : gm->selectedUP) {
@@ -63,14 +64,9 @@ void RunReporter::Update() {
         }
     }
     if (!runSeen) return;
+    ClaimSwitchOffs(*gm);
     Observe();
-    // The spawner's tallies, beside the deaths worked out here.
-    const auto deaths = stats.deaths;
-    const auto infections = stats.infections;
-    stats = gm->stats;
-    stats.deaths = deaths;
-    stats.infections = infections;
-    stats.recentBirths.clear();
+    stats = Stats();
 
     if (DataCenter::gameStart && !DataCenter::gamePause) runClock += engine::Time::DeltaTime();
     // Whole seconds, with half a frame of slack for the sum of many frame times.
@@ -85,6 +81,36 @@ void RunReporter::Update() {
         RunCsv::Row(lastPrinted);
     }
     if (printReport) lastSummary = Summary();
+}
+
+RunStats RunReporter::Stats() const {
+    GameManager* gm = GameManager::Instance;
+    if (!gm || !runSeen) return stats;
+    // The spawner's tallies (births and switch-offs, in all and per design, counted where
+    // they happen, so they agree with the population at any moment), beside the causes
+    // and the infections worked out here.
+    RunStats s = gm->stats;
+    s.deaths = causes;
+    s.infections = stats.infections;
+    s.recentBirths.clear();
+    s.unclaimedSwitchOffs.clear();
+    // A switch-off whose cause is not known yet (Stop, a unit that left in the frame it
+    // was made, one beyond the spawner's list) counts as "other", so the causes add up.
+    std::int64_t known = 0;
+    for (auto d : causes) known += d;
+    s.deaths[static_cast<std::size_t>(DeathCause::Other)] += s.switchedOff - known;
+    return s;
+}
+
+void RunReporter::ClaimSwitchOffs(GameManager& gm) {
+    std::vector<std::uint64_t> keys;
+    keys.swap(gm.stats.unclaimedSwitchOffs);
+    for (std::uint64_t key : keys) {
+        auto it = tracked.find(key);
+        if (it == tracked.end() || !it->second.cause) continue;
+        ++causes[static_cast<std::size_t>(*it->second.cause)];
+        tracked.erase(it);
+    }
 }
 
 void RunReporter::Observe() {
@@ -108,7 +134,7 @@ void RunReporter::Observe() {
         if (up.dead || up.endLife) {
             if (!up.initialized && !up.dead) continue;
             t.classified = true;
-            stats.RecordDeath(Classify(*mb, t));
+            t.cause = Classify(*mb, t);
             continue;
         }
         if (!up.initialized) continue;
@@ -177,6 +203,7 @@ std::string RunReporter::Line(int second) const {
 }
 
 std::string RunReporter::Summary() const {
+    const RunStats stats = Stats();
     std::string s = "summary: seconds=" + std::to_string(lastPrinted) +
                     " initial=" + std::to_string(stats.initialUnits) +
                     " births=" + std::to_string(stats.births) +

@@ -355,6 +355,7 @@ void GameManager::Event_Click_Play() {
 void GameManager::Event_Click_Stop() {
     if (!DataCenter::gameStart) return;
     SetGamePause(true);
+    clearedFrame = engine::Time::FrameCount();
     if (ground) {
         engine::Transform& t = ground->GetTransform();
         for (std::size_t i = 0; i < t.ChildCount(); ++i)

@@ -36,6 +36,7 @@ class Transform;
 
 namespace petri {
 
+class MicroBehaviour;
 class MicroUnit;
 
 class GameManager : public engine::Component {
@@ -132,6 +133,8 @@ public:
     RunStats stats;
     /// Who descends from whom in the current run; cleared when a run begins.
     LineageBook lineage;
+    /// A unit of the run was switched off: one death in the run's tallies.
+    void NoteSwitchedOff(const MicroBehaviour& mb);
 
     // ---- engine hooks ----
     /// Creation: sets Instance and adapts the canvas scaler to the device class.
@@ -207,7 +210,8 @@ private:
     /// no models at all.
     engine::GameObject* AttachModel(engine::GameObject& unit, UnitType type,
                                     std::int32_t unitIndex);
-    /// Counts the unit in and starts it; a unit without `parents` was placed at the start.
+    /// Counts a built unit into the run: population, design count, the run's tallies and
+    /// its lineage; a unit without `parents` is one of the start's units, else a birth.
     void FinishUnit(engine::GameObject& unit, const LineageParents* parents);
     void MakeSpore(const UnitProperty& up, bool sex, const engine::Vec3& pos, LineageId parent);
     void PlayBurst(engine::GameObject& burst, const engine::Vec3& scale, const engine::Vec3& pos);
@@ -225,6 +229,11 @@ private:
     int systemSleepTimeout = 0;
     // The restart routine of a run that ended, until it has run (0: none pending).
     engine::RoutineId pendingRestart = 0;
+    // The frame in which Stop emptied the dish (0: none yet). The emptying takes effect at
+    // the end of that frame, so nothing may be put into the dish for the rest of it: a
+    // birth, a spore or a fusion later in the frame would outlive the Stop.
+    std::uint64_t clearedFrame = 0;
+    bool ClearingDish() const;
 };
 
 }  // namespace petri
