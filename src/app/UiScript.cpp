@@ -134,7 +134,7 @@ std::optional<Vec2> TappablePoint(engine::GameObject& go) {
     return point;
 }
 
-// The centre of the shown UI object called `name`, or else the place of the first world
+// The centre of the shown UI object called `name`, or else the place of the largest world
 // object of that name a tap would reach.
 std::optional<Vec2> CentreOf(const std::string& name) {
     for (engine::GameObject* go : engine::Engine::Get().CurrentScene().Objects()) {
@@ -145,12 +145,21 @@ std::optional<Vec2> CentreOf(const std::string& name) {
             return rect->ScreenRect().Center();
         }
     }
+    // Of the world objects a tap reaches, the largest: the easiest for a finger to hit and
+    // the clearest to see afterwards.
+    std::optional<Vec2> best;
+    float bestSize = 0.0f;
     for (engine::GameObject* go : engine::Engine::Get().CurrentScene().Objects()) {
         if (go->GetName() != name || !Shown(*go)) continue;
         if (dynamic_cast<engine::RectTransform*>(&go->GetTransform())) continue;
-        if (auto p = TappablePoint(*go)) return p;
+        const float size = go->GetTransform().LossyScale().x;
+        if (best && size <= bestSize) continue;
+        if (auto p = TappablePoint(*go)) {
+            best = p;
+            bestSize = size;
+        }
     }
-    return std::nullopt;
+    return best;
 }
 }  // namespace
 

@@ -6,8 +6,8 @@
 //   wait N                 do nothing for N frames (drawn frames, not seconds)
 //   tap X Y                press and release at a point
 //   click NAME             tap the centre of the active UI object called NAME, or else
-//                          the first object of the dish called NAME (a unit) where a tap
-//                          reaches it
+//                          the largest object of the dish called NAME (a unit) that a tap
+//                          reaches, where it shows
 //   drag X1 Y1 X2 Y2 [N]   press, move in N steps (default 10), release
 //   type TEXT              type the rest of the line into the focused field
 //   paste                  type the clipboard's text (one line) into the focused field, as Ctrl+V
