@@ -83,8 +83,15 @@ std::optional<std::vector<UiScriptCommand>> ParseUiScript(const std::string& tex
                     ok = true;
                 }
             // The editing keys reach the focused field as its typed text does.
-            static const std::pair<const char*, const char*> kEditKeys[] = {
-                {"return", "\n"}, {"enter", "\n"}, {"backspace", "\b"}};
+            static const std::pair<const char*, std::string> kEditKeys[] = {
+                {"return", "\n"},
+                {"enter", "\n"},
+                {"backspace", "\b"},
+                {"home", std::string(1, static_cast<char>(engine::EditKey::Home))},
+                {"end", std::string(1, static_cast<char>(engine::EditKey::End))},
+                {"left", std::string(1, static_cast<char>(engine::EditKey::Left))},
+                {"right", std::string(1, static_cast<char>(engine::EditKey::Right))},
+                {"delete", std::string(1, static_cast<char>(engine::EditKey::Delete))}};
             for (const auto& [keyName, typed] : kEditKeys)
                 if (name == keyName) {
                     c.kind = UiScriptCommand::Kind::Type;

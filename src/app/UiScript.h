@@ -12,7 +12,8 @@
 //   type TEXT              type the rest of the line into the focused field
 //   paste                  type the clipboard's text (one line) into the focused field, as Ctrl+V
 //   key NAME               press a key: space, escape, 1, 2, 3, 4, or in the focused
-//                          field return (or enter) and backspace
+//                          field return (or enter), backspace, delete, left, right, home
+//                          and end
 //   screenshot FILE        write a PNG of this frame
 //   print NAME             print where each shown object called NAME is (and its text)
 //   quit                   end the run after this frame

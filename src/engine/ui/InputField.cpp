@@ -1,11 +1,13 @@
 #include "engine/ui/InputField.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
 #include "engine/ui/Utf8.h"
 
 namespace petri::engine {
@@ -42,12 +44,14 @@ void InputField::SetText(const std::string& value) {
     std::string next = Truncated(value, characterLimit);
     if (next == text) return;
     text = std::move(next);
+    caret = utf8::Length(text);
     RefreshLabel();
     onValueChanged.Invoke(text);
 }
 
 void InputField::SetTextWithoutNotify(const std::string& value) {
     text = Truncated(value, characterLimit);
+    caret = utf8::Length(text);
     RefreshLabel();
 }
 
@@ -77,6 +81,7 @@ void InputField::ActivateInputField() {
         other->DeactivateInputField();
     focused = true;
     caretTime = 0.0f;
+    caret = utf8::Length(text);
     focusedField = this;
     Input::SetTextInputActive(true);
 }
@@ -104,7 +109,7 @@ void InputField::OnDisable() {
     DeactivateInputField();
 }
 
-int InputField::CaretPosition() const { return utf8::Length(text); }
+int InputField::CaretPosition() const { return std::clamp(caret, 0, utf8::Length(text)); }
 
 bool InputField::CaretVisible() const { return focused && std::fmod(caretTime, 1.0f) < 0.5f; }
 
@@ -114,35 +119,56 @@ void InputField::OnPointerClick(PointerEventData& eventData) {
     ActivateInputField();
 }
 
-bool InputField::Accepts(const std::string& current, char32_t c) const {
+bool InputField::Accepts(const std::string& current, std::size_t at, char32_t c) const {
     if (c < 0x20 || c == 0x7F) return false;
-    switch (contentType) {
-        case ContentType::Standard:
-            return true;
-        case ContentType::IntegerNumber:
-            return (c >= U'0' && c <= U'9') || (c == U'-' && current.empty());
-        case ContentType::DecimalNumber:
-            if (c >= U'0' && c <= U'9') return true;
-            if (c == U'-') return current.empty();
-            if (c == U'.') return current.find('.') == std::string::npos;
-            return false;
-    }
+    if (contentType == ContentType::Standard) return true;
+    // Numbers: a minus only first, nothing before it, one decimal point at most.
+    const bool signed_ = !current.empty() && current.front() == '-';
+    if (at == 0 && signed_) return false;
+    if (c >= U'0' && c <= U'9') return true;
+    if (c == U'-') return at == 0;
+    if (c == U'.' && contentType == ContentType::DecimalNumber)
+        return current.find('.') == std::string::npos;
     return false;
 }
 
 void InputField::Apply(const std::string& typed) {
     for (std::size_t i = 0; i < typed.size() && focused;) {
-        char32_t c = utf8::Next(typed, i);
+        const char32_t c = utf8::Next(typed, i);
+        const int length = utf8::Length(text);
+        caret = std::clamp(caret, 0, length);
+        const std::size_t at = utf8::OffsetOf(text, caret);
+        if (c < 0x80 && IsEditKeyChar(static_cast<char>(c))) {
+            switch (static_cast<EditKey>(c)) {
+                case EditKey::Home: caret = 0; break;
+                case EditKey::End: caret = length; break;
+                case EditKey::Left: caret = std::max(caret - 1, 0); break;
+                case EditKey::Right: caret = std::min(caret + 1, length); break;
+                case EditKey::Delete:
+                    if (caret >= length) continue;
+                    text.erase(at, utf8::OffsetOf(text, caret + 1) - at);
+                    RefreshLabel();
+                    onValueChanged.Invoke(text);
+                    break;
+            }
+            caretTime = 0.0f;  // the caret shows where it went
+            continue;
+        }
         if (c == U'\b') {
-            if (text.empty()) continue;
-            utf8::PopBack(text);
+            if (caret == 0) continue;
+            const std::size_t before = utf8::OffsetOf(text, caret - 1);
+            text.erase(before, at - before);
+            --caret;
         } else if (c == U'\n' || c == U'\r') {
             DeactivateInputField();
             return;
         } else {
-            if (!Accepts(text, c)) continue;
-            if (characterLimit > 0 && utf8::Length(text) >= characterLimit) continue;
-            AppendCodePoint(text, c);
+            if (!Accepts(text, at, c)) continue;
+            if (characterLimit > 0 && length >= characterLimit) continue;
+            std::string inserted;
+            AppendCodePoint(inserted, c);
+            text.insert(at, inserted);
+            ++caret;
         }
         RefreshLabel();
         onValueChanged.Invoke(text);
