@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "domain/PairingRecords.h"
+#include "domain/RunSettings.h"
 #include "domain/UnitProperty.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -84,8 +85,11 @@ public:
     float minGridMargin = 0.0f;
     /// The environment panel's population caps, each with its toggle; exactly one is on.
     std::vector<std::pair<std::int32_t, engine::Handle<engine::Toggle>>> populationCapChoices;
-    /// The cap a run started from here gets (0: the dish's own).
-    std::int32_t populationCap = 0;
+    /// The cap a run started from here gets: the chosen toggle's.
+    std::int32_t populationCap = RunSettings::kDefaultPopulationCap;
+    /// Where Play leaves the run's settings for the dish (none: the dish plays the shared
+    /// selection with the default cap).
+    RunSettingsSlot nextRun;
 
     // ---- run-time state ----
     std::string XmlConfigPath;

@@ -104,8 +104,8 @@ constexpr int kBarFontSize = 34;  // four to a bar, "Environment" included
 constexpr int kBarSlots = 4;
 constexpr float kEnvPanelWidth = 820.0f;
 constexpr float kEnvPanelHeight = 700.0f;
-/// Population caps a player may choose for a run; the first is the dish's own.
-constexpr int kPopulationCaps[] = {150, 500, 1000, 2000};
+/// Population caps a player may choose for a run; the first is the default.
+constexpr int kPopulationCaps[] = {RunSettings::kDefaultPopulationCap, 500, 1000, 2000};
 // The import panel: a title, the field a code is pasted into, a message line, two buttons.
 constexpr float kImportPanelWidth = 820.0f;
 constexpr float kImportPanelHeight = 560.0f;
@@ -537,6 +537,7 @@ void BuildLibraryScene(engine::Scene& scene, const LibraryStartOptions& start) {
 
     GameObject* controller = GameObject::Create("LibraryManager");
     auto* lm = controller->AddComponent<LibraryManager>();
+    lm->nextRun = start.nextRun;
     lm->virusColor = tables.virusColor;
     lm->warningColor = tables.warningColor;
     lm->signalColorStruct = tables.signalColors;

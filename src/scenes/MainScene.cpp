@@ -200,10 +200,10 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     env->maxHeatPoint = V::maxHeatPoint;
 
     auto* gm = controllers->AddComponent<GameManager>();
-    // The command line's cap wins over the library's choice, which wins over the scene's.
-    gm->maxUnitCount = start.populationCap > 0            ? start.populationCap
-                       : DataCenter::Env_PopulationCap > 0 ? DataCenter::Env_PopulationCap
-                                                           : V::maxUnitCount;
+    // The run controller, the spawner and the population rows read the chosen designs from
+    // the shared selection when the scene starts: it holds the run's designs from here on.
+    DataCenter::SelectedUnitProperty = start.run.designs;
+    gm->maxUnitCount = start.run.populationCap;
     gm->mutationRate = V::sceneMutationRate;
     gm->PlayGround = playGround;
     gm->ground = ground;
@@ -234,7 +234,7 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     engine::Transform& canvas = gm->canvas_main->GetTransform();
     // The graph's legend names the chosen designs in their name plates' colours.
     std::vector<GraphLegendEntry> designs;
-    for (const auto& entry : DataCenter::SelectedUnitProperty)
+    for (const auto& entry : start.run.designs)
         designs.push_back({DesignPlateColor(designs.size()),
                            entry.second.name.value_or(entry.first), ""});
     for (engine::Text* label : BuildGraphPanel(*controls, canvas, designs))

@@ -5,6 +5,7 @@
 // Every value the scene chooses is in MainSceneValues below, so the dish can be tuned in
 // one place.
 
+#include "domain/RunSettings.h"
 #include "domain/SharedNames.h"
 #include <array>
 #include <cstdint>
@@ -23,8 +24,6 @@ namespace petri {
 
 struct MainSceneValues {
     // ---- run ----
-    /// Population cap of a run; half of it is spawned at the start.
-    static constexpr std::int32_t maxUnitCount = 150;
     /// Copied into the shared state; the unit template's own rate drives mutation.
     static constexpr float sceneMutationRate = 1.0f;
     /// Chance in percent of each of an offspring's 13 mutation draws.
@@ -132,8 +131,8 @@ struct MainStartOptions {
     bool startRunAtOnce = false;
     /// Print one line a simulated second and a closing summary.
     bool reportRun = false;
-    /// Population cap from the command line; 0: the library's choice, else the scene's.
-    int populationCap = 0;
+    /// The cap and the designs of the runs in this dish.
+    RunSettings run;
 };
 
 /// Builds the scene "Main" into `scene`.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/RunSettings.h"
 #include "domain/UnitProperty.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -42,7 +43,7 @@ public:
 
     // ---- run control (scene values unless noted) ----
     engine::Handle<engine::Canvas> canvas_main;
-    std::int32_t maxUnitCount = 120;
+    std::int32_t maxUnitCount = RunSettings::kDefaultPopulationCap;
     float mutationRate = 1.0f;
     engine::Handle<engine::GameObject> PlayGround;
     engine::Handle<engine::GameObject> ground;
