@@ -144,7 +144,10 @@ void BuildRow(UnitInfoPanel& panel, engine::Transform& parent, const RowEntry& e
             break;
         }
         case RowKind::Number: {
-            Label(*row, "Value", "", UiPlace::TopLeft(L.valueX, 0, L.numberWidth, h), L.value);
+            // A number stays on its line: where the panel is drawn small (beside the dish
+            // in a landscape window) the glyphs' rounding may make it a little wider.
+            Label(*row, "Value", "", UiPlace::TopLeft(L.valueX, 0, L.numberWidth, h), L.value)
+                ->SetWrap(false);
             const float barWidth = L.width - 2 * L.rowInset - L.barX;
             const UiPlace barPlace =
                 UiPlace::TopLeft(L.barX, (h - L.barHeight) * 0.5f, barWidth, L.barHeight);
