@@ -43,6 +43,7 @@
 #include "localisation/LGKey.h"
 #include "organism/BodyModels.h"
 #include "scenes/DesignPicker.h"
+#include "scenes/ScreenShape.h"
 #include "scenes/DesignerPanelBuilder.h"
 #include "scenes/SharedStateSetup.h"
 
@@ -270,6 +271,9 @@ struct Canvases {
 Canvases BuildCanvases(LibraryManager& lm) {
     Canvases c;
     c.library = UiFactory::ScreenCanvas("canvas_library", 0.0f);
+    if (IsLandscapeScreen())
+        c.library->GetGameObject().GetComponent<engine::CanvasScaler>()->SetReferenceResolution(
+            kLandscapeCanvas);
     c.render = UiFactory::ScreenCanvas("canvas_lib_render", 0.0f);
     c.render->SetRenderMode(engine::Canvas::RenderMode::RenderTexture);
     // Its scale is set from the view by the controller, not by a scaler.

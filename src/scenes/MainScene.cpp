@@ -22,7 +22,10 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
 #include "scenes/MainSceneGraphPanel.h"
+#include "scenes/ScreenShape.h"
 #include "scenes/MainSceneInfoPanel.h"
 #include "scenes/MainScenePanels.h"
 #include "scenes/MainSceneSounds.h"
@@ -45,6 +48,24 @@ using V = MainSceneValues;
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+
+// Where the info and graph panels open: over the dish's centre on a portrait screen; in a
+// landscape window, in a column at the right edge beside the dish, shrunk to the height
+// below the top bar so the tallest panel fits whole.
+engine::Transform& BuildPanelColumn(engine::Transform& canvas) {
+    using V = MainSceneValues;
+    if (!IsLandscapeScreen()) return canvas;
+    const float room = kLandscapeCanvas.y - V::sidePanelTop - V::sidePanelMargin;
+    const float scale = std::min(1.0f, room / V::sidePanelTallest);
+    engine::UiPlace place;
+    place.anchorMin = place.anchorMax = {1.0f, 1.0f};
+    place.pivot = {1.0f, 1.0f};
+    place.position = {-V::sidePanelMargin, -V::sidePanelTop};
+    place.size = {V::sidePanelWidth, V::sidePanelTallest};
+    engine::RectTransform* column = engine::UiFactory::Rect(canvas, "PanelColumn", place);
+    column->SetLocalScale(Vec3(scale, scale, 1.0f));
+    return *column;
+}
 
 GameObject* Visual(engine::Transform& parent, const char* name,
                    std::shared_ptr<const engine::Mesh> mesh, engine::Color color,
@@ -245,7 +266,7 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     controllers->AddComponent<PopulationRecorder>();
     auto* controls = controllers->AddComponent<DishControls>();
     BuildMainPanels(*gm, *env, *controls);
-    engine::Transform& canvas = gm->canvas_main->GetTransform();
+    engine::Transform& canvas = BuildPanelColumn(gm->canvas_main->GetTransform());
     // The graph's legend names the chosen designs in their name plates' colours.
     std::vector<GraphLegendEntry> designs;
     for (const auto& entry : start.run.designs)

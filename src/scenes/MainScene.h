@@ -119,6 +119,14 @@ struct MainSceneValues {
     static constexpr engine::Color dieBurstColor{0.92f, 0.92f, 0.95f, 0.6f};
     static constexpr engine::Color engulfBurstColor{0.3f, 0.95f, 0.9f, 0.7f};
 
+    // ---- panels in a landscape window (canvas units) ----
+    /// The info and graph panels stand at the right edge, beside the dish, in a column
+    /// this wide and as high as the window below the top bar, shrunk to fit it.
+    static constexpr float sidePanelWidth = 840.0f;
+    static constexpr float sidePanelTallest = 1780.0f;  // the info panel
+    static constexpr float sidePanelTop = 190.0f;       // below the top bar
+    static constexpr float sidePanelMargin = 24.0f;
+
     // ---- sound ----
     static constexpr float musicVolume = 0.0f;  // the run controller raises it with the population
     static constexpr float startVolume = 0.8f;

@@ -7,6 +7,8 @@
 // it only read the table.
 
 #include "scenes/MainScenePanels.h"
+#include "scenes/ScreenShape.h"
+#include "engine/ui/CanvasScaler.h"
 
 #include <tuple>
 
@@ -461,6 +463,9 @@ const std::vector<std::string>& MainSceneLabelKeys() {
 void BuildMainPanels(GameManager& gm, MicroEnv& env, DishControls& controls) {
     const Insets& in = InsetsFor(DataCenter::deviceType);
     engine::Canvas* canvas = UiFactory::ScreenCanvas("Canvas", 0.0f);
+    if (IsLandscapeScreen())
+        canvas->GetGameObject().GetComponent<engine::CanvasScaler>()->SetReferenceResolution(
+            kLandscapeCanvas);
     gm.canvas_main = canvas;
     engine::RectTransform* main =
         UiFactory::Rect(canvas->GetTransform(), "MainPanel", UiPlace::Fill());

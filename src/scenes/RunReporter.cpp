@@ -105,11 +105,18 @@ RunStats RunReporter::Stats() const {
 void RunReporter::ClaimSwitchOffs(GameManager& gm) {
     std::vector<std::uint64_t> keys;
     keys.swap(gm.stats.unclaimedSwitchOffs);
+    // A unit still tracked (seen in one of the last two frames, as TrackedOf keeps it) gives
+    // its cause once; its record is forgotten with the claim.
+    const std::uint64_t frame = engine::Time::FrameCount();
     for (std::uint64_t key : keys) {
-        auto it = tracked.find(key);
-        if (it == tracked.end() || !it->second.cause) continue;
-        ++causes[static_cast<std::size_t>(*it->second.cause)];
-        tracked.erase(it);
+        const std::size_t slot = static_cast<std::size_t>(key >> 32);
+        const auto generation = static_cast<std::uint32_t>(key & 0xFFFFFFFFu);
+        if (slot >= tracked.size()) continue;
+        Tracked& t = tracked[slot];
+        if (t.generation != generation || t.seenFrame == 0 || t.seenFrame + 2 < frame) continue;
+        if (!t.cause) continue;
+        ++causes[static_cast<std::size_t>(*t.cause)];
+        t = Tracked{};
     }
 }
 

@@ -62,7 +62,9 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         return 1;
     }
     FontLibrary fonts;
-    if (fonts.Init()) TextMeasurer::Install(&fonts);
+    if (fonts.Init(options.cjkFontFile)) TextMeasurer::Install(&fonts);
+    if (options.fontsReady)
+        options.fontsReady([&fonts](const std::string& fontId) { return fonts.CanDraw(fontId); });
     auto renderer = std::make_unique<GlRenderer>(fonts);
     if (!renderer->Init()) {
         std::fprintf(stderr, "petri: the GPU refused the shaders\n");
