@@ -590,7 +590,7 @@ void LibraryManager::ChoosePopulationCap(std::int32_t cap, bool on) {
 }
 
 void LibraryManager::InitializeEnvironment() {
-    DataCenter::Env_PopulationCap = populationCap;
+    if (nextRun) *nextRun = RunSettings{populationCap, DataCenter::SelectedUnitProperty};
     if (slider_Oxygen) DataCenter::Env_Oxygen_Percent = slider_Oxygen->Value();
     if (slider_Heat) DataCenter::Env_Heat_Percent = slider_Heat->Value();
     if (toggle_Light) DataCenter::Env_Light = toggle_Light->IsOn();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "domain/PairingRecords.h"
+#include "domain/RunSettings.h"
 #include "domain/UnitProperty.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -43,7 +44,7 @@ public:
     /// The scene's controller; set in Awake, cleared when it is destroyed.
     static inline LibraryManager* Instance = nullptr;
 
-    // ---- scene values, in declaration order ----
+    // ---- scene values: objects and settings the scene builder assigns before Awake ----
     engine::Handle<engine::Canvas> canvas_library;
     engine::Handle<engine::Canvas> canvas_lib_render;
     engine::Handle<engine::Camera> camera_lib_render;
@@ -89,8 +90,11 @@ public:
     float minGridMargin = 0.0f;
     /// The environment panel's population caps, each with its toggle; exactly one is on.
     std::vector<std::pair<std::int32_t, engine::Handle<engine::Toggle>>> populationCapChoices;
-    /// The cap a run started from here gets (0: the dish's own).
-    std::int32_t populationCap = 0;
+    /// The cap a run started from here gets: the chosen toggle's.
+    std::int32_t populationCap = RunSettings::kDefaultPopulationCap;
+    /// Where Play leaves the run's settings for the dish (none: the dish plays the shared
+    /// selection with the default cap).
+    RunSettingsSlot nextRun;
 
     // ---- run-time state ----
     std::string XmlConfigPath;

@@ -44,6 +44,7 @@
 #include "localisation/LGKey.h"
 #include "organism/BodyModels.h"
 #include "scenes/DesignPicker.h"
+#include "scenes/ScreenShape.h"
 #include "scenes/DesignerPanelBuilder.h"
 #include "scenes/SharedStateSetup.h"
 
@@ -115,8 +116,8 @@ constexpr float kEnvPanelWidth = 820.0f;
 constexpr float kEnvPanelHeight = 700.0f;
 constexpr Vec2 kEnvCloseSize{200.0f, 80.0f};
 constexpr float kEnvCloseMargin = 30.0f;
-/// Population caps a player may choose for a run; the first is the dish's own.
-constexpr int kPopulationCaps[] = {150, 500, 1000, 2000};
+/// Population caps a player may choose for a run; the first is the default.
+constexpr int kPopulationCaps[] = {RunSettings::kDefaultPopulationCap, 500, 1000, 2000};
 // The import panel: a title, the field a code is pasted into, a message line, two buttons.
 constexpr float kImportPanelWidth = 820.0f;
 constexpr float kImportPanelHeight = 560.0f;
@@ -277,6 +278,9 @@ struct Canvases {
 Canvases BuildCanvases(LibraryManager& lm) {
     Canvases c;
     c.library = UiFactory::ScreenCanvas("canvas_library", 0.0f);
+    if (IsLandscapeScreen())
+        c.library->GetGameObject().GetComponent<engine::CanvasScaler>()->SetReferenceResolution(
+            kLandscapeCanvas);
     c.render = UiFactory::ScreenCanvas("canvas_lib_render", 0.0f);
     c.render->SetRenderMode(engine::Canvas::RenderMode::RenderTexture);
     // Its scale is set from the view by the controller, not by a scaler.
@@ -564,6 +568,7 @@ void BuildLibraryScene(engine::Scene& scene, const LibraryStartOptions& start) {
 
     GameObject* controller = GameObject::Create("LibraryManager");
     auto* lm = controller->AddComponent<LibraryManager>();
+    lm->nextRun = start.nextRun;
     lm->virusColor = tables.virusColor;
     lm->warningColor = tables.warningColor;
     lm->signalColorStruct = tables.signalColors;

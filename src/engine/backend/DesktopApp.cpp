@@ -62,7 +62,9 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         return 1;
     }
     FontLibrary fonts;
-    if (fonts.Init()) TextMeasurer::Install(&fonts);
+    if (fonts.Init(options.cjkFontFile)) TextMeasurer::Install(&fonts);
+    if (options.fontsReady)
+        options.fontsReady([&fonts](const std::string& fontId) { return fonts.CanDraw(fontId); });
     auto renderer = std::make_unique<GlRenderer>(fonts);
     if (!renderer->Init()) {
         std::fprintf(stderr, "petri: the GPU refused the shaders\n");
@@ -135,8 +137,9 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
             const double seconds = static_cast<double>(at - fpsStart) / frequency;
             if (seconds >= 1.0) {
                 const std::string fields = options.reportFields ? options.reportFields() : "";
-                std::printf("fps=%.1f draw_calls=%zu%s%s\n", fpsFrames / seconds,
-                            renderer->LastDrawCalls(), fields.empty() ? "" : " ",
+                std::printf("fps=%.1f draw_calls=%zu vertices=%zu%s%s\n", fpsFrames / seconds,
+                            renderer->LastDrawCalls(), renderer->LastVertices(),
+                            fields.empty() ? "" : " ",
                             fields.c_str());
                 std::fflush(stdout);
                 fpsStart = at;
@@ -158,12 +161,13 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     }
     if (frame > 1 && timingStart) {
         double seconds = static_cast<double>(SDL_GetPerformanceCounter() - timingStart) / frequency;
-        char line[160];
+        char line[200];
         std::snprintf(
             line, sizeof line,
-            "Desktop: %d frames in %.2f s (%.1f frames per second, %zu draw calls per frame)",
+            "Desktop: %d frames in %.2f s (%.1f frames per second, %zu draw calls per frame, "
+            "%zu vertices in the last)",
             frame - 1, seconds, seconds > 0 ? (frame - 1) / seconds : 0.0,
-            renderer->LastDrawCalls());
+            renderer->LastDrawCalls(), renderer->LastVertices());
         Log::Debug(line);
     }
     // The scene's objects may outlive this call; the renderer and fonts do not.

@@ -1,0 +1,28 @@
+#include "app/LanguageFallback.h"
+
+#include <cstdio>
+
+#include "domain/DataCenter.h"
+#include "engine/core/Log.h"
+#include "localisation/LanguageManager.h"
+#include "scenes/SharedStateSetup.h"
+
+namespace petri {
+
+bool FallBackToEnglishWithoutFont(const std::function<bool(const std::string& fontId)>& canDraw) {
+    LanguageManager::LoadCurrentLanguage();
+    const LanguageType chosen = DataCenter::mLanguage;
+    if (chosen == LanguageType::English || !canDraw || canDraw(LanguageFontId(chosen)))
+        return false;
+    const std::string name = LanguageManager::GetLanguageRoot(chosen);
+    const std::string notice =
+        "no font for " + name + " texts is installed (Debian package fonts-noto-cjk); the game "
+        "shows its English texts. Choose " + name + " again under Settings once the font is "
+        "installed";
+    std::fprintf(stderr, "petri: %s\n", notice.c_str());
+    engine::Log::Debug("Language: " + notice);
+    LanguageManager::ChangeLanguage(LanguageType::English, false);
+    return true;
+}
+
+}  // namespace petri
