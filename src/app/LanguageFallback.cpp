@@ -2,7 +2,11 @@
 
 #include <cstdio>
 
+#include <memory>
+#include <utility>
+
 #include "domain/DataCenter.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "localisation/LanguageManager.h"
 #include "scenes/SharedStateSetup.h"
@@ -23,6 +27,33 @@ bool FallBackToEnglishWithoutFont(const std::function<bool(const std::string& fo
     engine::Log::Debug("Language: " + notice);
     LanguageManager::ChangeLanguage(LanguageType::English, false);
     return true;
+}
+
+namespace {
+
+// Looks at the chosen language after every frame; a change to one the platform cannot
+// draw falls back before the labels are redrawn in it.
+class LanguageFontWatch : public engine::EngineSystem {
+public:
+    explicit LanguageFontWatch(std::function<bool(const std::string&)> canDraw)
+        : canDraw(std::move(canDraw)), seen(DataCenter::mLanguage) {}
+    void LateFrame(float) override {
+        if (DataCenter::mLanguage == seen) return;
+        FallBackToEnglishWithoutFont(canDraw);
+        seen = DataCenter::mLanguage;
+    }
+
+private:
+    std::function<bool(const std::string&)> canDraw;
+    LanguageType seen;
+};
+
+}  // namespace
+
+void WatchLanguageFonts(engine::Engine& engine,
+                        std::function<bool(const std::string& fontId)> canDraw) {
+    FallBackToEnglishWithoutFont(canDraw);
+    engine.AddSystem(std::make_unique<LanguageFontWatch>(std::move(canDraw)));
 }
 
 }  // namespace petri

@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+namespace petri::engine {
+class Engine;
+}
+
 namespace petri {
 
 /// Decides the player's language (the stored choice, else the system's) and, when
@@ -13,5 +17,12 @@ namespace petri {
 /// and in the log, naming the language and the package that holds its font. Returns
 /// whether it fell back.
 bool FallBackToEnglishWithoutFont(const std::function<bool(const std::string& fontId)>& canDraw);
+
+/// Falls back at once (see above) and again whenever the player chooses another language
+/// later (in the library's settings or the dish's), checked after each frame, so a
+/// language without its font never reaches the labels. `canDraw` must stay valid while
+/// the engine runs frames.
+void WatchLanguageFonts(engine::Engine& engine,
+                        std::function<bool(const std::string& fontId)> canDraw);
 
 }  // namespace petri

@@ -194,9 +194,10 @@ int main(int argc, char** argv) {
             desktop.vsync = vsync;
             if (const char* cjk = std::getenv("PETRI_CJK_FONT"); cjk && *cjk)
                 desktop.cjkFontFile = cjk;
-            desktop.fontsReady = [](const std::function<bool(const std::string&)>& canDraw) {
-                FallBackToEnglishWithoutFont(canDraw);
-            };
+            desktop.fontsReady =
+                [&engine](const std::function<bool(const std::string&)>& canDraw) {
+                    WatchLanguageFonts(engine, canDraw);
+                };
             desktop.scene = scene;
             status = engine::backend::RunDesktop(engine, desktop);
         } else {

@@ -13,7 +13,9 @@
 #include "engine/core/AppFolders.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Preferences.h"
+#include "engine/services/StandardSystems.h"
 #include "localisation/LanguageManager.h"
 
 namespace petri {
@@ -30,7 +32,7 @@ struct FallbackCase {
 };
 void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.name; }
 
-class LanguageFallback : public ::testing::TestWithParam<FallbackCase> {
+class FallbackFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
@@ -52,6 +54,10 @@ protected:
     }
     fs::path dir;
 };
+
+class LanguageFallback : public FallbackFolder,
+                         public ::testing::WithParamInterface<FallbackCase> {};
+class LanguageChoice : public FallbackFolder {};
 
 TEST_P(LanguageFallback, EnglishTextsOnlyWhereTheChosenLanguageCannotBeDrawn) {
     const FallbackCase& c = GetParam();
@@ -87,6 +93,35 @@ INSTANTIATE_TEST_SUITE_P(
         FallbackCase{"JapaneseWithItsFont", "Japanese", true, false, "Japanese"},
         FallbackCase{"English", "English", false, false, "English"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A language chosen later, in the library's settings: the watch falls back after the frame
+// in which the choice was made, before the panel's Close redraws the labels in it; a
+// language the platform can draw is kept.
+TEST_F(LanguageChoice, ALanguageChosenLaterWithoutItsFontFallsBackAfterThatFrame) {
+    engine::StandardEngine engine;
+    engine.RegisterScene("S", [](engine::Scene&) {});
+    ASSERT_TRUE(engine.LoadSceneNow("S"));
+    engine::Preferences::SetString(LanguageManager::PreferenceKey, "English");
+    int asked = 0;
+    WatchLanguageFonts(engine, [&asked](const std::string& fontId) {
+        ++asked;
+        return fontId.find("KR") != std::string::npos;  // only Korean's face is installed
+    });
+    EXPECT_EQ(asked, 0) << "English needs no check";
+    engine.Step(1.0f / 60);
+    ::testing::internal::CaptureStderr();
+    LanguageManager::ChangeLanguage(LanguageType::Japanese, false);
+    engine.Step(1.0f / 60);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(DataCenter::mLanguage, LanguageType::English);
+    EXPECT_EQ(engine::Preferences::GetString(LanguageManager::PreferenceKey, ""), "English");
+    EXPECT_NE(said.find("no font for Japanese"), std::string::npos) << said;
+    LanguageManager::ChangeLanguage(LanguageType::Korean, false);
+    engine.Step(1.0f / 60);
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(DataCenter::mLanguage, LanguageType::Korean);
+    EXPECT_EQ(asked, 2);
+}
 
 }  // namespace
 }  // namespace petri

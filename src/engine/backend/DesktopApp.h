@@ -37,7 +37,8 @@ struct DesktopOptions {
     std::string cjkFontFile;
     /// Called once the fonts are found, before the first scene loads, with a check of
     /// whether text in a font id is drawn in a face made for it; the game decides there
-    /// what to show when its language cannot be drawn. Empty: nothing is checked.
+    /// what to show when its language cannot be drawn. The check stays valid until
+    /// RunDesktop returns. Empty: nothing is checked.
     std::function<void(const std::function<bool(const std::string&)>& canDraw)> fontsReady;
 };
 
