@@ -258,6 +258,7 @@ void MicroBehaviour::ReprodeceSelf() {
         !CheckBirthRate(up.energy) || up.isHost)
         return;
     unitProperty.endLife = true;
+    leavesByBirth = true;
     if (GameManager* gm = GameManager::Instance) {
         gm->CreateUnit(up.splitType, up, DishPosition(), {lineageId, 0});
         gm->CreateDieEffect(microUnit.Get());
@@ -278,6 +279,10 @@ bool MicroBehaviour::CheckBirthRate(float ce) {
 // ---- death and switch-off ----
 
 void MicroBehaviour::Die() {
+    if (!leavesByBirth && !deathMarked) {
+        deathMarked = true;
+        Mark(MarkKind::Death);
+    }
     unitProperty.dead = true;
     unitProperty.endLife = true;
     GameObject& object = GetGameObject();
@@ -324,6 +329,11 @@ void MicroBehaviour::OnDisable() {
 
 void MicroBehaviour::SetUnitColor(Color col) {
     if (UnitItem* item = ModelItem()) item->SetUnitColor(col);
+}
+
+void MicroBehaviour::Mark(MarkKind kind) {
+    if (GameManager* gm = GameManager::Instance)
+        gm->MarkEvent(kind, DishPosition(), GetTransform().LocalScale().x);
 }
 
 void MicroBehaviour::ShowIdentityRing(const Color& col) {

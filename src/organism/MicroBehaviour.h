@@ -25,6 +25,7 @@ class Rigidbody;
 
 namespace petri {
 
+enum class MarkKind : std::uint8_t;
 class MicroUnit;
 class UnitSpore;
 class UnitItem;
@@ -182,6 +183,8 @@ class MicroBehaviour : public engine::Component {
 
 private:
     UnitItem* ModelItem() const;
+    // A mark in the dish where this unit is.
+    void Mark(MarkKind kind);
     // The unit's position in the dish's frame, also while it is carried inside an
     // engulfing unit (its local position is then relative to the engulfer).
     engine::Vec3 DishPosition() const;
@@ -190,6 +193,10 @@ private:
 
     // A host releases its virus only once, whatever the number of Die calls.
     bool virusReleased = false;
+    // Set when the unit leaves play by giving birth, which is no death to mark.
+    bool leavesByBirth = false;
+    // Whether its death has been marked already.
+    bool deathMarked = false;
     // The model's UnitItem, looked up once per model: the life step uses it every frame.
     mutable engine::Handle<engine::GameObject> itemModel;
     mutable engine::Handle<UnitItem> item;

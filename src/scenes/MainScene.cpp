@@ -47,6 +47,24 @@ using V = MainSceneValues;
 
 namespace {
 
+// The marks live apart from the bursts, in the dish's frame, all made here at once.
+EventMarks* BuildEventMarks(engine::Transform& parent) {
+    GameObject* root = GameObject::Create("EventMarks", &parent);
+    auto* marks = root->AddComponent<EventMarks>();
+    marks->lifetime = V::markLifetime;
+    marks->growth = V::markGrowth;
+    for (std::size_t i = 0; i < marks->colors.size(); ++i) marks->colors[i] = V::markColors[i];
+    const auto mesh = engine::MeshFactory::Torus(V::markRadius, V::markThickness, 24, 4);
+    for (int i = 0; i < V::markCount; ++i) {
+        GameObject* mark = GameObject::Create("mark", &root->GetTransform());
+        mark->AddComponent<engine::MeshRenderer>(mesh,
+                                                 engine::Material::Create(V::markColors[0], true));
+        mark->SetActive(false);
+        marks->marks.emplace_back(mark);
+    }
+    return marks;
+}
+
 constexpr float kPi = 3.14159265358979f;
 
 // Where the info and graph panels open: over the dish's centre on a portrait screen; in a
@@ -217,6 +235,7 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     GameObject* playGround = GameObject::Create("PlayGround");
     GameObject* ground = GameObject::Create("ground", &playGround->GetTransform());
     GameObject* effectRoot = GameObject::Create("Effects", &playGround->GetTransform());
+    EventMarks* marks = BuildEventMarks(playGround->GetTransform());
     BuildWalls(playGround->GetTransform());
     const Targets targets = BuildTargets(playGround->GetTransform());
 
@@ -248,6 +267,7 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     gm->effectDie = templates.dieBurst;
     gm->effectEngulf = templates.engulfBurst;
     gm->effectRoot = effectRoot;
+    gm->eventMarks = marks;
     gm->light_sun = sun;
     gm->AmbientLight = V::ambientLight;
     gm->targetLight = &targets.light->GetTransform();

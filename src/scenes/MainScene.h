@@ -127,6 +127,21 @@ struct MainSceneValues {
     static constexpr float sidePanelTop = 190.0f;       // below the top bar
     static constexpr float sidePanelMargin = 24.0f;
 
+    // ---- event marks (attack, poison, infect, engulf, birth, death) ----
+    /// Marks the dish can show at once; a busier moment takes the oldest again.
+    static constexpr int markCount = 96;
+    static constexpr float markRadius = 0.7f;
+    static constexpr float markThickness = 0.05f;
+    static constexpr float markLifetime = 0.45f;
+    static constexpr float markGrowth = 0.8f;
+    static constexpr engine::Color markColors[6] = {
+        {1.0f, 0.3f, 0.25f, 0.85f},   // attack
+        {0.7f, 0.95f, 0.2f, 0.85f},   // poison
+        {0.8f, 0.35f, 0.95f, 0.85f},  // infect
+        {0.3f, 0.95f, 0.9f, 0.85f},   // engulf
+        {1.0f, 1.0f, 1.0f, 0.7f},     // birth
+        {0.55f, 0.55f, 0.6f, 0.7f}};  // death
+
     // ---- sound ----
     static constexpr float musicVolume = 0.0f;  // the run controller raises it with the population
     static constexpr float startVolume = 0.8f;

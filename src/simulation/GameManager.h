@@ -17,6 +17,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "simulation/EventMarks.h"
 #include "simulation/LineageBook.h"
 #include "simulation/RunStats.h"
 
@@ -92,6 +93,8 @@ public:
     engine::Handle<engine::GameObject> effectRoot;
     engine::Handle<engine::AudioSource> effectAudio;
     std::shared_ptr<const engine::AudioClip> effectClip;
+    /// The pool of event marks in the dish (a scene value; none in a bare test dish).
+    engine::Handle<EventMarks> eventMarks;
     /// Identity colours of the chosen designs, in the order of selectedUP (a scene value):
     /// the rows' name plates, the graph's lines and the rings around the units.
     std::vector<engine::Color> identityColors;
@@ -186,6 +189,8 @@ public:
     void CreateAttackEffect(MicroUnit* cell1, MicroUnit* cell2);
     void CreateDieEffect(MicroUnit* cell1);
     void CreateSporeEffect(engine::GameObject& go);
+    /// A mark of `kind` at `pos` (local to the dish) for a unit of scale `size`.
+    void MarkEvent(MarkKind kind, const engine::Vec3& pos, float size);
 
     // ---- tools and pointer input ----
     void Event_Click_ToolLight();

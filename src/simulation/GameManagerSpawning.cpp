@@ -102,6 +102,8 @@ void GameManager::FinishUnit(GameObject& unit, const LineageParents* parents) {
         // The record as the unit starts its life with it (health, energy and age set).
         mb->lineageId = parents ? lineage.Birth(*parents, mb->unitProperty, currentTime)
                                 : lineage.Place(mb->unitProperty, 0.0f);
+        if (parents)
+            MarkEvent(MarkKind::Birth, unit.GetTransform().LocalPosition(), mb->unitProperty.size);
     } else if (initial) {
         ++stats.initialUnits;
     } else {
@@ -246,6 +248,12 @@ void GameManager::NoteDesign(const std::string& id) {
     for (const auto& known : typeCountOrder)
         if (known == id) return;
     typeCountOrder.push_back(id);
+}
+
+// ---- marks ----
+
+void GameManager::MarkEvent(MarkKind kind, const Vec3& pos, float size) {
+    if (EventMarks* marks = eventMarks.Get()) marks->Show(kind, pos, size);
 }
 
 // ---- bursts ----
