@@ -166,7 +166,8 @@ void main() {
     float alpha = base.a;
     if (uStyle == 2) {
         // Agar: soft blotches and a fine speckle, brighter where the gel climbs the glass.
-        vec2 p = vWorld.xy;
+        // The floor's own plane: facing the eye along z (the dish) or up along y.
+        vec2 p = abs(n.y) > abs(n.z) ? vWorld.xz : vWorld.xy;
         float blotch = sin(p.x * 2.3 + sin(p.y * 1.7)) * sin(p.y * 2.1 + sin(p.x * 1.3));
         float speck = fract(sin(dot(floor(p * 14.0), vec2(12.9898, 78.233))) * 43758.5453);
         rgb *= 1.0 + 0.07 * blotch + 0.05 * (speck - 0.5);
