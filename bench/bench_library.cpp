@@ -1,116 +1,189 @@
-// The library with many designs: the cost of creating one more design (the designer's
-// Create, the library picking the new design up, and the frame that follows) at library
-// sizes from 50 to 500. Apart from reading and writing the index and LoadUnit reading each
-// known unit file, nothing in a create should grow with the library.
-#include <benchmark/benchmark.h>
+// The library with many designs, headless: a data folder holding N designs (copies of the
+// default designs under new ids, listed in the index as the game lists them), the
+// "Library" scene opened on it with every standard system, then frames of 1/60 s timed
+// while the grid stands still. One line per N:
+//   bench=library N=<n> load_ms=<open to all cards shown> cards=<n> mean_ms=<m>
+//     median_ms=<m> p99_ms=<m> draw_items=<UI items drawn on screen and into the view>
+//
+// `bench_library [N ...]` (default 100 1000).
+
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
-#include "designer/DesignClock.h"
-#include "designer/UnitCreatingPanel.h"
-#include "domain/DataCenter.h"
 #include "engine/core/AppFolders.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
-#include "engine/input/InputSystem.h"
+#include "engine/core/TextFile.h"
 #include "engine/services/StandardSystems.h"
 #include "engine/ui/UiSystem.h"
 #include "library/LibraryManager.h"
-#include "library/LibraryStart.h"
-#include "library/UnitDataManager.h"
-#include "library/XmlService.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace petri;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kTimedFrames = 300;
+constexpr int kMaxOpenFrames = 600;
+constexpr int kFirstId = 2000000;
+constexpr int kDefaultDesigns = 8;
 
-void BM_CreateInALibraryOf(benchmark::State& state) {
-    const int designs = static_cast<int>(state.range(0));
-    engine::Log::SetEcho(false);
-    const fs::path dir = fs::temp_directory_path() / ("petri_bench_library_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    engine::AppFolders::SetPrivateDataFolder(dir.string());
-    engine::Preferences::Reload();
-    engine::Preferences::SetInt(DataCenter::versionKey, 1);
-    engine::Random::Seed(7);
-    DataCenter::ResetToInitialValues();
-    engine::Device::SetScreenSize(1080, 1920);
-    // Ids of the bench's own, one millisecond apart, never the wall clock.
-    auto reads = std::make_shared<long long>(0);
-    DesignClock::Set([reads] {
-        const long long n = (*reads)++ / 7;
-        return ClockReading{2030, 1, 1, 0, 0, static_cast<int>(n / 1000), static_cast<int>(n % 1000)};
-    });
-    {
-        const UnitProperty base = LibraryStart::LoadDefaultDesigns().at(1);
-        const std::string index = UnitDataManager::IndexPath(dir.string());
-        XmlService::CreateXML(index);
-        for (int i = 0; i < designs; ++i) {
-            UnitProperty up = base;
-            up.id = std::to_string(100000 + i);
-            UnitDataManager::CreateUnitData((dir / ("unit_" + *up.id + ".json")).string(), up);
-            UnitDataManager::RegistUnitInXml(index, "unit_" + *up.id, *up.id);
-        }
-    }
-    engine::StandardEngine engine;
-    engine::UiSystem::Install(engine);
-    engine::InputSystem::Ensure(engine);
-    engine::InputSystem::UseScripted();
-    GameStartOptions options;
-    RegisterScenes(engine, options);
-    engine.LoadSceneNow("Library");
-    for (int i = 0; i < 2; ++i) engine.Step(kFrame);
-    LibraryManager& lm = *LibraryManager::Instance;
-    UnitCreatingPanel& panel = *lm.CreatingPanel->GetComponent<UnitCreatingPanel>();
-    const int part = static_cast<int>(state.range(1));
-    for (auto _ : state) {
-        if (part == 2) {
-            // One frame of the library with nothing created: what every frame costs.
-            engine.Step(kFrame);
-            continue;
-        }
-        if (part == 1) {
-            // The part that grows by design: the index read and every known file read.
-            lm.LoadUnit();
-            continue;
-        }
-        state.PauseTiming();
-        lm.Event_Click_Add();
-        for (int i = 0; i < 15; ++i) engine.Step(kFrame);
-        state.ResumeTiming();
-        panel.Event_Click_Create();
-        engine.Step(kFrame);
-        state.PauseTiming();
-        for (int i = 0; i < 15; ++i) engine.Step(kFrame);
-        state.ResumeTiming();
-    }
-    state.counters["cards"] = static_cast<double>(lm.currentUnitList.size());
-    DesignClock::Set({});
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const auto rank = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(rank, v.size() - 1)];
 }
-// Second argument 1: LoadUnit alone with nothing new, the share of a create that grows
-// with the library by design; 2: one frame alone (a create's time includes one frame).
-BENCHMARK(BM_CreateInALibraryOf)
-    ->Args({50, 0})
-    ->Args({500, 0})
-    ->Args({50, 1})
-    ->Args({500, 1})
-    ->Args({50, 2})
-    ->Args({500, 2})
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// N designs in `data`: the default designs' files again under new ids and names.
+void FillLibrary(const fs::path& data, const fs::path& assets, int n) {
+    const fs::path defaults = assets / "Resources" / "DefaultUnitData";
+    std::vector<std::string> samples;
+    for (int i = 1; i <= kDefaultDesigns; ++i)
+        samples.push_back(ReadAll(defaults / ("unit_100" + std::to_string(i) + ".json")));
+    std::string index = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Config>\n";
+    for (int i = 0; i < n; ++i) {
+        const std::string id = std::to_string(kFirstId + i);
+        const std::string sample = std::to_string(1001 + i % kDefaultDesigns);
+        std::string json = samples[static_cast<std::size_t>(i % kDefaultDesigns)];
+        const std::string oldId = "\"id\":\"" + sample + "\"";
+        if (auto at = json.find(oldId); at != std::string::npos)
+            json.replace(at, oldId.size(), "\"id\":\"" + id + "\"");
+        engine::TextFile::WriteAllBytesAtomic((data / ("unit_" + id + ".json")).string(), json);
+        index += "  <unit_" + id + ">" + id + "</unit_" + id + ">\n";
+    }
+    index += "</Config>\n";
+    engine::TextFile::WriteAllBytesAtomic((data / "MicroDataFile.xml").string(), index);
+}
+
+struct LibraryResult {
+    double loadMs = 0, mean = 0, median = 0, p99 = 0;
+    int cards = 0, drawItems = 0;
+};
+
+std::size_t DrawItems() {
+    std::size_t items = 0;
+    if (engine::UiSystem* ui = engine::UiSystem::Get())
+        for (const auto& canvas : ui->DrawList().Canvases()) items += canvas.items.size();
+    return items;
+}
+
+LibraryResult MeasureLibrary(int n, const fs::path& scratch) {
+    const fs::path data = scratch / ("data-" + std::to_string(n));
+    fs::create_directories(data);
+    FillLibrary(data, engine::AppFolders::InstallDataFolder(), n);
+    engine::AppFolders::SetPrivateDataFolder(data.string());
+    engine::Log::SetEcho(false);
+    engine::Random::Seed(1);
+    engine::Device::SetScreenSize(1080, 1920);
+    engine::StandardEngine engine;
+    RegisterScenes(engine);
+    LibraryResult r;
+    const auto t0 = Clock::now();
+    engine.LoadSceneNow("Library");
+    // Open until every design has its card (the library adds them over its first frames).
+    const auto wanted = static_cast<std::size_t>(n);
+    for (int f = 0; f < kMaxOpenFrames; ++f) {
+        engine.Step(kFrame);
+        if (LibraryManager::Instance && LibraryManager::Instance->currentUnitList.size() >= wanted)
+            break;
+    }
+    r.loadMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    r.cards = LibraryManager::Instance
+                  ? static_cast<int>(LibraryManager::Instance->currentUnitList.size())
+                  : 0;
+    engine.Run(60, kFrame);  // the cards' opening tweens end
+    std::vector<double> times;
+    for (int f = 0; f < kTimedFrames; ++f) {
+        const auto t = Clock::now();
+        engine.Step(kFrame);
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
+    }
+    double sum = 0;
+    for (double t : times) sum += t;
+    r.mean = sum / static_cast<double>(times.size());
+    r.median = Quantile(times, 0.5);
+    r.p99 = Quantile(times, 0.99);
+    r.drawItems = static_cast<int>(DrawItems());
+    return r;
+}
+
+template <class T, class F>
+T InChild(F work) {
+    int fds[2];
+    if (pipe(fds) != 0) std::exit(1);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const T r = work();
+        if (write(fds[1], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(1);
+        close(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    T r{};
+    auto* bytes = reinterpret_cast<char*>(&r);
+    std::size_t done = 0;
+    while (done < sizeof r) {
+        const ssize_t got = read(fds[0], bytes + done, sizeof r - done);
+        if (got <= 0) std::exit(1);
+        done += static_cast<std::size_t>(got);
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return r;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!std::getenv("PETRI_ASSETS_DIR") && !ec &&
+        fs::exists(exe.parent_path().parent_path() / "assets"))
+        engine::AppFolders::SetInstallDataFolder((exe.parent_path().parent_path() / "assets").string());
+    const fs::path scratch = fs::temp_directory_path() / ("petri-bench-library-" + std::to_string(getpid()));
+    fs::create_directories(scratch, ec);
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) {
+        char* end = nullptr;
+        const long v = std::strtol(argv[i], &end, 10);
+        if (end != argv[i] && *end == '\0' && v > 0 && v <= 100000) sizes.push_back(static_cast<int>(v));
+    }
+    if (sizes.empty()) sizes = {100, 1000};
+    int status = 0;
+    for (int n : sizes) {
+        const LibraryResult r =
+            InChild<LibraryResult>([n, &scratch] { return MeasureLibrary(n, scratch); });
+        std::printf("bench=library N=%d load_ms=%.1f cards=%d mean_ms=%.3f median_ms=%.3f "
+                    "p99_ms=%.3f draw_items=%d\n",
+                    n, r.loadMs, r.cards, r.mean, r.median, r.p99, r.drawItems);
+        std::fflush(stdout);
+        if (r.cards < n) status = 1;
+    }
+    fs::remove_all(scratch, ec);
+    return status;
+}

@@ -1,5 +1,7 @@
 #include "library/LibraryItem.h"
 
+#include <cmath>
+
 #include "designer/UnitCreatingPanel.h"
 #include "domain/DataCenter.h"
 #include "engine/core/Engine.h"
@@ -9,6 +11,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -24,9 +28,13 @@ using engine::GameObject;
 void LibraryItem::Start() {
     if (background) color_normal = background->GetColor();
     if (modelRoot) {
-        const float turn = static_cast<float>(engine::Random::Range(0, 180));
-        modelRoot->Rotate(modelRoot->Up(), turn);
+        startAngle = static_cast<float>(engine::Random::Range(0, 180));
+        startTime = engine::Time::CurrentTime();
+        modelBaseRotation = modelRoot->LocalRotation();
+        TurnModel();
     }
+    if (auto* rect = engine::KindCast<engine::RectTransform>(&GetTransform()))
+        canvas = rect->GetCanvas();
     if (BTN_Detail) BTN_Detail->onClick.AddListener([this] { Event_Click_Detail(); });
     if (toggle) toggle->onValueChanged.AddListener([this](bool on) { ToggleValueChanged(on); });
     SetButtonActive(true);
@@ -34,9 +42,25 @@ void LibraryItem::Start() {
 }
 
 void LibraryItem::Update() {
-    if (!modelRoot) return;
-    modelRoot->Rotate(modelRoot->Up(),
-                      static_cast<float>(rotateSpeed) * engine::Time::DeltaTime());
+    if (modelRoot && InView()) TurnModel();
+}
+
+void LibraryItem::TurnModel() {
+    const double turned =
+        std::fmod(static_cast<double>(rotateSpeed) * (engine::Time::CurrentTime() - startTime), 360.0);
+    const float degrees = startAngle + static_cast<float>(turned);
+    // A turn about the model root's own up axis.
+    modelRoot->SetLocalRotation(modelBaseRotation *
+                                glm::angleAxis(glm::radians(degrees), engine::Vec3(0, 1, 0)));
+}
+
+bool LibraryItem::InView() const {
+    const engine::Canvas* c = canvas.Get();
+    const auto* rect = engine::KindCast<engine::RectTransform>(&GetTransform());
+    if (!c || !rect) return true;
+    const engine::UiRect r = rect->ScreenRect();
+    const engine::Vec2 view = c->PixelSize();
+    return r.x < view.x && r.y < view.y && r.x + r.width > 0.0f && r.y + r.height > 0.0f;
 }
 
 void LibraryItem::InitialLibraryItem(const UnitProperty& UP, const GameObject* model, bool refresh) {

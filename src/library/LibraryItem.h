@@ -12,6 +12,7 @@
 
 namespace petri::engine {
 class Button;
+class Canvas;
 class GameObject;
 class Image;
 class Text;
@@ -58,7 +59,20 @@ public:
 
     void Start() override;
     void Update() override;
+    /// True while some of the card lies inside its canvas's view (a scrolled-away card
+    /// is not drawn, and its model need not turn).
+    bool InView() const;
 
+private:
+    // The model's angle follows the time since the card started, so a card that comes
+    // into view shows its model turned as if it had never stopped.
+    void TurnModel();
+    engine::Quat modelBaseRotation{1, 0, 0, 0};
+    float startAngle = 0.0f;
+    double startTime = 0.0;
+    engine::Handle<engine::Canvas> canvas;
+
+public:
     /// Scale of a selected card.
     static constexpr float kSelectedScale = 1.15f;
     static constexpr float kSelectTweenSeconds = 0.15f;
