@@ -52,7 +52,9 @@ void RunReporter::Start() {
 void RunReporter::Update() {
     GameManager* gm = GameManager::Instance;
     if (!gm) return;
-    if (DataCenter::gameStart && !runSeen) {
+    // A run that began with no unit ends in the frame after it began, possibly before this
+    // update sees it running: the count of runs begun still shows it.
+    if ((DataCenter::gameStart || gm->runsStarted > 0) && !runSeen) {
         runSeen = true;
         runClock = 0.0;
         lastPrinted = 0;
@@ -68,6 +70,20 @@ void RunReporter::Update() {
         }
     }
     if (!runSeen) return;
+    if (gm->runsStarted != runsToldAbout) {
+        runsToldAbout = gm->runsStarted;
+        if (printReport && gm->startedWithoutRoom) {
+            const std::size_t designs = gm->selectedUP.size();
+            std::fprintf(stderr,
+                         "petri: the dish stayed empty: a population cap of %d leaves no "
+                         "starting unit for %zu design%s (half the cap is shared by the "
+                         "designs); choose a cap of at least %zu%s\n",
+                         static_cast<int>(DataCenter::maxUnitCount), designs,
+                         designs == 1 ? "" : "s", designs * 2,
+                         designs > 1 ? " or fewer designs" : "");
+            std::fflush(stderr);
+        }
+    }
     ClaimSwitchOffs(*gm);
     Observe();
     stats = Stats();

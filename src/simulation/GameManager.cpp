@@ -315,6 +315,7 @@ engine::Routine GameManager::DelayStart(float time) {
     SetGameStart(true);
     SetGameEnd(false);
     stats = RunStats{};
+    ++runsStarted;
     CreateInitialUnits();
     ShowRunButton(BTN_Pause);
     currentTime = 0.0f;

@@ -126,6 +126,11 @@ public:
     /// What happened during the current run (births, deaths by cause, fusions, ...);
     /// cleared when a run begins. Read by the headless report.
     RunStats stats;
+    /// Runs begun in this scene so far (an empty one included).
+    int runsStarted = 0;
+    /// The last run began with designs but no unit: the cap leaves each design less than
+    /// one (half the cap shared by the designs).
+    bool startedWithoutRoom = false;
     /// A unit of the run was switched off: one death in the run's tallies.
     void NoteSwitchedOff(const MicroBehaviour& mb);
 
