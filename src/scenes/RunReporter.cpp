@@ -203,7 +203,9 @@ std::string RunReporter::Line(int second) const {
             auto c = DataCenter::TypeCount.find(id);
             auto m = DataCenter::TypeMutationCount.find(id);
             // Names come from files: escaped and shortened, so one cannot forge or swamp a line.
-            line += " " + engine::LogText::Printable(up.name.value_or(id), kNameBytes, " =") + "=" +
+            // A design without a name is named by its id.
+            const std::string name = up.name && !up.name->empty() ? *up.name : "#" + id;
+            line += " " + engine::LogText::Printable(name, kNameBytes, " =") + "=" +
                     std::to_string(c == DataCenter::TypeCount.end() ? 0 : c->second) + "/" +
                     std::to_string(m == DataCenter::TypeMutationCount.end() ? 0 : m->second);
         }
