@@ -129,9 +129,13 @@ constexpr struct PanelLayout {
     Box hint{0, 0, 900, 80};         // y is the screen shape's hintY
     int hintFont = 40;
 
-    // The banner of a paused run, over the dish's centre.
-    Box banner{0, 0, 560, 130};
-    int bannerFont = 60;
+    // The banner of a paused run and the dish's hint (what to do next) share the tool
+    // hint's place below the dish, where they cover no unit; the tools are hidden while
+    // either shows.
+    Box banner{0, 0, 560, 110};  // y is the screen shape's hintY
+    int bannerFont = 56;
+    Box dishHint{0, 0, 1000, 80};  // y is the screen shape's hintY
+    int dishHintFont = 40;
 
     // The settings panel under the top bar's right end.
     Box settings{30, 20, 520, 820};  // y below the top bar
@@ -423,20 +427,31 @@ void BuildDishControls(DishControls& controls, engine::Transform& main, const In
     controls.BTN_Speed = MakeButton(main, "BTN_Speed", "x1", TopRight(L.speed, in.top));
     controls.speedText = Caption(controls.BTN_Speed.Get());
     if (controls.speedText) controls.speedText->SetFontSize(L.sideFont);
+}
 
-    engine::Image* banner =
-        UiFactory::Panel(main, "PausedBanner", UiPlace::At(L.banner.x, L.banner.y, L.banner.w,
-                                                           L.banner.h),
-                         L.banner_);
+void BuildDishNotices(DishControls& controls, engine::Transform& main, const Insets& in,
+                      float gaugeY, Labels& labels) {
+    const auto& L = kLayout;
+    engine::RectTransform* area = UiFactory::Rect(main, "NoticeArea", Bottom(L.hintArea, gaugeY));
+    Box place = L.banner;
+    place.y = in.hintY;
+    engine::Image* banner = UiFactory::Panel(*area, "PausedBanner", Bottom(place), L.banner_);
     banner->SetShape(engine::Image::Shape::RoundedRectangle);
     banner->SetCornerRadius(24.0f);
-    // The banner only tells; taps go through it to the dish.
+    // The notices only tell; taps go through them.
     banner->SetRaycastTarget(false);
-    labels.push_back({UiFactory::Label(banner->GetTransform(), "PausedText", "paused",
-                                       UiPlace::Fill(), L.bannerFont),
-                      "simulation_paused"});
+    engine::Text* paused = UiFactory::Label(banner->GetTransform(), "PausedText", "paused",
+                                            UiPlace::Fill(), L.bannerFont);
+    paused->SetRaycastTarget(false);
+    labels.push_back({paused, "simulation_paused"});
     controls.pausedBanner = &banner->GetGameObject();
     banner->GetGameObject().SetActive(false);
+    place = L.dishHint;
+    place.y = in.hintY;
+    controls.dishHint = UiFactory::Label(*area, "DishHint", "", Bottom(place), L.dishHintFont);
+    controls.dishHint->SetRaycastTarget(false);
+    controls.dishHint->SetColor(L.text);
+    controls.dishHint->GetGameObject().SetActive(false);
 }
 
 void BindLabels(GameManager& gm, const Labels& labels) {
@@ -478,6 +493,7 @@ void BuildMainPanels(GameManager& gm, MicroEnv& env, DishControls& controls) {
     BuildDishControls(controls, *main, in, labels);
     const float gaugeY = BuildGauges(env, *main, in, labels);
     BuildHint(gm, *main, in, gaugeY);
+    BuildDishNotices(controls, *main, in, gaugeY, labels);
     BuildSettings(gm, *main, in, labels);
     BindLabels(gm, labels);
 }

@@ -48,7 +48,9 @@ void RunReporter::Start() {
 void RunReporter::Update() {
     GameManager* gm = GameManager::Instance;
     if (!gm) return;
-    if (DataCenter::gameStart && !runSeen) {
+    // A run that began with no unit ends in the frame after it began, possibly before this
+    // update sees it running: the count of runs begun still shows it.
+    if ((DataCenter::gameStart || gm->runsStarted > 0) && !runSeen) {
         runSeen = true;
         runClock = 0.0;
         lastPrinted = 0;
@@ -64,6 +66,20 @@ void RunReporter::Update() {
         }
     }
     if (!runSeen) return;
+    if (gm->runsStarted != runsToldAbout) {
+        runsToldAbout = gm->runsStarted;
+        if (printReport && gm->startedWithoutRoom) {
+            const std::size_t designs = gm->selectedUP.size();
+            std::fprintf(stderr,
+                         "petri: the dish stayed empty: a population cap of %d leaves no "
+                         "starting unit for %zu design%s (half the cap is shared by the "
+                         "designs); choose a cap of at least %zu%s\n",
+                         static_cast<int>(DataCenter::maxUnitCount), designs,
+                         designs == 1 ? "" : "s", designs * 2,
+                         designs > 1 ? " or fewer designs" : "");
+            std::fflush(stderr);
+        }
+    }
     ClaimSwitchOffs(*gm);
     Observe();
     stats = Stats();
@@ -201,7 +217,9 @@ std::string RunReporter::Line(int second) const {
             auto c = DataCenter::TypeCount.find(id);
             auto m = DataCenter::TypeMutationCount.find(id);
             // Names come from files: escaped and shortened, so one cannot forge or swamp a line.
-            line += " " + engine::LogText::Printable(up.name.value_or(id), kNameBytes, " =") + "=" +
+            // A design without a name is named by its id.
+            const std::string name = up.name && !up.name->empty() ? *up.name : "#" + id;
+            line += " " + engine::LogText::Printable(name, kNameBytes, " =") + "=" +
                     std::to_string(c == DataCenter::TypeCount.end() ? 0 : c->second) + "/" +
                     std::to_string(m == DataCenter::TypeMutationCount.end() ? 0 : m->second);
         }

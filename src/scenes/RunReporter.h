@@ -69,6 +69,7 @@ private:
     std::array<std::int64_t, static_cast<std::size_t>(DeathCause::Count)> causes{};
     double runClock = 0.0;
     int lastPrinted = 0;
+    int runsToldAbout = 0;
     bool runSeen = false;
     static inline std::string lastSummary;
 };

@@ -324,6 +324,7 @@ engine::Routine GameManager::DelayStart(float time) {
     SetGameEnd(false);
     stats = RunStats{};
     lineage.Clear();
+    ++runsStarted;
     CreateInitialUnits();
     ShowRunButton(BTN_Pause);
     currentTime = 0.0f;

@@ -136,6 +136,11 @@ public:
     RunStats stats;
     /// Who descends from whom in the current run; cleared when a run begins.
     LineageBook lineage;
+    /// Runs begun in this scene so far (an empty one included).
+    int runsStarted = 0;
+    /// The last run began with designs but no unit: the cap leaves each design less than
+    /// one (half the cap shared by the designs).
+    bool startedWithoutRoom = false;
     /// A unit of the run was switched off: one death in the run's tallies.
     void NoteSwitchedOff(const MicroBehaviour& mb);
 

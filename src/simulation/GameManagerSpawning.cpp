@@ -125,9 +125,11 @@ void GameManager::NoteSwitchedOff(const MicroBehaviour& mb) {
 
 void GameManager::CreateInitialUnits() {
     std::vector<std::string> keys = DataCenter::SelectedUnitProperty.Keys();
+    startedWithoutRoom = false;
     if (keys.empty()) return;
     const int perDesign =
         static_cast<int>(DataCenter::maxUnitCount * 0.5f / static_cast<float>(keys.size()));
+    startedWithoutRoom = perDesign == 0;
     for (const std::string& key : keys) {
         for (int i = 0; i < perDesign; ++i) {
             const UnitProperty* design = DataCenter::SelectedUnitProperty.Find(key);
