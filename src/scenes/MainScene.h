@@ -159,6 +159,8 @@ struct MainStartOptions {
     bool reportRun = false;
     /// The cap and the designs of the runs in this dish.
     RunSettings run;
+    /// Where to write one row per unit that lived (empty: nowhere).
+    std::string lineageCsv;
 };
 
 /// Builds the scene "Main" into `scene`.

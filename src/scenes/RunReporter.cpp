@@ -108,7 +108,9 @@ void RunReporter::Observe() {
         if (up.dead || up.endLife) {
             if (!up.initialized && !up.dead) continue;
             t.classified = true;
-            stats.RecordDeath(Classify(*mb, t));
+            const DeathCause cause = Classify(*mb, t);
+            stats.RecordDeath(cause);
+            gm->lineage.NoteCause(mb->lineageId, cause);
             continue;
         }
         if (!up.initialized) continue;
