@@ -25,6 +25,7 @@ struct AppOptions {
     bool verbose = false;
     /// Write the run's per-second table as CSV to this file (empty: none).
     std::string statsCsv;
+    std::string lineageCsv;
 };
 
 struct WindowSize {

@@ -107,6 +107,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--verbose", options.verbose, "Print the debug log to stderr");
     cli.add_option("--stats-csv", options.statsCsv,
                    "Write the run's per-second counts as CSV to FILE");
+    cli.add_option("--lineage-csv", options.lineageCsv,
+                   "Write one row per unit that lived in the dish as CSV to FILE");
     bool fps = false;
     bool vsync = true;
     cli.add_flag("--fps", fps, "In a window: print frames a second, draw calls and the population once a second");
@@ -153,6 +155,7 @@ int main(int argc, char** argv) {
     // Play, and the dish starts by itself (reporting each second when headless).
     GameStartOptions start;
     start.reportRuns = options.headless;
+    start.lineageCsv = options.lineageCsv;
     if (maxUnits > 0) start.populationCap = maxUnits;
     if (!designs.empty()) {
         std::string error;

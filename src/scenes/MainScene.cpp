@@ -29,6 +29,7 @@
 #include "scenes/MainSceneInfoPanel.h"
 #include "scenes/MainScenePanels.h"
 #include "scenes/MainSceneSounds.h"
+#include "scenes/LineageCsv.h"
 #include "scenes/RunCsv.h"
 #include "scenes/RunReporter.h"
 #include "simulation/GameManager.h"
@@ -277,7 +278,9 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     gm->layer = 1u << V::dishLayer;
 
     AttachMainSounds(*gm, *controllers);
-    if (start.startRunAtOnce || start.reportRun || RunCsv::Enabled()) {
+    if (!start.lineageCsv.empty())
+        controllers->AddComponent<LineageCsv>()->path = start.lineageCsv;
+    if (start.startRunAtOnce || start.reportRun || RunCsv::Enabled() || !start.lineageCsv.empty()) {
         auto* reporter = controllers->AddComponent<RunReporter>();
         reporter->autoStart = start.startRunAtOnce;
         reporter->printReport = start.reportRun;

@@ -109,7 +109,7 @@ struct MainSceneValues {
     /// The thin ring in its design's identity colour drawn around every unit: its radii
     /// against the unit's scale, and how much of the colour shows.
     static constexpr float identityRingRadius = 0.62f;
-    static constexpr float identityRingThickness = 0.035f;
+    static constexpr float identityRingThickness = 0.06f;
     static constexpr float identityRingAlpha = 0.9f;
     /// Starting spore timer of a unit: 0 releases the first pair at maturity.
     static constexpr float unitSporeTime = 0.0f;
@@ -167,6 +167,8 @@ struct MainStartOptions {
     bool reportRun = false;
     /// The cap and the designs of the runs in this dish.
     RunSettings run;
+    /// Where to write one row per unit that lived (empty: nowhere).
+    std::string lineageCsv;
 };
 
 /// Builds the scene "Main" into `scene`.

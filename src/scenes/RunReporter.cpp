@@ -158,6 +158,7 @@ void RunReporter::Observe() {
             if (!up.initialized && !up.dead) continue;
             t.classified = true;
             t.cause = Classify(*mb, t);
+            gm->lineage.NoteCause(mb->lineageId, *t.cause);
             continue;
         }
         if (!up.initialized) continue;

@@ -20,11 +20,13 @@ void RegisterScenes(engine::Engine& engine, const GameStartOptions& options) {
     auto startPending = std::make_shared<bool>(options.startRunAtOnce);
     const bool report = options.reportRuns;
     const std::optional<std::int32_t> cap = options.populationCap;
+    const std::string lineageCsv = options.lineageCsv;
     // The library's Play leaves the run's settings here; the dish's builder takes them.
     auto nextRun = std::make_shared<std::optional<RunSettings>>();
     engine.RegisterScene(std::string(SharedNames::MainScene),
-                         [startPending, report, cap, nextRun](engine::Scene& scene) {
+                         [startPending, report, cap, nextRun, lineageCsv](engine::Scene& scene) {
                              MainStartOptions start;
+                             start.lineageCsv = lineageCsv;
                              start.startRunAtOnce = *startPending;
                              start.reportRun = report;
                              start.run = nextRun->value_or(

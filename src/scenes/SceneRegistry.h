@@ -22,6 +22,8 @@ struct GameStartOptions {
     /// Population cap of every run, in place of the one the library's environment panel
     /// chose; none: the library's choice.
     std::optional<std::int32_t> populationCap;
+    /// Where the dish writes one row per unit that lived (empty: nowhere).
+    std::string lineageCsv;
 };
 
 /// Registers the game's scenes and their templates. The app calls it once at start-up.

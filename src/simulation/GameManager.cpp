@@ -110,6 +110,8 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
+    // Hands every record still kept to a writer that listens (the lineage table).
+    lineage.Clear();
     if (Instance == this) Instance = nullptr;
 }
 
