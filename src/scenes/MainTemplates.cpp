@@ -39,6 +39,13 @@ GameObject* BuildUnit(engine::Transform* parent) {
     mb->sporeTime = V::unitSporeTime;
     mb->microUnit = mu;
     mu->microBehaviour = mb;
+    // The ring takes its design's colour when the unit is born; it stays hidden until then.
+    GameObject* ring = GameObject::Create("identityRing", &unit->GetTransform());
+    ring->AddComponent<engine::MeshRenderer>(
+        engine::MeshFactory::Torus(V::identityRingRadius, V::identityRingThickness, 32, 6),
+        engine::Material::Create(engine::Color(1.0f, 1.0f, 1.0f, V::identityRingAlpha), true));
+    ring->SetActive(false);
+    mb->identityRing = ring;
     return unit;
 }
 

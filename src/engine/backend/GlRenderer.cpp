@@ -291,7 +291,7 @@ void GlRenderer::Render() {
         drawnByCamera.push_back(c->targetTexture.get());
     }
 
-    const UiSystem* uiSystem = UiSystem::Get();
+    UiSystem* uiSystem = UiSystem::Get();
     const std::vector<UiCanvasDraw>* canvases =
         uiSystem ? &uiSystem->DrawList().Canvases() : nullptr;
 
