@@ -165,12 +165,13 @@ void main() {
     vec3 rgb = base.rgb;
     float alpha = base.a;
     if (uStyle == 2) {
-        // Agar: soft blotches and a fine speckle, brighter where the gel climbs the glass.
+        // Agar: soft blotches and a finer grain (smooth at any zoom), brighter where the gel
+        // climbs the glass.
         // The floor's own plane: facing the eye along z (the dish) or up along y.
         vec2 p = abs(n.y) > abs(n.z) ? vWorld.xz : vWorld.xy;
         float blotch = sin(p.x * 2.3 + sin(p.y * 1.7)) * sin(p.y * 2.1 + sin(p.x * 1.3));
-        float speck = fract(sin(dot(floor(p * 14.0), vec2(12.9898, 78.233))) * 43758.5453);
-        rgb *= 1.0 + 0.07 * blotch + 0.05 * (speck - 0.5);
+        float grain = sin(p.x * 9.1 + 1.5 * sin(p.y * 7.3)) * sin(p.y * 8.7 + 1.5 * sin(p.x * 6.1));
+        rgb *= 1.0 + 0.07 * blotch + 0.03 * grain;
         float r = length(p) / max(uStyleValue, 0.001);
         float meniscus = smoothstep(0.84, 1.0, r);
         rgb *= 1.0 - 0.10 * smoothstep(0.62, 0.86, r) * (1.0 - meniscus);
