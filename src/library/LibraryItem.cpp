@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tweens.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -42,7 +43,16 @@ void LibraryItem::Start() {
 }
 
 void LibraryItem::Update() {
-    if (modelRoot && InView()) TurnModel();
+    if (!modelRoot) return;
+    const bool seen = InView();
+    if (seen != modelShown) ShowModel(seen);
+    if (seen) TurnModel();
+}
+
+void LibraryItem::ShowModel(bool show) {
+    modelShown = show;
+    for (const auto& handle : modelRenderers)
+        if (engine::MeshRenderer* r = handle.Get()) r->SetEnabled(show);
 }
 
 void LibraryItem::TurnModel() {
@@ -92,6 +102,11 @@ void LibraryItem::InitialLibraryItem(const UnitProperty& UP, const GameObject* m
     t.SetLocalPosition(engine::Vec3(0.0f));
     t.SetRotation(engine::QuatFromEulerDegrees(engine::Vec3(45.0f, 0.0f, 45.0f)));
     t.SetLocalScale(engine::Vec3(kModelScale));
+    // The parts drawn now are the ones the card hides while it is out of view.
+    modelRenderers.clear();
+    modelShown = true;
+    for (engine::MeshRenderer* r : copy->GetComponentsInChildren<engine::MeshRenderer>(true))
+        if (r->IsEnabled()) modelRenderers.emplace_back(r);
 }
 
 void LibraryItem::SetToggleActive(bool val) {

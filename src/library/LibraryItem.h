@@ -4,6 +4,7 @@
 // a run while the library is in selection mode.
 
 #include <cstdint>
+#include <vector>
 
 #include "domain/UnitProperty.h"
 #include "engine/core/Component.h"
@@ -14,6 +15,7 @@ namespace petri::engine {
 class Button;
 class Canvas;
 class GameObject;
+class MeshRenderer;
 class Image;
 class Text;
 class Toggle;
@@ -67,6 +69,10 @@ private:
     // The model's angle follows the time since the card started, so a card that comes
     // into view shows its model turned as if it had never stopped.
     void TurnModel();
+    // A card out of view does not draw its model.
+    void ShowModel(bool show);
+    std::vector<engine::Handle<engine::MeshRenderer>> modelRenderers;
+    bool modelShown = true;
     engine::Quat modelBaseRotation{1, 0, 0, 0};
     float startAngle = 0.0f;
     double startTime = 0.0;

@@ -270,6 +270,38 @@ TEST(SynthClipsTest, BackgroundLoopJoinsWithoutAJump) {
     EXPECT_LE(seam, typicalStep);
 }
 
+// The pad is made by stepping each sine rather than calling sin for every sample; it must
+// still be the sound its definition gives: two five-note chords crossfading over 8 s with
+// a swell twice per loop, each partial a whole number of cycles per loop, peak 0.4.
+TEST(SynthClipsTest, BackgroundIsTheTwoChordPadSampleForSample) {
+    const auto& s = SynthClips::Background()->Samples();
+    const double pi = 3.14159265358979323846;
+    const double rate = AudioClip::kSampleRate;
+    const double length = 8.0;
+    const double chordA[] = {110.0, 220.0, 261.63, 329.63, 493.88};
+    const double chordB[] = {87.31, 174.61, 261.63, 329.63, 440.0};
+    std::vector<double> direct(s.size());
+    double peak = 0.0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double a = 0.5 + 0.5 * std::cos(2 * pi * t / length);
+        const double swell = 0.85 + 0.15 * std::cos(2 * pi * 2 * t / length);
+        double v = 0.0;
+        for (int k = 0; k < 5; ++k) {
+            const double g = k < 2 ? 0.6 : 0.35;
+            v += a * g * std::sin(2 * pi * std::round(chordA[k] * length) / length * t);
+            v += (1.0 - a) * g * std::sin(2 * pi * std::round(chordB[k] * length) / length * t);
+        }
+        direct[i] = v * swell;
+        peak = std::max(peak, std::fabs(direct[i]));
+    }
+    ASSERT_EQ(s.size(), static_cast<std::size_t>(length * rate));
+    float worst = 0.0f;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        worst = std::max(worst, std::fabs(s[i] - static_cast<float>(direct[i] * 0.4 / peak)));
+    EXPECT_LT(worst, 1e-5f);
+}
+
 TEST(SynthClipsTest, MakingClipsLeavesTheGameRandomSequenceAlone) {
     Random::Seed(11);
     float expected = Random::Value();

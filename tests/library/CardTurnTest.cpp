@@ -1,12 +1,14 @@
-// A card's model turns with the time: a card in view turns at its speed, a card scrolled
-// out of view is left alone (no work while unseen), and once scrolled back into view its
-// model shows the turn it would have had if it had never stopped.
+// A card's model turns with the time: a card in view turns at its speed and draws its
+// model; a card scrolled out of view is left alone and draws nothing (no work while
+// unseen), and once scrolled back into view its model shows again, turned as it would be
+// had it never stopped.
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "LibrarySceneFixture.h"
 #include "engine/core/TextFile.h"
 #include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RawImage.h"
 
@@ -44,6 +46,14 @@ protected:
         return shown && shown->x < v.x + v.width && shown->x + shown->width > v.x &&
                shown->y < v.y + v.height && shown->y + shown->height > v.y;
     }
+    // The parts of the card's model that are drawn.
+    int DrawnParts(LibraryItem& item) {
+        int n = 0;
+        if (engine::GameObject* model = item.itemModel.Get())
+            for (engine::MeshRenderer* r : model->GetComponentsInChildren<engine::MeshRenderer>(true))
+                n += r->IsActiveAndEnabled() ? 1 : 0;
+        return n;
+    }
     std::vector<LibraryItem*> Cards() {
         std::vector<LibraryItem*> out;
         for (const auto& go : lm().currentUnitList)
@@ -78,6 +88,8 @@ TEST_F(CardTurn, ModelsTurnInViewRestOutOfViewAndCatchUpWhenScrolledBack) {
     EXPECT_NEAR(DegreesBetween(seen0, seen->modelRoot->LocalRotation()),
                 static_cast<float>(seen->rotateSpeed), 0.5f);
     EXPECT_EQ(unseen->modelRoot->LocalRotation(), unseen0) << "an unseen model is left alone";
+    EXPECT_GT(DrawnParts(*seen), 0);
+    EXPECT_EQ(DrawnParts(*unseen), 0) << "a card out of view draws no model";
 
     // The last card has stood still since it started, out of view. Drag the grid up
     // until it shows. until the last card shows.
@@ -96,6 +108,8 @@ TEST_F(CardTurn, ModelsTurnInViewRestOutOfViewAndCatchUpWhenScrolledBack) {
     EXPECT_LT(DegreesBetween(expected, unseen->modelRoot->LocalRotation()), 1.0f)
         << "turned " << turned << " degrees while away";
     EXPECT_GT(turned, 60.0) << "the card was away long enough for the catch-up to show";
+    EXPECT_GT(DrawnParts(*unseen), 0) << "back in view, the card draws its model again";
+    EXPECT_EQ(DrawnParts(*seen), 0) << "the first card, scrolled away, no longer draws";
 }
 
 }  // namespace

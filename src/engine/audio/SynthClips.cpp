@@ -131,18 +131,43 @@ std::shared_ptr<const AudioClip> MakeBackground() {
     const double chordA[] = {110.0, 220.0, 261.63, 329.63, 493.88};
     const double chordB[] = {87.31, 174.61, 261.63, 329.63, 440.0};
     auto loopFreq = [&](double f) { return std::round(f * kLength) / kLength; };
+    // Each sine advances by a fixed turn per sample: a rotation of its (cos, sin) pair,
+    // far cheaper than a call of sin per partial per sample, and within 1e-9 of it over
+    // the loop in double precision.
+    struct Phasor {
+        double c = 1.0, s = 0.0, stepC = 1.0, stepS = 0.0;
+        explicit Phasor(double frequency) {
+            stepC = std::cos(2 * kPi * frequency / kRate);
+            stepS = std::sin(2 * kPi * frequency / kRate);
+        }
+        void Advance() {
+            const double nc = c * stepC - s * stepS;
+            s = s * stepC + c * stepS;
+            c = nc;
+        }
+    };
+    std::vector<Phasor> partialsA, partialsB;
+    for (std::size_t k = 0; k < 5; ++k) {
+        partialsA.emplace_back(loopFreq(chordA[k]));
+        partialsB.emplace_back(loopFreq(chordB[k]));
+    }
+    Phasor crossfade(1.0 / kLength);
+    Phasor breath(2.0 / kLength);
     for (std::size_t i = 0; i < s.size(); ++i) {
-        double t = static_cast<double>(i) / kRate;
-        double a = 0.5 + 0.5 * std::cos(2 * kPi * t / kLength);
+        double a = 0.5 + 0.5 * crossfade.c;
         double b = 1.0 - a;
         // A slow swell (two per loop) keeps the pad breathing.
-        double swell = 0.85 + 0.15 * std::cos(2 * kPi * 2 * t / kLength);
+        double swell = 0.85 + 0.15 * breath.c;
         double v = 0.0;
         for (std::size_t k = 0; k < 5; ++k) {
             double g = k < 2 ? 0.6 : 0.35;
-            v += a * g * std::sin(2 * kPi * loopFreq(chordA[k]) * t);
-            v += b * g * std::sin(2 * kPi * loopFreq(chordB[k]) * t);
+            v += a * g * partialsA[k].s;
+            v += b * g * partialsB[k].s;
+            partialsA[k].Advance();
+            partialsB[k].Advance();
         }
+        crossfade.Advance();
+        breath.Advance();
         s[i] = static_cast<float>(v * swell);
     }
     Normalise(s, 0.4f);
