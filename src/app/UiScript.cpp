@@ -110,11 +110,8 @@ std::optional<Vec2> CentreOf(const std::string& name) {
 }
 }  // namespace
 
-// One line per shown object of that name: where it is seen (pixels from the bottom-left)
-// and its text (its own label, or its first child's, as on a button), so a journey can
-// check a screenshot against the scene.
-static void PrintObjects(const std::string& name) {
-    bool any = false;
+std::string DescribeShownObjects(const std::string& name) {
+    std::string out;
     for (engine::GameObject* go : engine::Engine::Get().CurrentScene().Objects()) {
         if (go->GetName() != name || !go->IsActiveInHierarchy() || go->IsBeingDestroyed()) continue;
         auto* rect = dynamic_cast<engine::RectTransform*>(&go->GetTransform());
@@ -124,12 +121,20 @@ static void PrintObjects(const std::string& name) {
         const engine::Text* text = go->GetComponent<engine::Text>();
         if (!text && go->GetTransform().ChildCount() > 0)
             text = go->GetTransform().GetChild(0)->GetGameObject().GetComponent<engine::Text>();
-        std::printf("ui %s %d %d %d %d|%s\n", name.c_str(), static_cast<int>(r.x),
-                    static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height),
-                    text ? text->GetText().c_str() : "");
-        any = true;
+        out += "ui " + name + " " + std::to_string(static_cast<int>(r.x)) + " " +
+               std::to_string(static_cast<int>(r.y)) + " " +
+               std::to_string(static_cast<int>(r.width)) + " " +
+               std::to_string(static_cast<int>(r.height)) + "|" +
+               (text ? text->GetText() : std::string()) + "\n";
     }
-    if (!any) std::printf("ui %s hidden\n", name.c_str());
+    if (out.empty()) out = "ui " + name + " hidden\n";
+    return out;
+}
+
+// One line per shown object of that name, so a journey can check a screenshot against
+// the scene.
+static void PrintObjects(const std::string& name) {
+    std::fputs(DescribeShownObjects(name).c_str(), stdout);
     std::fflush(stdout);
 }
 

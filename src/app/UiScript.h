@@ -52,6 +52,11 @@ private:
     int waitFrames = 0;
 };
 
+/// One line per shown UI object called `name`: "ui NAME X Y W H|TEXT", where it is seen
+/// (pixels from the bottom-left) and its text (its own label, or its first child's, as on
+/// a button); "ui NAME hidden" when none is shown.
+std::string DescribeShownObjects(const std::string& name);
+
 /// Reads the script file and adds a player for it to the engine. Prints the problem and
 /// returns false when the file cannot be read or a line is bad.
 bool InstallUiScript(engine::Engine& engine, const std::string& path);
