@@ -45,7 +45,7 @@ namespace petri {
 
 class UnitCreatingPanel : public engine::Component {
 public:
-    // ---- scene values and state, in declaration order ----
+    // ---- scene values the scene builder assigns before Awake, then the panel's state ----
     /// Help overlay; child 0 carries the image that fades.
     engine::Handle<engine::GameObject> DetailPanel;
     engine::Handle<engine::Button> BTN_DetailBack;
@@ -221,6 +221,8 @@ public:
     // ---- putting a design on the panel ----
     /// Draws a new design at random.
     void InitialCreatingPanel();
+    /// The record Create would store for the panel's choices now (the panel is unchanged).
+    UnitProperty NewDesign();
     /// Shows a stored design for editing.
     void ShowUnitProperty(const UnitProperty& up);
 

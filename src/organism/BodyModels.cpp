@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/LodGroup.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/ModelBuilder.h"
 #include "organism/UnitItem.h"
@@ -255,6 +256,9 @@ engine::GameObject* BuildModel(const ModelDef& def, int index, engine::Transform
     item->rotateSpeed = BodyModels::kRotateSpeed;
     item->animated = true;
     item->animator = &b.GetAnimator();
+    auto* lod = root->AddComponent<engine::LodGroup>();
+    lod->standIn = MeshFactory::Sphere(0.5f, 10, 6);
+    lod->standInBelow = BodyModels::kStandInBelowPixels;
     return b.Finish();
 }
 

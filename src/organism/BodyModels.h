@@ -46,6 +46,9 @@ public:
     static constexpr engine::Color kBodyColor{0.82f, 0.84f, 0.86f, 1.0f};
     /// Turning rate of preview models, degrees per second.
     static constexpr int kRotateSpeed = 30;
+    /// A model drawn smaller than this radius on screen (pixels) is drawn as one soft
+    /// blob in its tint, shaped like its parts' box, instead of its parts.
+    static constexpr float kStandInBelowPixels = 9.0f;
 };
 
 }  // namespace petri

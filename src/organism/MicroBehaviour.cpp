@@ -255,7 +255,7 @@ void MicroBehaviour::ReprodeceSelf() {
         return;
     unitProperty.endLife = true;
     if (GameManager* gm = GameManager::Instance) {
-        gm->CreateUnit(up.splitType, up, DishPosition());
+        gm->CreateUnit(up.splitType, up, DishPosition(), {lineageId, 0});
         gm->CreateDieEffect(microUnit.Get());
     }
     Die();
@@ -264,7 +264,7 @@ void MicroBehaviour::ReprodeceSelf() {
 void MicroBehaviour::ReleaseSpore() {
     if (!CheckBirthRate(unitProperty.energy) || unitProperty.isHost) return;
     if (GameManager* gm = GameManager::Instance)
-        gm->CreateUnit(unitProperty.splitType, unitProperty, DishPosition());
+        gm->CreateUnit(unitProperty.splitType, unitProperty, DishPosition(), {lineageId, 0});
 }
 
 bool MicroBehaviour::CheckBirthRate(float ce) {
@@ -284,13 +284,23 @@ void MicroBehaviour::Die() {
     // releases its virus's offspring once only.
     if (unitProperty.isHost && !virusReleased) {
         virusReleased = true;
-        if (GameManager* gm = GameManager::Instance)
-            gm->CreateUnit(otherProperty.splitType, otherProperty, DishPosition());
+        if (GameManager* gm = GameManager::Instance) {
+            // The offspring descend from the virus, not from the host that bore them.
+            gm->CreateUnit(otherProperty.splitType, otherProperty, DishPosition(),
+                           {carriedLineage, 0});
+            gm->lineage.Release(carriedLineage);
+        }
+        carriedLineage = 0;
     }
     engine::Destroy(&object, kDestroyDelay);
 }
 
 void MicroBehaviour::OnDisable() {
+    if (GameManager* gm = GameManager::Instance) {
+        gm->lineage.Death(lineageId, gm->currentTime);
+        gm->lineage.Release(carriedLineage);
+    }
+    lineageId = carriedLineage = 0;
     const UnitProperty& up = unitProperty;
     DataCenter::population = std::max(DataCenter::population - 1, 0);
     DataCenter::AllAttackPoint -= up.attackPoint;

@@ -7,6 +7,7 @@
 // rigid body; the body model is a child object carrying a UnitItem. The spawner
 // (GameManager) sets the record and the model, then calls InitialUnit().
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ class UnitSpore;
 class UnitItem;
 
 class MicroBehaviour : public engine::Component {
-public:
+    PETRI_COMPONENT_KIND(MicroBehaviour, engine::Component, engine::kind::FirstGameKind)
     // ---- fields, in the order the game's data model names them ----
 
     /// The sibling movement component; wired on the unit template (found on Awake if not).
@@ -62,6 +63,10 @@ public:
     bool initialized = false;
     /// Spore timer of a Meiosis unit, seconds. Starting value from the unit template.
     float sporeTime = 0.0f;
+    /// The unit's entry in the run's lineage book (0 before it is born or after it left).
+    std::uint32_t lineageId = 0;
+    /// For a host only: the line of the virus inside it, whose offspring it will release.
+    std::uint32_t carriedLineage = 0;
 
     // ---- engine hooks ----
     void Awake() override;

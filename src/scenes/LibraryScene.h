@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "domain/RunSettings.h"
+
 namespace petri::engine {
 class Scene;
 }
@@ -23,6 +25,8 @@ struct LibraryEnvironmentStart {
 struct LibraryStartOptions {
     /// Design ids to tick, in order ("all": the first four default designs). Empty: none.
     std::string pickDesigns;
+    /// Where Play leaves the settings of the run it starts, for the dish's builder.
+    RunSettingsSlot nextRun;
 };
 
 /// Builds the scene "Library" into `scene`.

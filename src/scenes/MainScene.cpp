@@ -31,6 +31,7 @@
 #include "simulation/GameManager.h"
 #include "simulation/MicroEnv.h"
 #include "simulation/MicroPool.h"
+#include "simulation/DishCamera.h"
 #include "simulation/DishControls.h"
 #include "simulation/PopulationRecorder.h"
 #include "simulation/UIManager.h"
@@ -174,6 +175,13 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     camera->orthographicSize = std::max(V::viewHalfWidth / aspect, V::viewMinHalfHeight);
     camera->backgroundColor = V::backgroundColor;
     camera->cullingMask = ~((1u << V::infoViewLayer) | (1u << V::graphLayer));
+    // The player's zoom, pan and follow start from this whole-dish picture.
+    auto* dishCamera = cameraObject->AddComponent<DishCamera>();
+    DishGestureValues gestures;
+    gestures.wheelStep = V::viewWheelStep;
+    gestures.followZoom = V::viewFollowZoom;
+    dishCamera->Configure({camera->orthographicSize, V::wallRadius + V::dishRimWidth, V::viewMaxZoom},
+                          gestures);
     GameObject* sunObject = GameObject::Create("Sun");
     sunObject->GetTransform().SetLocalEulerAngles(V::sunEuler);
     auto* sun = sunObject->AddComponent<engine::Light>();
@@ -200,10 +208,10 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     env->maxHeatPoint = V::maxHeatPoint;
 
     auto* gm = controllers->AddComponent<GameManager>();
-    // The command line's cap wins over the library's choice, which wins over the scene's.
-    gm->maxUnitCount = start.populationCap > 0            ? start.populationCap
-                       : DataCenter::Env_PopulationCap > 0 ? DataCenter::Env_PopulationCap
-                                                           : V::maxUnitCount;
+    // The run controller, the spawner and the population rows read the chosen designs from
+    // the shared selection when the scene starts: it holds the run's designs from here on.
+    DataCenter::SelectedUnitProperty = start.run.designs;
+    gm->maxUnitCount = start.run.populationCap;
     gm->mutationRate = V::sceneMutationRate;
     gm->PlayGround = playGround;
     gm->ground = ground;
@@ -234,12 +242,12 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     engine::Transform& canvas = gm->canvas_main->GetTransform();
     // The graph's legend names the chosen designs in their name plates' colours.
     std::vector<GraphLegendEntry> designs;
-    for (const auto& entry : DataCenter::SelectedUnitProperty)
+    for (const auto& entry : start.run.designs)
         designs.push_back({DesignPlateColor(designs.size()),
                            entry.second.name.value_or(entry.first), ""});
     for (engine::Text* label : BuildGraphPanel(*controls, canvas, designs))
         gm->LanguageText.emplace_back(label);
-    BuildInfoPanel(engine, *gm, *ui, canvas);
+    BuildInfoPanel(engine, *gm, *ui, canvas, dishCamera);
 }
 
 }  // namespace petri

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -48,11 +47,14 @@ private:
         bool wasHost = false;
         bool classified = false;
         std::uint64_t seenFrame = 0;
+        std::uint32_t generation = 0;
     };
     void Observe();
+    Tracked& TrackedOf(const MicroBehaviour& mb, std::uint64_t frame);
     DeathCause Classify(MicroBehaviour& mb, const Tracked& t) const;
 
-    std::unordered_map<std::uint64_t, Tracked> tracked;
+    // By the organism's object slot: looked up for every organism every frame.
+    std::vector<Tracked> tracked;
     std::vector<MicroBehaviour*> organisms;  // this frame's, kept for its room
     RunStats stats;
     double runClock = 0.0;

@@ -1,8 +1,11 @@
 #include "scenes/SceneRegistry.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "domain/DataCenter.h"
+#include "domain/RunSettings.h"
 #include "domain/SharedNames.h"
 #include "engine/core/Engine.h"
 #include "scenes/LibraryScene.h"
@@ -16,20 +19,26 @@ void RegisterScenes(engine::Engine& engine, const GameStartOptions& options) {
     // visit to the library, waits for the Start button.
     auto startPending = std::make_shared<bool>(options.startRunAtOnce);
     const bool report = options.reportRuns;
-    const int cap = options.populationCap;
+    const std::optional<std::int32_t> cap = options.populationCap;
+    // The library's Play leaves the run's settings here; the dish's builder takes them.
+    auto nextRun = std::make_shared<std::optional<RunSettings>>();
     engine.RegisterScene(std::string(SharedNames::MainScene),
-                         [startPending, report, cap](engine::Scene& scene) {
+                         [startPending, report, cap, nextRun](engine::Scene& scene) {
                              MainStartOptions start;
                              start.startRunAtOnce = *startPending;
                              start.reportRun = report;
-                             start.populationCap = cap;
+                             start.run = nextRun->value_or(
+                                 RunSettings{RunSettings::kDefaultPopulationCap,
+                                             DataCenter::SelectedUnitProperty});
+                             if (cap) start.run.populationCap = *cap;
                              *startPending = false;
                              BuildMainScene(scene, start);
                          });
     auto pickPending = std::make_shared<std::string>(options.pickDesigns);
     engine.RegisterScene(std::string(SharedNames::LibraryScene),
-                         [pickPending](engine::Scene& scene) {
+                         [pickPending, nextRun](engine::Scene& scene) {
                              LibraryStartOptions start;
+                             start.nextRun = nextRun;
                              start.pickDesigns = *pickPending;
                              pickPending->clear();
                              BuildLibraryScene(scene, start);

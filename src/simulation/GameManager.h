@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "domain/RunSettings.h"
 #include "domain/UnitProperty.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "simulation/LineageBook.h"
 #include "simulation/RunStats.h"
 
 namespace petri::engine {
@@ -42,7 +44,7 @@ public:
 
     // ---- run control (scene values unless noted) ----
     engine::Handle<engine::Canvas> canvas_main;
-    std::int32_t maxUnitCount = 120;
+    std::int32_t maxUnitCount = RunSettings::kDefaultPopulationCap;
     float mutationRate = 1.0f;
     engine::Handle<engine::GameObject> PlayGround;
     engine::Handle<engine::GameObject> ground;
@@ -124,6 +126,8 @@ public:
     /// What happened during the current run (births, deaths by cause, fusions, ...);
     /// cleared when a run begins. Read by the headless report.
     RunStats stats;
+    /// Who descends from whom in the current run; cleared when a run begins.
+    LineageBook lineage;
 
     // ---- engine hooks ----
     /// Creation: sets Instance and adapts the canvas scaler to the device class.
@@ -162,9 +166,12 @@ public:
     // ---- spawning ----
     void CreateInitialUnits();
     /// Offspring of `currentUP` by mode `st` at `pos` (local to the dish), within the cap.
-    void CreateUnit(Reproduction st, UnitProperty currentUP, const engine::Vec3& pos);
+    /// `parents` are the lineage ids the offspring (or the spores) descend from.
+    void CreateUnit(Reproduction st, UnitProperty currentUP, const engine::Vec3& pos,
+                    LineageParents parents = {});
     /// One unit merged from two fusing spores' records at `pos`, within the cap.
-    void CreateUnitBySpore(const std::vector<UnitProperty>& upList, const engine::Vec3& pos);
+    void CreateUnitBySpore(const std::vector<UnitProperty>& upList, const engine::Vec3& pos,
+                           LineageParents parents = {});
     void SortUnitType(engine::GameObject& go);
     void CreateEngulEffect(MicroUnit* cell1, MicroUnit* cell2);
     void CreateAttackEffect(MicroUnit* cell1, MicroUnit* cell2);
@@ -194,8 +201,9 @@ private:
     /// no models at all.
     engine::GameObject* AttachModel(engine::GameObject& unit, UnitType type,
                                     std::int32_t unitIndex);
-    void FinishUnit(engine::GameObject& unit);
-    void MakeSpore(const UnitProperty& up, bool sex, const engine::Vec3& pos);
+    /// Counts the unit in and starts it; a unit without `parents` was placed at the start.
+    void FinishUnit(engine::GameObject& unit, const LineageParents* parents);
+    void MakeSpore(const UnitProperty& up, bool sex, const engine::Vec3& pos, LineageId parent);
     void PlayBurst(engine::GameObject& burst, const engine::Vec3& scale, const engine::Vec3& pos);
     void SetToolContainersVisible(bool visible);
     /// Shows `shown` and hides the other two of Start, Pause and Play.

@@ -84,9 +84,14 @@ GameObject* GameManager::AssembleUnit(const UnitProperty& up, const Vec3& pos) {
     return unit;
 }
 
-void GameManager::FinishUnit(GameObject& unit) {
+void GameManager::FinishUnit(GameObject& unit, const LineageParents* parents) {
     SortUnitType(unit);
-    if (auto* mb = unit.GetComponent<MicroBehaviour>()) mb->InitialUnit();
+    if (auto* mb = unit.GetComponent<MicroBehaviour>()) {
+        mb->InitialUnit();
+        // The record as the unit starts its life with it (health, energy and age set).
+        mb->lineageId = parents ? lineage.Birth(*parents, mb->unitProperty, currentTime)
+                                : lineage.Place(mb->unitProperty, 0.0f);
+    }
     DataCenter::population += 1;
 }
 
@@ -117,13 +122,14 @@ void GameManager::CreateInitialUnits() {
             up.initialEnergy += static_cast<float>(b);
             up.maturityAge += d;
             if (auto* mb = unit->GetComponent<MicroBehaviour>()) mb->SetUnitProperty(up);
-            FinishUnit(*unit);
+            FinishUnit(*unit, nullptr);
             ++stats.initialUnits;
         }
     }
 }
 
-void GameManager::CreateUnit(Reproduction st, UnitProperty currentUP, const Vec3& pos) {
+void GameManager::CreateUnit(Reproduction st, UnitProperty currentUP, const Vec3& pos,
+                             LineageParents parents) {
     stats.NoteBirth(engine::Time::FrameCount(), pos);
     int attempts = 0;
     bool spores = false;
@@ -145,8 +151,8 @@ void GameManager::CreateUnit(Reproduction st, UnitProperty currentUP, const Vec3
             return;  // a mode read from a damaged file: nothing to make
     }
     if (spores) {
-        MakeSpore(currentUP, true, pos);
-        MakeSpore(currentUP, false, pos);
+        MakeSpore(currentUP, true, pos, parents.first);
+        MakeSpore(currentUP, false, pos, parents.first);
         return;
     }
     for (int i = 0; i < attempts; ++i) {
@@ -157,12 +163,12 @@ void GameManager::CreateUnit(Reproduction st, UnitProperty currentUP, const Vec3
         auto* mb = unit->GetComponent<MicroBehaviour>();
         if (mb) mb->SetUnitProperty(mb->StartMutationProperty(currentUP));
         AttachModel(*unit, currentUP.type, currentUP.unitIndex);
-        FinishUnit(*unit);
+        FinishUnit(*unit, &parents);
         ++stats.births;
     }
 }
 
-void GameManager::MakeSpore(const UnitProperty& up, bool sex, const Vec3& pos) {
+void GameManager::MakeSpore(const UnitProperty& up, bool sex, const Vec3& pos, LineageId parent) {
     if (!unitSpore || !ground) {
         engine::Log::Debug("GameManager: the spore template or the dish is missing");
         return;
@@ -175,12 +181,16 @@ void GameManager::MakeSpore(const UnitProperty& up, bool sex, const Vec3& pos) {
     record.initialized = false;
     if (auto* us = spore->GetComponent<UnitSpore>()) {
         us->SetUnitProperty(record);
+        // The spore keeps its parent's line until it fuses or is lost.
+        us->lineageId = parent;
+        lineage.Hold(parent);
         us->InitialUnit();
     }
     ++stats.sporesReleased;
 }
 
-void GameManager::CreateUnitBySpore(const std::vector<UnitProperty>& upList, const Vec3& pos) {
+void GameManager::CreateUnitBySpore(const std::vector<UnitProperty>& upList, const Vec3& pos,
+                                    LineageParents parents) {
     ++stats.sporesFused;
     if (DataCenter::population + 1 > DataCenter::maxUnitCount) return;
     if (!unitMain || !ground || upList.empty()) return;
@@ -190,7 +200,7 @@ void GameManager::CreateUnitBySpore(const std::vector<UnitProperty>& upList, con
     UnitProperty combined = mb ? mb->CombinationProperty(upList) : upList.front();
     AttachModel(*unit, combined.type, combined.unitIndex);
     if (mb) mb->SetUnitProperty(mb->StartMutationProperty(combined));
-    FinishUnit(*unit);
+    FinishUnit(*unit, &parents);
     ++stats.births;
     CreateSporeEffect(*unit);
 }

@@ -93,7 +93,6 @@ protected:
 
     /// The next "Main" starts its run on its first frame, as a run from the command line.
     void StartRunAtOnce() {
-        GameStartOptions start;
         start.startRunAtOnce = true;
         RegisterScenes(engine, start);
     }
@@ -103,11 +102,14 @@ protected:
         for (const UnitProperty& up : designs) DataCenter::SelectedUnitProperty.Set(*up.id, up);
     }
 
-    /// Loads "Main" with `cap` as the scene's population cap and runs its first frame.
+    /// Loads "Main" built with `cap` as its population cap (handed to the scene builders
+    /// the way the command line's cap is, before the scene is built), and runs its first
+    /// frame.
     void Load(int cap = 100) {
+        start.populationCap = cap;
+        RegisterScenes(engine, start);
         ASSERT_TRUE(engine.LoadSceneNow("Main"));
         ASSERT_NE(GameManager::Instance, nullptr);
-        gm().maxUnitCount = cap;
         Step();
     }
 
@@ -136,6 +138,8 @@ protected:
 
     engine::StandardEngine engine;
     std::filesystem::path dataDir;
+    /// What the scenes are registered with; Load and StartRunAtOnce add to it.
+    GameStartOptions start;
 };
 
 }  // namespace petri::testing

@@ -98,6 +98,7 @@ class Tab:
     def __init__(self, connection):
         self.c = connection
         self.console = []
+        self.last_error = ""
         self.call("Runtime.enable")
         self.call("Page.enable")
 
@@ -138,8 +139,8 @@ class Tab:
             try:
                 if self.eval(expression):
                     return True
-            except RuntimeError:
-                pass  # the page is still loading
+            except RuntimeError as e:
+                self.last_error = str(e)[:600]  # the page is still loading, or failed
             self.frames(step)
             waited += step
         return False

@@ -29,7 +29,7 @@ class Game:
         self.tab = tab
 
     def started(self):
-        return self.tab.wait_for("window.petriFirstFrameMs !== null", LOAD_FRAMES)
+        return self.tab.wait_for("typeof window.petriFirstFrameMs === 'number'", LOAD_FRAMES)
 
     def _text(self, function, argument=None):
         arg = "null" if argument is None else repr(argument)
@@ -106,7 +106,8 @@ class PageTest(unittest.TestCase):
         game.tab.open(self.url + "?" + query)
         self.assertTrue(game.started(), "the library's first frame never came:\n" +
                         "\n".join(game.tab.console[-20:]))
-        self.assertTrue(game.wait_shown("BTN_Select"), "the library did not show")
+        self.assertTrue(game.wait_shown("BTN_Select"), "the library did not show:\n" +
+                        "\n".join(game.tab.console[-20:]) + "\n" + game.tab.last_error)
         game.tab.frames(20)
 
     def card_is_drawn(self, rect):

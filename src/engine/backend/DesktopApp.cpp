@@ -135,8 +135,9 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
             const double seconds = static_cast<double>(at - fpsStart) / frequency;
             if (seconds >= 1.0) {
                 const std::string fields = options.reportFields ? options.reportFields() : "";
-                std::printf("fps=%.1f draw_calls=%zu%s%s\n", fpsFrames / seconds,
-                            renderer->LastDrawCalls(), fields.empty() ? "" : " ",
+                std::printf("fps=%.1f draw_calls=%zu vertices=%zu%s%s\n", fpsFrames / seconds,
+                            renderer->LastDrawCalls(), renderer->LastVertices(),
+                            fields.empty() ? "" : " ",
                             fields.c_str());
                 std::fflush(stdout);
                 fpsStart = at;

@@ -179,6 +179,7 @@ void GlRenderer::SetScreenSize(int width, int height) {
 void GlRenderer::Render() {
     ++frame;
     drawCalls = 0;
+    vertices = 0;
     if (RenderResources::TakeTrimRequest()) TrimUnused();
     // Text that changes often (timers, counts) would otherwise pile up line textures.
     if (frame % 600 == 0) {
@@ -286,8 +287,9 @@ void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
     }
     const float aspect =
         static_cast<float>(draw.width) / static_cast<float>(std::max(draw.height, 1));
-    drawList.Collect(camera, aspect,
-                     [this](const MeshRenderer& r) { return !inCanvas.contains(&r); });
+    drawList.Collect(
+        camera, aspect, [this](const MeshRenderer& r) { return !inCanvas.contains(&r); },
+        draw.height);
     const Mat4 view = camera.ViewMatrix();
     litInstanced.Use();
     SetLights(litInstanced);
@@ -364,6 +366,7 @@ void GlRenderer::DrawOne(const DrawItem& item, float alpha) {
                    reinterpret_cast<const void*>(
                        static_cast<std::uintptr_t>(item.range.firstIndex) * sizeof(std::uint32_t)));
     ++drawCalls;
+    vertices += item.range.indexCount;
 }
 
 const std::vector<DrawItem>& GlRenderer::WithLevelOfDetail(const std::vector<DrawItem>& items) {
@@ -496,6 +499,7 @@ void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t b
         GL_TRIANGLES, static_cast<GLsizei>(first.range.indexCount), GL_UNSIGNED_INT,
         at(static_cast<std::size_t>(first.range.firstIndex) * sizeof(std::uint32_t)),
         static_cast<GLsizei>(end - begin));
+    vertices += static_cast<std::size_t>(first.range.indexCount) * (end - begin);
     // The mesh's own draws read no instance data.
     for (GLuint a = 0; a < kInstanceAttributes; ++a)
         glDisableVertexAttribArray(kFirstInstanceAttribute + a);

@@ -52,6 +52,8 @@ public:
     std::vector<std::uint8_t> ReadScreen(int& width, int& height) const;
     /// Draw calls issued in the last frame (3D items).
     std::size_t LastDrawCalls() const { return drawCalls; }
+    /// Vertices submitted in the last frame's 3D draws (indices drawn, times instances).
+    std::size_t LastVertices() const { return vertices; }
 
 private:
     struct Target {
@@ -110,6 +112,7 @@ private:
     int screenWidth = 1;
     int screenHeight = 1;
     std::size_t drawCalls = 0;
+    std::size_t vertices = 0;
     std::uint64_t frame = 0;
 };
 

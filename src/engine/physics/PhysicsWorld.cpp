@@ -69,7 +69,7 @@ template <class Fn>
 void ForEachCollider(GameObject& go, Fn&& fn) {
     const auto& comps = go.Components();
     for (std::size_t i = 0; i < comps.size(); ++i)
-        if (auto* c = dynamic_cast<Collider*>(comps[i].get())) fn(*c);
+        if (auto* c = KindCast<Collider>(comps[i].get())) fn(*c);
 }
 
 // Nearest Rigidbody in the world on the object or above it.
@@ -77,7 +77,7 @@ Rigidbody* BodyAbove(const GameObject& go) {
     for (const Transform* t = &go.GetTransform(); t; t = t->Parent()) {
         const auto& comps = t->GetGameObject().Components();
         for (const auto& c : comps)
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()))
+            if (auto* rb = KindCast<Rigidbody>(c.get()))
                 if (rb->IsInWorld()) return rb;
     }
     return nullptr;
@@ -87,7 +87,7 @@ Rigidbody* BodyAbove(const GameObject& go) {
 bool OnlyBodyOn(const GameObject& go) {
     int count = 0;
     for (const auto& comp : go.Components())
-        if (dynamic_cast<const Rigidbody*>(comp.get())) ++count;
+        if (KindCast<Rigidbody>(comp.get())) ++count;
     return count == 1;
 }
 
@@ -364,7 +364,7 @@ void PhysicsWorld::BuildShape(Collider& c, const Vec3& scale) {
 void PhysicsWorld::Rebind(GameObject& go) {
     Rigidbody* rb = nullptr;
     for (const auto& comp : go.Components())
-        if (auto* r = dynamic_cast<Rigidbody*>(comp.get()); r && r->inWorld) {
+        if (auto* r = KindCast<Rigidbody>(comp.get()); r && r->inWorld) {
             rb = r;
             break;
         }
