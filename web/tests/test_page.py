@@ -191,6 +191,9 @@ class PageTest(unittest.TestCase):
                         "the save never reached storage")
         self.assertTrue(self.game.wait_shown("BTN_Create", 60),
                         "the designer closed as if the design were saved")
+        self.assertTrue(self.game.wait_shown("Text_Message", 60), "the failure was not told")
+        (_, message), = self.game.where("Text_Message")
+        self.assertTrue(message.strip(), "the failure message is empty")
         self.open()
         self.assertEqual(self.game.shown("BTN_Detail_"), before)
 
