@@ -91,11 +91,20 @@ std::optional<std::vector<UiScriptCommand>> ParseUiScript(const std::string& tex
                     ok = true;
                 }
             // The editing keys reach the focused field as its typed text does.
-            static const std::pair<const char*, const char*> kEditKeys[] = {
-                {"return", "\n"}, {"enter", "\n"}, {"backspace", "\b"}};
+            static const std::pair<const char*, std::string> kEditKeys[] = {
+                {"return", "\n"},
+                {"enter", "\n"},
+                {"backspace", "\b"},
+                {"home", std::string(1, static_cast<char>(engine::EditKey::Home))},
+                {"end", std::string(1, static_cast<char>(engine::EditKey::End))},
+                {"left", std::string(1, static_cast<char>(engine::EditKey::Left))},
+                {"right", std::string(1, static_cast<char>(engine::EditKey::Right))},
+                {"delete", std::string(1, static_cast<char>(engine::EditKey::Delete))}};
+            // A key of both kinds (home) is pressed and also reaches the focused field, as
+            // the keyboard's does.
             for (const auto& [keyName, typed] : kEditKeys)
                 if (name == keyName) {
-                    c.kind = UiScriptCommand::Kind::Type;
+                    if (!ok) c.kind = UiScriptCommand::Kind::Type;
                     c.text = typed;
                     ok = true;
                 }
@@ -143,7 +152,7 @@ std::optional<Vec2> TappablePoint(engine::GameObject& go) {
 
 namespace {
 
-// The centre of the shown UI object called `name`, or else the place of the first world
+// The centre of the shown UI object called `name`, or else the place of the largest world
 // object of that name a tap would reach.
 std::optional<Vec2> CentreOf(const std::string& name) {
     for (engine::GameObject* go : engine::Engine::Get().CurrentScene().Objects()) {
@@ -154,12 +163,21 @@ std::optional<Vec2> CentreOf(const std::string& name) {
             return rect->ScreenRect().Center();
         }
     }
+    // Of the world objects a tap reaches, the largest: the easiest for a finger to hit and
+    // the clearest to see afterwards.
+    std::optional<Vec2> best;
+    float bestSize = 0.0f;
     for (engine::GameObject* go : engine::Engine::Get().CurrentScene().Objects()) {
         if (go->GetName() != name || !Shown(*go)) continue;
         if (dynamic_cast<engine::RectTransform*>(&go->GetTransform())) continue;
-        if (auto p = TappablePoint(*go)) return p;
+        const float size = go->GetTransform().LossyScale().x;
+        if (best && size <= bestSize) continue;
+        if (auto p = TappablePoint(*go)) {
+            best = p;
+            bestSize = size;
+        }
     }
-    return std::nullopt;
+    return best;
 }
 }  // namespace
 
@@ -291,6 +309,7 @@ void UiScriptPlayer::LateFrame(float) {
                 break;
             case UiScriptCommand::Kind::Key:
                 waitFrames = input->PressKey(c.key);
+                if (!c.text.empty()) waitFrames = std::max(waitFrames, input->Type(c.text));
                 break;
             case UiScriptCommand::Kind::Quit:
                 engine::Engine::Get().Quit();

@@ -6,13 +6,14 @@
 //   wait N                 do nothing for N frames (drawn frames, not seconds)
 //   tap X Y                press and release at a point
 //   click NAME             tap the centre of the active UI object called NAME, or else
-//                          the first object of the dish called NAME (a unit) where a tap
-//                          reaches it
+//                          the largest object of the dish called NAME (a unit) that a tap
+//                          reaches, where it shows
 //   drag X1 Y1 X2 Y2 [N]   press, move in N steps (default 10), release
 //   type TEXT              type the rest of the line into the focused field
 //   paste                  type the clipboard's text (one line) into the focused field, as Ctrl+V
-//   key NAME               press a key: space, escape, home, 1, 2, 3, 4, or in the focused
-//                          field return (or enter) and backspace
+//   key NAME               press a key: space, escape, home, 1, 2, 3 or 4; in the focused
+//                          field also return (or enter), backspace, delete, left, right,
+//                          home and end (home is both, as on a keyboard)
 //   wheel X Y STEPS        the mouse over a point turns its wheel (positive zooms in)
 //   tapunit X Y            tap the unit drawn nearest the point, where the dish's camera
 //                          shows it, and remember it as the tapped unit

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "app/AppOptions.h"
 #include "app/DesignCodeCommands.h"
 #include "app/HeadlessRunner.h"
+#include "app/LanguageFallback.h"
 #include "app/OutputOptions.h"
 #include "app/UiScript.h"
 #include "domain/DataCenter.h"
@@ -218,6 +221,12 @@ int main(int argc, char** argv) {
                 return "population=" + std::to_string(DataCenter::population);
             };
             desktop.vsync = vsync;
+            if (const char* cjk = std::getenv("PETRI_CJK_FONT"); cjk && *cjk)
+                desktop.cjkFontFile = cjk;
+            desktop.fontsReady =
+                [&engine](const std::function<bool(const std::string&)>& canDraw) {
+                    WatchLanguageFonts(engine, canDraw);
+                };
             desktop.scene = scene;
             status = engine::backend::RunDesktop(engine, desktop);
         } else {

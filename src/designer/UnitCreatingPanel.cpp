@@ -310,6 +310,24 @@ const std::vector<Reproduction>* UnitCreatingPanel::AllowedReproductions() const
     return it == unitReproductionDic->end() ? nullptr : &it->second.reproduction;
 }
 
+DesignRules UnitCreatingPanel::Rules() const {
+    DesignRules rules;
+    if (Input_Name) rules.nameLimit = Input_Name->CharacterLimit();
+    for (const UnitInteraction& i : unitInteractionStruct) rules.attacks.emplace(i.unitType, i.interaction);
+    for (const UnitReproduction& r : unitReproductionStruct)
+        rules.reproductions.emplace(r.unitType, r.reproduction);
+    if (const LibraryManager* library = LibraryManager::Instance) {
+        for (const auto& [unitType, carousel] : library->unitTypeModeStructListDic) {
+            std::vector<std::int32_t>& strip = rules.models[unitType];
+            for (const auto& model : carousel.unitModelList) {
+                const UnitItem* item = model ? model->GetComponentInChildren<UnitItem>() : nullptr;
+                strip.push_back(item ? item->modelIndex : 0);
+            }
+        }
+    }
+    return rules;
+}
+
 // ---- the model strip ----
 
 engine::Color UnitCreatingPanel::SmellColor() const {

@@ -22,6 +22,7 @@
 
 #include "domain/Enumerations.h"
 #include "domain/PairingRecords.h"
+#include "domain/DesignRules.h"
 #include "domain/UnitProperty.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -223,6 +224,9 @@ public:
     void InitialCreatingPanel();
     /// The record Create would store for the panel's choices now (the panel is unchanged).
     UnitProperty NewDesign();
+    /// What this designer can store: its name limit, the choices it offers for each type
+    /// and the models on each type's strip.
+    DesignRules Rules() const;
     /// Shows a stored design for editing.
     void ShowUnitProperty(const UnitProperty& up);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <unordered_set>
 
 #include "designer/UnitCreatingPanel.h"
 #include "domain/DataCenter.h"
@@ -25,9 +26,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "library/DesignImport.h"
 #include "library/LibraryItem.h"
 #include "library/LibraryStart.h"
 #include "library/MicroSetting.h"
@@ -81,6 +84,7 @@ void LibraryManager::Start() {
         {BTN_Cancel, &LibraryManager::Event_Click_Cancel},
         {BTN_Setting, &LibraryManager::Event_Click_Setting},
         {BTN_Restore, &LibraryManager::Event_Click_Restore},
+        {BTN_EnvClose, &LibraryManager::Event_Click_EnvClose},
     };
     for (const auto& [button, handler] : wiring)
         if (button) button->onClick.AddListener([this, h = handler] { (this->*h)(); });
@@ -267,6 +271,49 @@ void LibraryManager::Event_Click_Restore() {
     LoadUnit();
 }
 
+void LibraryManager::ShowPassingNotice(const std::string& text, float seconds) {
+    ShowNotice(text);
+    if (noticeWait) StopCoroutine(noticeWait);
+    noticeWait = StartCoroutine(HideNoticeAfter(seconds));
+}
+
+engine::Routine LibraryManager::HideNoticeAfter(float seconds) {
+    co_await engine::WaitForSeconds{seconds};
+    noticeWait = 0;
+    if (noticeText) noticeText->GetGameObject().SetActive(false);
+}
+
+void LibraryManager::ScrollToItem(const std::string& id) {
+    if (!UnitParent) return;
+    auto* grid = UnitParent->GetGameObject().GetComponent<engine::GridLayoutGroup>();
+    auto* content = dynamic_cast<engine::RectTransform*>(UnitParent.Get());
+    engine::Transform* scrollTransform = UnitParent->Parent();
+    auto* scroll = scrollTransform ? scrollTransform->GetGameObject().GetComponent<engine::ScrollRect>() : nullptr;
+    if (!grid || !content || !scroll) return;
+    // The card's place in the grid: cards that are shown, in sibling order.
+    int place = 0;
+    bool found = false;
+    for (engine::Transform* child : content->Children()) {
+        engine::GameObject& object = child->GetGameObject();
+        if (!object.IsActiveSelf() || object.IsBeingDestroyed()) continue;
+        const LibraryItem* item = object.GetComponent<LibraryItem>();
+        if (item && item->GetUnitID() == id) {
+            found = true;
+            break;
+        }
+        ++place;
+    }
+    if (!found) return;
+    grid->LayoutNow();
+    const engine::RectTransform* view = scroll->Viewport();
+    const float viewHeight = view ? view->Size().y : 0.0f;
+    const float cardMiddle = grid->CellOffset(place).y + grid->CellSize().y * 0.5f;
+    const float furthest = std::max(0.0f, content->Size().y - viewHeight);
+    const float y = std::clamp(cardMiddle - viewHeight * 0.5f, 0.0f, furthest);
+    scroll->StopMovement();
+    content->SetAnchoredPosition({content->AnchoredPosition().x, y});
+}
+
 std::string LibraryManager::Notice() const {
     if (!noticeText || !noticeText->GetGameObject().IsActiveSelf()) return {};
     return noticeText->GetText();
@@ -296,11 +343,14 @@ void LibraryManager::LoadUnit() {
         engine::Log::Debug(std::string("library index not read: ") + e.what());
         UnitFileNameList.clear();
     }
+    // Sets for the membership checks, so a create in a library of hundreds does not compare
+    // every known path (and id) with every other.
+    std::unordered_set<std::string> knownPaths(UnitPathName.begin(), UnitPathName.end());
     for (const std::string& name : UnitFileNameList) {
         const auto path = UnitDataManager::UnitFilePath(UnitDataPath, name);
-        if (!path || !UnitDataManager::ExistsData(*path)) continue;
-        if (std::find(UnitPathName.begin(), UnitPathName.end(), *path) == UnitPathName.end())
-            UnitPathName.push_back(*path);
+        if (!path || knownPaths.count(*path) || !UnitDataManager::ExistsData(*path)) continue;
+        knownPaths.insert(*path);
+        UnitPathName.push_back(*path);
     }
     std::vector<std::string> readable;
     for (const std::string& path : UnitPathName) {
@@ -316,13 +366,13 @@ void LibraryManager::LoadUnit() {
         }
     }
     // Items in index order: UnitPathName keeps discovery order, the map does not.
+    std::unordered_set<std::string> shownIds(currentUnitID.begin(), currentUnitID.end());
     for (const std::string& path : UnitPathName) {
         auto found = unitPropertyDic.find(path);
         if (found == unitPropertyDic.end()) continue;
         const UnitProperty& record = found->second;
         const std::string id = record.id.value_or("");
-        if (std::find(currentUnitID.begin(), currentUnitID.end(), id) != currentUnitID.end())
-            continue;
+        if (shownIds.count(id)) continue;
         if (!UnitItem || !UnitParent) break;
         GameObject* go = engine::Instantiate(*UnitItem, UnitParent.Get());
         go->GetTransform().SetAsLastSibling();
@@ -330,6 +380,7 @@ void LibraryManager::LoadUnit() {
             item->InitialLibraryItem(record, ModelFor(record), false);
         currentUnitList.emplace_back(go);
         currentUnitID.push_back(id);
+        shownIds.insert(id);
         if (!DataCenter::CloudUnitData.count(id))
             DataCenter::CloudUnitData[id] = UnitDataManager::SerializeUnitData(record);
     }
@@ -495,17 +546,27 @@ LibraryItem* LibraryManager::FindItem(const std::string& id) const {
 
 void LibraryManager::Event_Click_Env() {
     if (!EnvironmentPanel) return;
-    engine::Transform& panel = EnvironmentPanel->GetTransform();
     if (EnvironmentPanel->IsActiveSelf()) {
-        engine::Handle<GameObject> target = EnvironmentPanel;
-        engine::Tweens::ScaleY(panel, kEnvClosedHeight, kEnvTweenSeconds).OnComplete([target] {
-            if (target) target->SetActive(false);
-        });
-    } else {
-        EnvironmentPanel->SetActive(true);
-        panel.SetLocalScale(engine::Vec3(1.0f, kEnvClosedHeight, 1.0f));
-        engine::Tweens::ScaleY(panel, 1.0f, kEnvTweenSeconds);
+        Event_Click_EnvClose();
+        return;
     }
+    // One panel over the grid at a time.
+    if (auto* import = GetGameObject().GetComponent<DesignImport>()) import->Event_Click_ImportClose();
+    engine::Transform& panel = EnvironmentPanel->GetTransform();
+    engine::Tweens::Kill(panel);
+    EnvironmentPanel->SetActive(true);
+    panel.SetLocalScale(engine::Vec3(1.0f, kEnvClosedHeight, 1.0f));
+    engine::Tweens::ScaleY(panel, 1.0f, kEnvTweenSeconds);
+}
+
+void LibraryManager::Event_Click_EnvClose() {
+    if (!EnvironmentPanel || !EnvironmentPanel->IsActiveSelf()) return;
+    engine::Transform& panel = EnvironmentPanel->GetTransform();
+    engine::Tweens::Kill(panel);
+    engine::Handle<GameObject> target = EnvironmentPanel;
+    engine::Tweens::ScaleY(panel, kEnvClosedHeight, kEnvTweenSeconds).OnComplete([target] {
+        if (target) target->SetActive(false);
+    });
 }
 
 void LibraryManager::CheckSliderChange(engine::Slider& slider) {

@@ -16,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 
 namespace petri::engine {
 class AudioSource;
@@ -70,6 +71,8 @@ public:
     engine::Handle<engine::Button> BTN_Cancel;
     engine::Handle<engine::Button> BTN_Main;
     engine::Handle<engine::Button> BTN_Env;
+    /// Closes the environment panel (inside it).
+    engine::Handle<engine::Button> BTN_EnvClose;
     engine::Handle<engine::Slider> slider_Oxygen;
     engine::Handle<engine::Slider> slider_Heat;
     engine::Handle<engine::Toggle> toggle_Light;
@@ -146,6 +149,7 @@ public:
 
     // ---- environment and settings panels ----
     void Event_Click_Env();
+    void Event_Click_EnvClose();
     void CheckSliderChange(engine::Slider& slider);
     /// Copies the environment panel's values into DataCenter.
     void InitializeEnvironment();
@@ -159,6 +163,11 @@ public:
     void Event_Click_Restore();
     /// The notice shown over the grid; empty while there is none.
     std::string Notice() const;
+    /// Shows `text` in the notice line for `seconds`, then hides it.
+    void ShowPassingNotice(const std::string& text, float seconds);
+    /// Scrolls the grid so the card of `id` is in the middle of the view (or as near as
+    /// the grid's ends allow).
+    void ScrollToItem(const std::string& id);
 
     /// The item showing design `id`, or null.
     LibraryItem* FindItem(const std::string& id) const;
@@ -175,6 +184,8 @@ private:
     bool PrepareIndex();
     /// Tells the player about unit files the index does not list and offers them back.
     void OfferRestore();
+    engine::Routine HideNoticeAfter(float seconds);
+    engine::RoutineId noticeWait = 0;
     /// Unit files found without an index entry, waiting for the player's restore.
     std::vector<std::string> unindexedFiles;
     void ShowNotice(const std::string& text);

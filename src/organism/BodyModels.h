@@ -48,7 +48,9 @@ public:
     static constexpr int kRotateSpeed = 30;
     /// A model drawn smaller than this radius on screen (pixels) is drawn as one soft
     /// blob in its tint, shaped like its parts' box, instead of its parts.
-    static constexpr float kStandInBelowPixels = 9.0f;
+    static constexpr float kStandInBelowPixels = 14.0f;
+    /// How far a body's surface ripples as it swims (share of each part's radius).
+    static constexpr float kWobble = 0.05f;
 };
 
 }  // namespace petri

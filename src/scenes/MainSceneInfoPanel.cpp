@@ -98,6 +98,9 @@ constexpr struct InfoPanelLayout {
     Color keep{0.45f, 0.85f, 0.95f, 1.0f};
     Color keepText{0.04f, 0.06f, 0.08f, 1.0f};
 } kInfo{};
+// A landscape window opens the panel in a column sized for the tallest panel.
+static_assert(kInfo.height <= MainSceneValues::sidePanelTallest,
+              "the landscape panel column must hold the whole info panel");
 
 using P = UnitInfoPanel;
 
@@ -175,7 +178,10 @@ void BuildRow(UnitInfoPanel& panel, engine::Transform& parent, const RowEntry& e
             break;
         }
         case RowKind::Number: {
-            Label(*row, "Value", "", UiPlace::TopLeft(L.valueX, 0, L.numberWidth, h), L.value);
+            // A number stays on its line: where the panel is drawn small (beside the dish
+            // in a landscape window) the glyphs' rounding may make it a little wider.
+            Label(*row, "Value", "", UiPlace::TopLeft(L.valueX, 0, L.numberWidth, h), L.value)
+                ->SetWrap(false);
             const float barWidth = L.width - 2 * L.rowInset - L.barX;
             const UiPlace barPlace =
                 UiPlace::TopLeft(L.barX, (h - L.barHeight) * 0.5f, barWidth, L.barHeight);

@@ -48,11 +48,14 @@ void RunReporter::Start() {
 void RunReporter::Update() {
     GameManager* gm = GameManager::Instance;
     if (!gm) return;
-    if (DataCenter::gameStart && !runSeen) {
+    // A run that began with no unit ends in the frame after it began, possibly before this
+    // update sees it running: the count of runs begun still shows it.
+    if ((DataCenter::gameStart || gm->runsStarted > 0) && !runSeen) {
         runSeen = true;
         runClock = 0.0;
         lastPrinted = 0;
         tracked.clear();
+        causes = {};
         if (RunCsv::Enabled()) {
             std::vector<std::string> names, ids;
             for (const UnitProperty& up : gm->selectedUP) {
@@ -63,14 +66,23 @@ void RunReporter::Update() {
         }
     }
     if (!runSeen) return;
+    if (gm->runsStarted != runsToldAbout) {
+        runsToldAbout = gm->runsStarted;
+        if (printReport && gm->startedWithoutRoom) {
+            const std::size_t designs = gm->selectedUP.size();
+            std::fprintf(stderr,
+                         "petri: the dish stayed empty: a population cap of %d leaves no "
+                         "starting unit for %zu design%s (half the cap is shared by the "
+                         "designs); choose a cap of at least %zu%s\n",
+                         static_cast<int>(DataCenter::maxUnitCount), designs,
+                         designs == 1 ? "" : "s", designs * 2,
+                         designs > 1 ? " or fewer designs" : "");
+            std::fflush(stderr);
+        }
+    }
+    ClaimSwitchOffs(*gm);
     Observe();
-    // The spawner's tallies, beside the deaths worked out here.
-    const auto deaths = stats.deaths;
-    const auto infections = stats.infections;
-    stats = gm->stats;
-    stats.deaths = deaths;
-    stats.infections = infections;
-    stats.recentBirths.clear();
+    stats = Stats();
 
     if (DataCenter::gameStart && !DataCenter::gamePause) runClock += engine::Time::DeltaTime();
     // Whole seconds, with half a frame of slack for the sum of many frame times.
@@ -85,6 +97,43 @@ void RunReporter::Update() {
         RunCsv::Row(lastPrinted);
     }
     if (printReport) lastSummary = Summary();
+}
+
+RunStats RunReporter::Stats() const {
+    GameManager* gm = GameManager::Instance;
+    if (!gm || !runSeen) return stats;
+    // The spawner's tallies (births and switch-offs, in all and per design, counted where
+    // they happen, so they agree with the population at any moment), beside the causes
+    // and the infections worked out here.
+    RunStats s = gm->stats;
+    s.deaths = causes;
+    s.infections = stats.infections;
+    s.recentBirths.clear();
+    s.unclaimedSwitchOffs.clear();
+    // A switch-off whose cause is not known yet (Stop, a unit that left in the frame it
+    // was made, one beyond the spawner's list) counts as "other", so the causes add up.
+    std::int64_t known = 0;
+    for (auto d : causes) known += d;
+    s.deaths[static_cast<std::size_t>(DeathCause::Other)] += s.switchedOff - known;
+    return s;
+}
+
+void RunReporter::ClaimSwitchOffs(GameManager& gm) {
+    std::vector<std::uint64_t> keys;
+    keys.swap(gm.stats.unclaimedSwitchOffs);
+    // A unit still tracked (seen in one of the last two frames, as TrackedOf keeps it) gives
+    // its cause once; its record is forgotten with the claim.
+    const std::uint64_t frame = engine::Time::FrameCount();
+    for (std::uint64_t key : keys) {
+        const std::size_t slot = static_cast<std::size_t>(key >> 32);
+        const auto generation = static_cast<std::uint32_t>(key & 0xFFFFFFFFu);
+        if (slot >= tracked.size()) continue;
+        Tracked& t = tracked[slot];
+        if (t.generation != generation || t.seenFrame == 0 || t.seenFrame + 2 < frame) continue;
+        if (!t.cause) continue;
+        ++causes[static_cast<std::size_t>(*t.cause)];
+        t = Tracked{};
+    }
 }
 
 void RunReporter::Observe() {
@@ -108,7 +157,7 @@ void RunReporter::Observe() {
         if (up.dead || up.endLife) {
             if (!up.initialized && !up.dead) continue;
             t.classified = true;
-            stats.RecordDeath(Classify(*mb, t));
+            t.cause = Classify(*mb, t);
             continue;
         }
         if (!up.initialized) continue;
@@ -168,7 +217,9 @@ std::string RunReporter::Line(int second) const {
             auto c = DataCenter::TypeCount.find(id);
             auto m = DataCenter::TypeMutationCount.find(id);
             // Names come from files: escaped and shortened, so one cannot forge or swamp a line.
-            line += " " + engine::LogText::Printable(up.name.value_or(id), kNameBytes, " =") + "=" +
+            // A design without a name is named by its id.
+            const std::string name = up.name && !up.name->empty() ? *up.name : "#" + id;
+            line += " " + engine::LogText::Printable(name, kNameBytes, " =") + "=" +
                     std::to_string(c == DataCenter::TypeCount.end() ? 0 : c->second) + "/" +
                     std::to_string(m == DataCenter::TypeMutationCount.end() ? 0 : m->second);
         }
@@ -177,6 +228,7 @@ std::string RunReporter::Line(int second) const {
 }
 
 std::string RunReporter::Summary() const {
+    const RunStats stats = Stats();
     std::string s = "summary: seconds=" + std::to_string(lastPrinted) +
                     " initial=" + std::to_string(stats.initialUnits) +
                     " births=" + std::to_string(stats.births) +

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "localisation/LanguageManager.h"
 #include "simulation/GameManager.h"
 #include "simulation/UIManager.h"
 
@@ -90,11 +91,41 @@ void DishControls::CloseTopPanel() {
     if (gm && Shown(gm->SettingPanel)) gm->Event_Click_Setting();
 }
 
+std::string DishControls::HintKey() const {
+    const GameManager* gm = GameManager::Instance;
+    if (!gm) return {};
+    // A dish with no design runs empty runs, as Start promises: say where designs come
+    // from. A cap too small for the designs leaves the dish empty: say why.
+    if (gm->selectedUP.empty()) return "simulation_hint_no_designs";
+    if (gm->startedWithoutRoom) return "simulation_hint_no_room";
+    if (gm->runsStarted == 0 && !DataCenter::gameStart) return "simulation_hint_start";
+    return {};
+}
+
+void DishControls::ShowHint() {
+    if (!dishHint) return;
+    const std::string key = HintKey();
+    if (key == hintShown) return;
+    hintShown = key;
+    dishHint->GetGameObject().SetActive(!key.empty());
+    auto font = DataCenter::LGFont.find(DataCenter::mLanguage);
+    if (font != DataCenter::LGFont.end()) dishHint->SetFont(font->second);
+    if (key == "simulation_hint_no_designs") {
+        dishHint->SetText(LanguageManager::TextOr(key, "Choose designs in the library first"));
+    } else if (key == "simulation_hint_no_room") {
+        dishHint->SetText(LanguageManager::TextOr(
+            key, "The cap is too small for this many designs"));
+    } else if (key == "simulation_hint_start") {
+        dishHint->SetText(LanguageManager::TextOr(key, "Press Start to begin"));
+    }
+}
+
 void DishControls::Update() {
     if (pausedBanner) {
         const bool paused = DataCenter::gameStart && DataCenter::gamePause;
         if (pausedBanner->IsActiveSelf() != paused) pausedBanner->SetActive(paused);
     }
+    ShowHint();
     // Keys typed into the gravity field are text, not shortcuts.
     if (engine::Input::TextInputActive()) return;
     if (engine::Input::GetKeyDown(engine::Key::Space)) PressRunButton();

@@ -4,6 +4,7 @@
 // resumes, Escape closes an open panel, 1, 2 and 4 set the speed).
 
 #include <array>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -30,6 +31,11 @@ public:
     engine::Handle<engine::Button> BTN_Speed;
     engine::Handle<engine::Text> speedText;
     engine::Handle<engine::GameObject> pausedBanner;
+    /// What to do next, while no run is going: Start, the library, or a larger cap.
+    engine::Handle<engine::Text> dishHint;
+
+    /// The language key of the hint the dish shows now; empty: none.
+    std::string HintKey() const;
 
     /// The speeds the speed button steps through.
     static constexpr std::array<int, 3> kSpeeds{1, 2, 4};
@@ -53,9 +59,11 @@ public:
 
 private:
     void PressRunButton();
+    void ShowHint();
     void CloseTopPanel();
 
     int speed = 1;
+    std::string hintShown;
 };
 
 }  // namespace petri

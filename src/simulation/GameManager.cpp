@@ -238,6 +238,12 @@ void GameManager::Update() {
             typeText->SetText(text);
         }
 
+        // The leader is the design with the most live units; designs level at the top
+        // all show the mark, and an empty dish has no leader.
+        std::int32_t most = 0;
+        for (const UnitProperty& up : selectedUP)
+            if (auto c = DataCenter::TypeCount.find(up.id.value_or("")); c != DataCenter::TypeCount.end())
+                most = std::max(most, c->second);
         for (std::size_t i = 0; i < selectedUP.size() && i < StateList.size(); ++i) {
             GameObject* row = StateList[i].Get();
             if (!row) continue;
@@ -246,9 +252,10 @@ void GameManager::Update() {
             const std::string id = selectedUP[i].id.value_or("");
             auto m = DataCenter::TypeMutationCount.find(id);
             auto c = DataCenter::TypeCount.find(id);
+            const std::int32_t count = c == DataCenter::TypeCount.end() ? 0 : c->second;
             info->SetUnitState(selectedUP[i].name.value_or(""),
-                               m == DataCenter::TypeMutationCount.end() ? 0 : m->second,
-                               c == DataCenter::TypeCount.end() ? 0 : c->second);
+                               m == DataCenter::TypeMutationCount.end() ? 0 : m->second, count);
+            info->SetLeading(most > 0 && count == most && selectedUP.size() > 1);
         }
 
         if (engine::Time::FrameCount() % 7 == 0 && audio_bgm && DataCenter::maxUnitCount > 0)
@@ -317,6 +324,7 @@ engine::Routine GameManager::DelayStart(float time) {
     SetGameEnd(false);
     stats = RunStats{};
     lineage.Clear();
+    ++runsStarted;
     CreateInitialUnits();
     ShowRunButton(BTN_Pause);
     currentTime = 0.0f;
@@ -348,6 +356,7 @@ void GameManager::Event_Click_Play() {
 void GameManager::Event_Click_Stop() {
     if (!DataCenter::gameStart) return;
     SetGamePause(true);
+    clearedFrame = engine::Time::FrameCount();
     if (ground) {
         engine::Transform& t = ground->GetTransform();
         for (std::size_t i = 0; i < t.ChildCount(); ++i)

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "simulation/EventMarks.h"
 #include "simulation/LineageBook.h"
 #include "simulation/RunStats.h"
 
@@ -35,6 +37,7 @@ class Transform;
 
 namespace petri {
 
+class MicroBehaviour;
 class MicroUnit;
 
 class GameManager : public engine::Component {
@@ -90,6 +93,11 @@ public:
     engine::Handle<engine::GameObject> effectRoot;
     engine::Handle<engine::AudioSource> effectAudio;
     std::shared_ptr<const engine::AudioClip> effectClip;
+    /// The pool of event marks in the dish (a scene value; none in a bare test dish).
+    engine::Handle<EventMarks> eventMarks;
+    /// Identity colours of the chosen designs, in the order of selectedUP (a scene value):
+    /// the rows' name plates, the graph's lines and the rings around the units.
+    std::vector<engine::Color> identityColors;
     /// Pitch factors of the burst sound: a major scale's worth of pleasant intervals.
     std::array<float, 6> pitch{1.0f, 1.2599f, 2.0f, 1.4983f, 1.6666f, 1.875f};
 
@@ -128,6 +136,13 @@ public:
     RunStats stats;
     /// Who descends from whom in the current run; cleared when a run begins.
     LineageBook lineage;
+    /// Runs begun in this scene so far (an empty one included).
+    int runsStarted = 0;
+    /// The last run began with designs but no unit: the cap leaves each design less than
+    /// one (half the cap shared by the designs).
+    bool startedWithoutRoom = false;
+    /// A unit of the run was switched off: one death in the run's tallies.
+    void NoteSwitchedOff(const MicroBehaviour& mb);
 
     // ---- engine hooks ----
     /// Creation: sets Instance and adapts the canvas scaler to the device class.
@@ -165,6 +180,8 @@ public:
 
     // ---- spawning ----
     void CreateInitialUnits();
+    /// The identity colour of design `id` for this run; null for a design not chosen.
+    const engine::Color* IdentityColor(const std::optional<std::string>& id) const;
     /// Offspring of `currentUP` by mode `st` at `pos` (local to the dish), within the cap.
     /// `parents` are the lineage ids the offspring (or the spores) descend from.
     void CreateUnit(Reproduction st, UnitProperty currentUP, const engine::Vec3& pos,
@@ -177,6 +194,8 @@ public:
     void CreateAttackEffect(MicroUnit* cell1, MicroUnit* cell2);
     void CreateDieEffect(MicroUnit* cell1);
     void CreateSporeEffect(engine::GameObject& go);
+    /// A mark of `kind` at `pos` (local to the dish) for a unit of scale `size`.
+    void MarkEvent(MarkKind kind, const engine::Vec3& pos, float size);
 
     // ---- tools and pointer input ----
     void Event_Click_ToolLight();
@@ -201,7 +220,8 @@ private:
     /// no models at all.
     engine::GameObject* AttachModel(engine::GameObject& unit, UnitType type,
                                     std::int32_t unitIndex);
-    /// Counts the unit in and starts it; a unit without `parents` was placed at the start.
+    /// Counts a built unit into the run: population, design count, the run's tallies and
+    /// its lineage; a unit without `parents` is one of the start's units, else a birth.
     void FinishUnit(engine::GameObject& unit, const LineageParents* parents);
     void MakeSpore(const UnitProperty& up, bool sex, const engine::Vec3& pos, LineageId parent);
     void PlayBurst(engine::GameObject& burst, const engine::Vec3& scale, const engine::Vec3& pos);
@@ -219,6 +239,11 @@ private:
     int systemSleepTimeout = 0;
     // The restart routine of a run that ended, until it has run (0: none pending).
     engine::RoutineId pendingRestart = 0;
+    // The frame in which Stop emptied the dish (0: none yet). The emptying takes effect at
+    // the end of that frame, so nothing may be put into the dish for the rest of it: a
+    // birth, a spore or a fusion later in the frame would outlive the Stop.
+    std::uint64_t clearedFrame = 0;
+    bool ClearingDish() const;
 };
 
 }  // namespace petri

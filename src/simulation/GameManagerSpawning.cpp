@@ -30,7 +30,12 @@ std::string DesignKey(const UnitProperty& up) { return up.id.value_or(std::strin
 
 }  // namespace
 
+bool GameManager::ClearingDish() const {
+    return clearedFrame != 0 && clearedFrame == engine::Time::FrameCount();
+}
+
 GameObject* GameManager::PlaceUnit(const Vec3& pos) {
+    if (ClearingDish()) return nullptr;
     // A unit enters the physics world at the pose it is built with. Built at the
     // template's pose (the dish's centre) and moved after, every unit made in one frame
     // would first overlap every other in the broadphase, pairs that cost memory and a
@@ -86,20 +91,45 @@ GameObject* GameManager::AssembleUnit(const UnitProperty& up, const Vec3& pos) {
 
 void GameManager::FinishUnit(GameObject& unit, const LineageParents* parents) {
     SortUnitType(unit);
+    const bool initial = parents == nullptr;
     if (auto* mb = unit.GetComponent<MicroBehaviour>()) {
         mb->InitialUnit();
+        mb->countedInRun = true;
+        stats.NoteCreated(DesignKey(mb->unitProperty), initial);
+        // A mutant keeps its design's ring, whatever its smell signal becomes.
+        if (const engine::Color* identity = IdentityColor(mb->unitProperty.id))
+            mb->ShowIdentityRing(*identity);
         // The record as the unit starts its life with it (health, energy and age set).
         mb->lineageId = parents ? lineage.Birth(*parents, mb->unitProperty, currentTime)
                                 : lineage.Place(mb->unitProperty, 0.0f);
+        if (parents)
+            MarkEvent(MarkKind::Birth, unit.GetTransform().LocalPosition(), mb->unitProperty.size);
+    } else if (initial) {
+        ++stats.initialUnits;
+    } else {
+        ++stats.births;
     }
     DataCenter::population += 1;
 }
 
+const engine::Color* GameManager::IdentityColor(const std::optional<std::string>& id) const {
+    for (std::size_t i = 0; i < selectedUP.size() && i < identityColors.size(); ++i)
+        if (selectedUP[i].id == id) return &identityColors[i];
+    return nullptr;
+}
+
+void GameManager::NoteSwitchedOff(const MicroBehaviour& mb) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(mb.Slot()) << 32) | mb.Generation();
+    stats.NoteSwitchedOff(DesignKey(mb.unitProperty), key);
+}
+
 void GameManager::CreateInitialUnits() {
     std::vector<std::string> keys = DataCenter::SelectedUnitProperty.Keys();
+    startedWithoutRoom = false;
     if (keys.empty()) return;
     const int perDesign =
         static_cast<int>(DataCenter::maxUnitCount * 0.5f / static_cast<float>(keys.size()));
+    startedWithoutRoom = perDesign == 0;
     for (const std::string& key : keys) {
         for (int i = 0; i < perDesign; ++i) {
             const UnitProperty* design = DataCenter::SelectedUnitProperty.Find(key);
@@ -123,7 +153,6 @@ void GameManager::CreateInitialUnits() {
             up.maturityAge += d;
             if (auto* mb = unit->GetComponent<MicroBehaviour>()) mb->SetUnitProperty(up);
             FinishUnit(*unit, nullptr);
-            ++stats.initialUnits;
         }
     }
 }
@@ -164,7 +193,6 @@ void GameManager::CreateUnit(Reproduction st, UnitProperty currentUP, const Vec3
         if (mb) mb->SetUnitProperty(mb->StartMutationProperty(currentUP));
         AttachModel(*unit, currentUP.type, currentUP.unitIndex);
         FinishUnit(*unit, &parents);
-        ++stats.births;
     }
 }
 
@@ -173,6 +201,7 @@ void GameManager::MakeSpore(const UnitProperty& up, bool sex, const Vec3& pos, L
         engine::Log::Debug("GameManager: the spore template or the dish is missing");
         return;
     }
+    if (ClearingDish()) return;
     GameObject* spore =
         engine::Instantiate(*unitSpore, &ground->GetTransform(), pos, engine::Quat(1, 0, 0, 0));
     if (!spore) return;
@@ -201,7 +230,6 @@ void GameManager::CreateUnitBySpore(const std::vector<UnitProperty>& upList, con
     AttachModel(*unit, combined.type, combined.unitIndex);
     if (mb) mb->SetUnitProperty(mb->StartMutationProperty(combined));
     FinishUnit(*unit, &parents);
-    ++stats.births;
     CreateSporeEffect(*unit);
 }
 
@@ -222,6 +250,12 @@ void GameManager::NoteDesign(const std::string& id) {
     for (const auto& known : typeCountOrder)
         if (known == id) return;
     typeCountOrder.push_back(id);
+}
+
+// ---- marks ----
+
+void GameManager::MarkEvent(MarkKind kind, const Vec3& pos, float size) {
+    if (EventMarks* marks = eventMarks.Get()) marks->Show(kind, pos, size);
 }
 
 // ---- bursts ----

@@ -65,7 +65,7 @@ TEST(UiScriptParse, KeysByName) {
     EXPECT_EQ((*cmds)[1].key, engine::Key::Escape);
     EXPECT_EQ((*cmds)[2].key, engine::Key::Digit4);
     EXPECT_EQ((*cmds)[3].key, engine::Key::Home);
-    for (const char* bad : {"key\n", "key fly\n", "key 5\n"}) {
+    for (const char* bad : {"key\n", "key up\n", "key 5\n"}) {
         EXPECT_FALSE(ParseUiScript(bad, error)) << bad;
         EXPECT_NE(error.find("line 1"), std::string::npos) << error;
     }
@@ -108,13 +108,18 @@ TEST(UiScriptPlayer, BackspaceAndReturnCorrectAndEndTheTypedText) {
     std::string error;
     auto cmds = ParseUiScript(
         "wait 2\nclick Field\ntype 10O1\nkey backspace\nkey backspace\ntype 01\n"
-        "key return\nwait 2\nquit\n",
+        "key return\n"
+        // A typo in the middle, mended by walking back to it.
+        "click Field\ntype 2X02\nkey left\nkey left\nkey backspace\nkey home\nkey delete\n"
+        "type 7\nkey end\ntype 9\nkey return\nwait 2\nquit\n",
         error);
     ASSERT_TRUE(cmds) << error;
     engine.AddSystem(std::make_unique<UiScriptPlayer>(std::move(*cmds)));
     ASSERT_TRUE(engine.LoadSceneNow("S"));
     engine.Run(100);
-    EXPECT_EQ(ended, (std::vector<std::string>{"1001"}));
+    // The tap that starts the second edit selects the first one's text, so the typing
+    // replaces it; the corrections then work inside the new text.
+    EXPECT_EQ(ended, (std::vector<std::string>{"1001", "7029"}));
 }
 
 }  // namespace

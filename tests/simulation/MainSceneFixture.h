@@ -93,8 +93,8 @@ protected:
 
     /// The next "Main" starts its run on its first frame, as a run from the command line.
     void StartRunAtOnce() {
-        start.startRunAtOnce = true;
-        RegisterScenes(engine, start);
+        startOptions.startRunAtOnce = true;
+        RegisterScenes(engine, startOptions);
     }
 
     void Select(const std::vector<UnitProperty>& designs) {
@@ -102,12 +102,11 @@ protected:
         for (const UnitProperty& up : designs) DataCenter::SelectedUnitProperty.Set(*up.id, up);
     }
 
-    /// Loads "Main" built with `cap` as its population cap (handed to the scene builders
-    /// the way the command line's cap is, before the scene is built), and runs its first
-    /// frame.
+    /// Loads "Main" built with `cap` as its population cap (handed to the builder as the
+    /// command line's --max-units is) and runs its first frame.
     void Load(int cap = 100) {
-        start.populationCap = cap;
-        RegisterScenes(engine, start);
+        startOptions.populationCap = cap;
+        RegisterScenes(engine, startOptions);
         ASSERT_TRUE(engine.LoadSceneNow("Main"));
         ASSERT_NE(GameManager::Instance, nullptr);
         Step();
@@ -126,6 +125,8 @@ protected:
     }
 
     GameManager& gm() { return *GameManager::Instance; }
+    /// How the scenes are registered for the next load (the cap and start of its run).
+    GameStartOptions startOptions;
 
     std::vector<MicroBehaviour*> Units() {
         return gm().ground->GetComponentsInChildren<MicroBehaviour>();

@@ -290,7 +290,8 @@ TEST_F(RunControl, TheReportFindsAUnitCarriedInsideAnotherAndNamesItsDeath) {
     Step();
     const int before = reporter->Stats().Deaths(DeathCause::Engulfed);
     carried->unitProperty.healthPoint = 0.0f;
-    StepSeconds(0.5f);
+    // A death counts when the unit is switched off, half a second after it dies.
+    StepSeconds(1.0f);
     EXPECT_EQ(reporter->Stats().Deaths(DeathCause::Engulfed), before + 1);
 }
 
@@ -319,6 +320,47 @@ TEST_F(RunControl, DesignNamesCannotForgeCutOrSwampAReportLine) {
     // The record keeps the name whole.
     EXPECT_EQ(gm().selectedUP[2].name->size(), std::size_t{1} << 20);
 }
+
+struct NameCase {
+    const char* label;
+    std::string name;
+    std::string shown;  // how the name must appear in the line, before "=<live>/<mutations>"
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
+
+class ReportLineNames : public RunControl, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(ReportLineNames, EveryCharacterATerminalActsOnIsEscaped) {
+    UnitProperty up = CalmDesign("11");
+    up.name = GetParam().name;
+    Select({up});
+    StartRunAtOnce();
+    Load(100);
+    StepSeconds(1.0f);
+    auto* reporter = gm().GetGameObject().GetComponent<RunReporter>();
+    ASSERT_NE(reporter, nullptr);
+    const std::string line = reporter->Line(1);
+    EXPECT_TRUE(line.ends_with(" " + GetParam().shown + "=50/0")) << line;
+    // Nothing but printable ASCII and ordinary letters is left raw.
+    for (const char* raw : {"\xE2\x80\xAE", "\xE2\x80\x8B", "\xE2\x81\xA6", "\xEF\xBB\xBF",
+                            "\xC2\x9B", "\x1B"})
+        EXPECT_EQ(line.find(raw), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ReportLineNames,
+    ::testing::Values(
+        NameCase{"RightToLeftOverride", "abc\xE2\x80\xAEgnp.exe", "abc\\xE2\\x80\\xAEgnp.exe"},
+        NameCase{"Isolate", "a\xE2\x81\xA6" "b", "a\\xE2\\x81\\xA6b"},
+        NameCase{"ZeroWidthSpace", "a\xE2\x80\x8B" "b", "a\\xE2\\x80\\x8Bb"},
+        NameCase{"ByteOrderMark", "\xEF\xBB\xBF" "coccus", "\\xEF\\xBB\\xBFcoccus"},
+        NameCase{"C1ControlSequenceIntroducer", "a\xC2\x9B" "31mb", "a\\xC2\\x9B31mb"},
+        NameCase{"Escape", "a\x1B[31mb", "a\\x1B[31mb"},
+        NameCase{"LettersStay", "Zelle \xC3\xA9t\xC3\xA9 \xE7\xB4\xB0\xE8\x8F\x8C",
+                 "Zelle\\x20\xC3\xA9t\xC3\xA9\\x20\xE7\xB4\xB0\xE8\x8F\x8C"},
+        NameCase{"EmptyIsNamedByItsId", "", "#11"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(RunControl, MusicFollowsThePopulation) {
     Select({CalmDesign("11")});

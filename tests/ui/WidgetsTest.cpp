@@ -324,7 +324,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xA0",
                    "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
         FilterCase{"backspace_removes_whole_character", InputField::ContentType::Standard, 0,
-                   "a\xE6\x97\xA5\b\b\bz", "z"}),
+                   "a\xE6\x97\xA5\b\b\bz", "z"},
+        // The editing keys, as they arrive in the typed text: ^A Home, ^E End, ^B Left,
+        // ^F Right, ^D Delete.
+        FilterCase{"home_then_type_inserts_first", InputField::ContentType::Standard, 0,
+                   "bc" "\x01" "a", "abc"},
+        FilterCase{"left_then_type_inserts_before_the_last", InputField::ContentType::Standard,
+                   0, "ac" "\x02" "b", "abc"},
+        FilterCase{"left_steps_over_a_whole_character", InputField::ContentType::Standard, 0,
+                   "\xE6\x97\xA5\xE6\x9C\xAC" "\x02" "x", "\xE6\x97\xA5" "x" "\xE6\x9C\xAC"},
+        FilterCase{"delete_removes_after_the_caret", InputField::ContentType::Standard, 0,
+                   "abxc" "\x02\x02\x04", "abc"},
+        FilterCase{"backspace_mid_text_removes_before_the_caret",
+                   InputField::ContentType::Standard, 0, "abxc" "\x02\b", "abc"},
+        FilterCase{"nothing_before_the_start_or_after_the_end", InputField::ContentType::Standard,
+                   0, "ab" "\x01\b\x02" "\x05\x04\x06" "c", "abc"},
+        FilterCase{"minus_only_first_after_home", InputField::ContentType::IntegerNumber, 0,
+                   "5" "\x01" "-" "\x01" "-" "\x01" "3", "-5"},
+        FilterCase{"one_decimal_point_wherever_the_caret", InputField::ContentType::DecimalNumber,
+                   0, "1.5" "\x01" ".", "1.5"},
+        FilterCase{"limit_holds_at_the_caret", InputField::ContentType::Standard, 3,
+                   "abc" "\x01" "x", "abc"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

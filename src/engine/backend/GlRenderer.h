@@ -69,7 +69,8 @@ private:
     void DrawScene(const DrawList& list, const Mat4& viewProjection);
     /// Draws one item; `alpha` scales the material's (UI models fading with their group).
     void DrawOne(const DrawItem& item, float alpha = 1.0f);
-    void SetLights(GlProgram& program);
+    /// Ambient, the two brightest lights, and the direction back to the eye (world).
+    void SetLights(GlProgram& program, const Vec3& towardViewer);
     /// Draws one pass's items, instancing each group of look-alike copies of a mesh.
     void DrawGrouped(const std::vector<DrawItem>& items, bool blended);
     /// `items` with each small-on-screen mesh swapped for its lighter version.

@@ -33,6 +33,18 @@ std::optional<Key> ShortcutKey(SDL_Keycode code) {
     }
 }
 
+// The keys that move the caret or delete in a focused text field.
+std::optional<EditKey> EditingKey(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_HOME: return EditKey::Home;
+        case SDLK_END: return EditKey::End;
+        case SDLK_LEFT: return EditKey::Left;
+        case SDLK_RIGHT: return EditKey::Right;
+        case SDLK_DELETE: return EditKey::Delete;
+        default: return std::nullopt;
+    }
+}
+
 // Degrees per second the arrow keys tilt the simulated device, and the largest tilt.
 constexpr float kTiltRate = 45.0f;
 constexpr float kMaxTilt = 60.0f;
@@ -251,6 +263,11 @@ bool SdlPlatform::PumpEvents(InputSource& input, float dt) {
                                               [](char c) { return c == '\n' || c == '\r'; }),
                                text.end());
                     if (!text.empty()) input.Push(InputEvent::TextInput(text));
+                } else if (auto edit = EditingKey(e.key.keysym.sym); edit && textInputOn) {
+                    InputEvent k;
+                    k.type = InputEvent::Type::Edit;
+                    k.id = static_cast<int>(*edit);
+                    input.Push(k);
                 } else if (auto key = ShortcutKey(e.key.keysym.sym); key && !e.key.repeat) {
                     input.Push(InputEvent::KeyPress(*key));
                 }

@@ -13,11 +13,27 @@ std::size_t Utf8Length(std::string_view text, std::size_t i) {
     return TextFile::IsUtf8(text.substr(i, length)) ? length : 0;
 }
 
-// C1 controls (NEL among them) and the Unicode line and paragraph separators end a line
-// in some viewers, so they are escaped like ASCII controls.
-bool IsLineBreaking(std::string_view utf8) {
-    return utf8 == "\xE2\x80\xA8" || utf8 == "\xE2\x80\xA9" ||
-           (utf8.size() == 2 && utf8[0] == '\xC2' && static_cast<unsigned char>(utf8[1]) < 0xA0);
+// The code point of a well-formed UTF-8 character.
+char32_t CodePoint(std::string_view utf8) {
+    const auto b = [&](std::size_t k) { return static_cast<char32_t>(utf8[k]) & 0x3F; };
+    const auto lead = static_cast<char32_t>(static_cast<unsigned char>(utf8[0]));
+    switch (utf8.size()) {
+        case 2: return ((lead & 0x1F) << 6) | b(1);
+        case 3: return ((lead & 0x0F) << 12) | (b(1) << 6) | b(2);
+        default: return ((lead & 0x07) << 18) | (b(1) << 12) | (b(2) << 6) | b(3);
+    }
+}
+
+// Characters a terminal or viewer acts on instead of showing: C1 controls (NEL among
+// them), the line and paragraph separators, the marks, embeddings, overrides and
+// isolates that reorder text (U+202E turns the rest of a line around), the invisible
+// joiners, spaces and operators, the byte-order mark, the annotation marks and the tag
+// characters. They are escaped like ASCII controls, so a line shows what it holds.
+bool ActsOnTerminal(char32_t c) {
+    return (c >= 0x80 && c <= 0x9F) || c == 0xAD || c == 0x061C || c == 0x180E ||
+           (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB) ||
+           (c >= 0xE0000 && c <= 0xE007F);
 }
 
 void AppendEscaped(std::string& out, unsigned char c) {
@@ -44,7 +60,7 @@ std::string LogText::Printable(std::string_view text, std::size_t maxBytes,
             piece = static_cast<char>(c);
         } else if (std::size_t length = Utf8Length(text, i); length > 0) {
             const std::string_view character = text.substr(i, length);
-            if (IsLineBreaking(character)) {
+            if (ActsOnTerminal(CodePoint(character))) {
                 for (char b : character) AppendEscaped(piece, static_cast<unsigned char>(b));
             } else {
                 piece = character;

@@ -76,6 +76,12 @@ int ScriptedInput::Type(const std::string& text, int atFrame) {
             InputEvent e;
             e.type = c == '\b' ? InputEvent::Type::Backspace : InputEvent::Type::Return;
             At(atFrame, e);
+        } else if (IsEditKeyChar(c)) {
+            flush();
+            InputEvent e;
+            e.type = InputEvent::Type::Edit;
+            e.id = c;
+            At(atFrame, e);
         } else {
             chunk.push_back(c);
         }

@@ -31,7 +31,8 @@ public:
     /// Press at `from`, `moves` equal steps to `to` (one per frame), release at `to` in the
     /// frame after the last step.
     int Drag(Vec2 from, Vec2 to, int moves, int atFrame = 0, int finger = 0);
-    /// Types UTF-8 text in one frame ('\b' is a backspace, '\n' a return).
+    /// Types UTF-8 text in one frame ('\b' is a backspace, '\n' a return, an EditKey
+    /// character that editing key).
     int Type(const std::string& text, int atFrame = 0);
     /// The mouse moves to `p` and its wheel turns by `steps` (positive: away from the
     /// user, which zooms in).

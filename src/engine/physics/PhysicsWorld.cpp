@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PairCache.h"
 #include "engine/physics/BulletMemory.h"
+#include "engine/physics/BulletSettings.h"
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/Rigidbody.h"
@@ -99,9 +100,13 @@ PhysicsWorld::PhysicsWorld() {
     BulletMemory::Install();
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    sphereBox = std::make_unique<SphereBoxContacts>();
+    sphereBox->RegisterWith(*dispatcher);
     volumeDispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     pairCache = std::make_unique<PairCache>();
-    broadphase = std::make_unique<btDbvtBroadphase>(pairCache.get());
+    auto dbvt = std::make_unique<btDbvtBroadphase>(pairCache.get());
+    ConfigureBroadphase(*dbvt);
+    broadphase = std::move(dbvt);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
                                                       solver.get(), configuration.get());

@@ -77,7 +77,7 @@ void DrawList::ChooseStandIns(const Camera& camera, const Mat4& view, int pixelH
         const Material* material = source->GetMaterial();
         const Mesh* mesh = g->standIn.get();
         DrawItem item{source, mesh, material, mesh->GetSubMesh(0), model * g->standInPose,
-                      distance};
+                      distance, g->Phase(), g->standInPulse * mesh->BoundingRadius()};
         (IsDrawnBlended(*material) ? blended : opaque).push_back(item);
     }
 }
@@ -112,8 +112,15 @@ void DrawList::Collect(const Camera& camera, float aspect, const Filter& include
         if (!SphereVisible(planes, centre, radius)) continue;
         const float distance = -(view * Vec4(centre, 1.0f)).z;
         const auto& materials = r->Materials();
+        const LodGroup* group = r->standInGroup.Get();
+        const float phase = group ? group->Phase() : 0.0f;
         for (std::size_t i = 0; i < materials.size(); ++i) {
-            DrawItem item{r, mesh, materials[i].get(), mesh->GetSubMesh(i), model, distance};
+            const Material& m = *materials[i];
+            const float wobble = group && m.GetShader() == Material::Shader::Soft
+                                     ? m.GetFloat("_Wobble", 0.0f) * mesh->BoundingRadius()
+                                     : 0.0f;
+            DrawItem item{r, mesh, materials[i].get(), mesh->GetSubMesh(i), model, distance,
+                          phase, wobble};
             (IsDrawnBlended(*materials[i]) ? blended : opaque).push_back(item);
         }
     }

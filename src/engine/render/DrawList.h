@@ -27,6 +27,10 @@ struct DrawItem {
     Mat4 model{1.0f};
     /// Distance from the camera along its view direction (world units).
     float distance = 0.0f;
+    /// Where the model's animation clock stands (turns, 0..1) and how far a Soft surface
+    /// ripples (local units); both 0 for a model without a clock.
+    float phase = 0.0f;
+    float wobble = 0.0f;
 };
 
 /// The draw calls of one camera: opaque items front to back (cheap on fill rate), then

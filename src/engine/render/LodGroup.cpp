@@ -1,11 +1,13 @@
 #include "engine/render/LodGroup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Animator.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -48,12 +50,20 @@ bool LodGroup::ShownOnlyAsStandIn() const {
     return lastStandInFrame >= last && lastFullFrame < last;
 }
 
+float LodGroup::Phase() const {
+    const Animator* a = clock.Get();
+    if (!a) return 0.0f;
+    const float t = a->NormalizedTime();
+    return t - std::floor(t);
+}
+
 void LodGroup::Gather() {
     gathered = true;
     for (const Handle<MeshRenderer>& h : parts)
         if (MeshRenderer* r = h.Get()) r->standInGroup = nullptr;
     parts.clear();
     colourSource = nullptr;
+    clock = GetGameObject().GetComponent<Animator>();
     const Transform& root = GetTransform();
     const Mat4 rootFromWorld = root.WorldToLocal();
     Vec3 lo(std::numeric_limits<float>::max());

@@ -11,6 +11,7 @@
 
 namespace petri::engine {
 
+class Animator;
 class Camera;
 class DrawList;
 class Material;
@@ -29,6 +30,13 @@ public:
     /// The stand-in's mesh (a unit-diameter shape centred on the origin, such as a
     /// sphere of radius 0.5); null draws the full model always.
     std::shared_ptr<const Mesh> standIn;
+    /// How far the stand-in swells and shrinks with the model's clock (share of its size).
+    float standInPulse = 0.06f;
+
+    /// Where the model's animation clock stands, in turns (0..1): the animator on the
+    /// group's object, found when it gathered; 0 without one. It stands still while the
+    /// animator is off or its speed is 0, so the drawn motion stops with it.
+    float Phase() const;
 
     /// The renderers the group stands in for, found when it started.
     const std::vector<Handle<MeshRenderer>>& Parts() const { return parts; }
@@ -64,6 +72,7 @@ private:
     friend class DrawList;
     std::vector<Handle<MeshRenderer>> parts;
     Handle<MeshRenderer> colourSource;
+    Handle<Animator> clock;
     Mat4 standInPose{1.0f};
     Vec3 localCentre{0.0f};
     float localRadius = 0.0f;

@@ -55,7 +55,9 @@ public:
     void ActivateInputField();
     /// Ends the edit: runs onEndEdit when the field was focused.
     void DeactivateInputField();
-    /// Caret position in code points from the start (always the end of the text).
+    /// Caret position in code points from the start: the end of the text after SetText or
+    /// focusing, then moved by the editing keys (Home, End, Left, Right); typing inserts
+    /// there, Backspace deletes before it and Delete after it.
     int CaretPosition() const;
     /// True while the whole text is selected (from the click that focused the field until
     /// the first key), so typing replaces it.
@@ -70,7 +72,8 @@ public:
 
 private:
     void Apply(const std::string& typed);
-    bool Accepts(const std::string& current, char32_t c) const;
+    /// Whether `c` may go into `current` at byte offset `at`, by the content type's rules.
+    bool Accepts(const std::string& current, std::size_t at, char32_t c) const;
     void RefreshLabel();
     std::string text;
     int characterLimit = 0;
@@ -82,6 +85,7 @@ private:
     /// The text when the edit began, put back by escape.
     std::string textBeforeEdit;
     float caretTime = 0.0f;
+    int caret = 0;
 };
 
 }  // namespace petri::engine
