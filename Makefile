@@ -6,7 +6,8 @@ JOBS       ?= $(shell nproc)
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build game play demo test check-asan bench bench-instr fuzz clean install package
+.PHONY: all deps configure build game play demo test check-asan bench bench-instr fuzz clean install package \
+	web-deps web web-serve web-test
 
 all: build
 
@@ -98,5 +99,28 @@ install: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# The game for the browser, in $(WEB_BUILD)/: index.html, petri.js, petri.wasm, petri.data
+# (the packed assets, designs, languages and fonts) and fonts/ (whole faces loaded on
+# demand). Any static file server can host the folder.
+WEB_BUILD ?= build-web
+WEB_PORT  ?= 8026
+# Debian's emscripten finds its JavaScript optimiser's parser through Debian's node modules.
+WEB_ENV   := NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
+web-deps:
+	@bash scripts/install-web-deps
+
+web: web-deps
+	@test -f $(WEB_BUILD)/CMakeCache.txt || $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) \
+		$(GENERATOR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on this machine only; open the address it prints.
+web-serve: web
+	/usr/bin/python3 web/serve.py $(WEB_BUILD) --port $(WEB_PORT)
+
+# The page in headless Chromium, driven by touch events (ctest label web).
+web-test: web
+	cd $(WEB_BUILD) && ctest --output-on-failure -L web
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz $(WEB_BUILD)

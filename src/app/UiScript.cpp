@@ -130,9 +130,8 @@ bool Shown(const engine::GameObject& go) {
     return go.IsActiveInHierarchy() && !go.IsBeingDestroyed();
 }
 
-// Where an object of the world (a unit in the dish) shows through the main camera, when
-// a tap there reaches it: on screen, under no interface, and the first body a ray from
-// that point meets on the object's layer.
+}  // namespace
+
 std::optional<Vec2> TappablePoint(engine::GameObject& go) {
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera) return std::nullopt;
@@ -150,6 +149,8 @@ std::optional<Vec2> TappablePoint(engine::GameObject& go) {
     if (!hit || hit->gameObject != &go) return std::nullopt;
     return point;
 }
+
+namespace {
 
 // The centre of the shown UI object called `name`, or else the place of the largest world
 // object of that name a tap would reach.

@@ -72,6 +72,11 @@ private:
     engine::Handle<engine::Transform> tappedUnit;
 };
 
+/// Where an object of the world (a unit in the dish) shows through the main camera, when
+/// a tap there reaches it: on screen, under no interface, and the first body a ray from
+/// that point meets on the object's layer (pixels from the bottom-left).
+std::optional<engine::Vec2> TappablePoint(engine::GameObject& go);
+
 /// Reads the script file and adds a player for it to the engine. Prints the problem and
 /// returns false when the file cannot be read or a line is bad.
 bool InstallUiScript(engine::Engine& engine, const std::string& path);

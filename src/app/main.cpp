@@ -33,6 +33,9 @@
 #ifdef PETRI_HAS_DESKTOP
 #include "engine/backend/DesktopApp.h"
 #endif
+#ifdef PETRI_HAS_WEB
+#include "engine/backend/WebApp.h"
+#endif
 
 namespace {
 
@@ -128,8 +131,22 @@ int main(int argc, char** argv) {
     cli.add_option("--import-design", importDesign,
                    "Store the design a share code holds as a new design and print its id")
         ->excludes(exportOption);
+#ifdef PETRI_HAS_WEB
+    // The page passes these from its address (?seed=1&fixed-step&report).
+    bool fixedStep = false;
+    bool report = false;
+    cli.add_flag("--fixed-step", fixedStep, "In the page: advance exactly 1/60 s a frame");
+    cli.add_flag("--report", report,
+                 "In the page: print the dish's table each simulated second to the console");
+#endif
     CLI11_PARSE(cli, argc, argv);
     ApplyOutputOptions(options);
+#ifdef PETRI_HAS_WEB
+    // The page's files: the packed data, and the private folder the page keeps in the
+    // browser's storage.
+    if (options.assetsDir.empty()) options.assetsDir = "/assets";
+    if (options.dataDir.empty()) options.dataDir = "/data";
+#endif
 
     if (!options.dataDir.empty()) engine::AppFolders::SetPrivateDataFolder(options.dataDir);
     if (!options.assetsDir.empty()) engine::AppFolders::SetInstallDataFolder(options.assetsDir);
@@ -148,7 +165,13 @@ int main(int argc, char** argv) {
     }
 
     // Input, UI, physics and audio run in every build, window or not.
+#ifdef PETRI_HAS_WEB
+    // The browser goes on running frames after main has handed it the loop and its stack
+    // is reused: the engine lives on the heap for the life of the page.
+    engine::StandardEngine& engine = *new engine::StandardEngine;
+#else
     engine::StandardEngine engine;
+#endif
     RegisterBuiltInScenes(engine);
     RegisterCheckScenes(engine);
     // A run straight from the command line: the library ticks the designs and presses
@@ -156,6 +179,9 @@ int main(int argc, char** argv) {
     GameStartOptions start;
     start.reportRuns = options.headless;
     start.lineageCsv = options.lineageCsv;
+#ifdef PETRI_HAS_WEB
+    start.reportRuns = report;
+#endif
     if (maxUnits > 0) start.populationCap = maxUnits;
     if (!designs.empty()) {
         std::string error;
@@ -171,6 +197,9 @@ int main(int argc, char** argv) {
     RegisterScenes(engine, start);
     // Headless, the demo prints its statistics once a simulated second.
     sandbox::SandboxReport::printEachSecond = options.headless;
+#ifdef PETRI_HAS_WEB
+    sandbox::SandboxReport::printEachSecond = report;
+#endif
     if (!options.script.empty() && !InstallUiScript(engine, options.script)) return 2;
     std::string scene = ResolveStartScene(engine, options.scene);
     if (scene.empty()) {
@@ -206,6 +235,17 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr, "petri: no display found; running headless instead\n");
         }
+    }
+#elif defined(PETRI_HAS_WEB)
+    if (!options.headless) {
+        engine::backend::WebOptions web;
+        web.scene = scene;
+        web.fixedStep = fixedStep;
+        web.reportFps = fps;
+        web.reportFields = [] { return "population=" + std::to_string(DataCenter::population); };
+        // The browser runs the frames from here on; main returns only on failure.
+        status = engine::backend::RunWeb(engine, web);
+        if (status == 0) return 0;
     }
 #else
     if (!options.headless)

@@ -8,9 +8,28 @@
 namespace petri::engine::backend {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The shaders are written for OpenGL 3.3 core; OpenGL ES 3.00 reads the same language once
+// the version line names it and the default precisions are given.
+std::string ForThisGl(const char* source) {
+    std::string text(source);
+    const std::string desktop = "#version 330 core";
+    const std::string es =
+        "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+        "precision highp sampler2D;";
+    if (text.compare(0, desktop.size(), desktop) == 0) text.replace(0, desktop.size(), es);
+    return text;
+}
+#else
+std::string ForThisGl(const char* source) { return source; }
+#endif
+
 GLuint Compile(const std::string& name, GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string text = ForThisGl(source);
+    const char* code = text.c_str();
+    glShaderSource(shader, 1, &code, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

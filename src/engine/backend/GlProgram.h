@@ -1,7 +1,7 @@
 #pragma once
 // A linked GLSL program with cached uniform locations.
 
-#include <epoxy/gl.h>
+#include "engine/backend/Gl.h"
 
 #include <string>
 #include <unordered_map>

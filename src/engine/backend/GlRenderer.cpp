@@ -457,10 +457,10 @@ void GlRenderer::DrawOne(const DrawItem& item, float alpha) {
     lit.Set("uEmission", m.GetFloat("_Emission", 0.0f));
     GLuint tex = m.mainTexture ? resources.ColorOf(*m.mainTexture) : 0;
     lit.Set("uHasTexture", tex ? 1 : 0);
-    if (tex) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, tex);
-    }
+    // Unit 0 is bound even without a texture: a stale binding of the texture being drawn
+    // into is a feedback loop that WebGL refuses to draw with.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(gm.vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(
@@ -574,10 +574,10 @@ void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t b
     litInstanced.Set("uEmission", m.GetFloat("_Emission", 0.0f));
     GLuint tex = m.mainTexture ? resources.ColorOf(*m.mainTexture) : 0;
     litInstanced.Set("uHasTexture", tex ? 1 : 0);
-    if (tex) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, tex);
-    }
+    // Unit 0 is bound even without a texture: a stale binding of the texture being drawn
+    // into is a feedback loop that WebGL refuses to draw with.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
     const GpuMesh& gm = resources.Get(*first.mesh, frame);
     glBindVertexArray(gm.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);

@@ -1,7 +1,7 @@
 #pragma once
 // GPU copies of meshes and render textures, made on first use and dropped when unused.
 
-#include <epoxy/gl.h>
+#include "engine/backend/Gl.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include <epoxy/gl.h>
+#include "engine/backend/Gl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,9 +108,16 @@ bool SdlPlatform::Open(const std::string& title, int width, int height, bool vsy
     SDL_InitSubSystem(SDL_INIT_HAPTIC);
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 
+#ifdef __EMSCRIPTEN__
+    // In the browser: OpenGL ES 3.0, that is WebGL 2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
@@ -122,7 +129,8 @@ bool SdlPlatform::Open(const std::string& title, int width, int height, bool vsy
     }
     context = SDL_GL_CreateContext(window);
     if (!context) {
-        Log::Debug(std::string("Desktop: no OpenGL 3.3 core context: ") + SDL_GetError());
+        Log::Debug(std::string("Desktop: no OpenGL context of the needed version: ") +
+                   SDL_GetError());
         return false;
     }
     SDL_GL_MakeCurrent(window, context);

@@ -45,8 +45,10 @@ public:
     /// The gravity (unit length) of a device lying flat and tilted by `tilt` degrees.
     static Vec3 TiltedGravity(Vec2 tilt);
 
-private:
+    /// Reads the drawable size again (after the page resized its canvas outside SDL).
     void UpdateDrawableSize();
+
+private:
     void UpdateSensors(float dt);
     void UpdateTextInput();
     void UpdateScreenSaver();

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the UI draw list: shapes, filled bars, render-texture images and text.
 
-#include <epoxy/gl.h>
+#include "engine/backend/Gl.h"
 
 #include <array>
 #include <cstdint>

@@ -1,0 +1,160 @@
+#include "engine/backend/WebApp.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/backend/FontLibrary.h"
+#include "engine/backend/GlRenderer.h"
+#include "engine/backend/OpenAlAudio.h"
+#include "engine/backend/SdlPlatform.h"
+#include "engine/backend/WebPage.h"
+#include "engine/core/Clipboard.h"
+#include "engine/core/Device.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Animator.h"
+#include "engine/render/ScreenshotRequests.h"
+#include "engine/ui/TextMeasurer.h"
+
+namespace petri::engine::backend {
+
+namespace {
+
+// Frame times beyond this (a tab in the background, a debugger stop) count as this much,
+// so the game does not jump.
+constexpr float kMaxFrameTime = 0.25f;
+constexpr float kFixedStep = 1.0f / 60.0f;
+// CSS pixels are 1/96 inch.
+constexpr float kCssDpi = 96.0f;
+
+class RenderHook : public EngineSystem {
+public:
+    explicit RenderHook(GlRenderer* renderer) : renderer(renderer) {}
+    void LateFrame(float) override { renderer->RecordUiOrder(); }
+    void Render() override { renderer->Render(); }
+    GlRenderer* renderer;
+};
+
+// Everything one page holds for as long as it is open.
+struct WebLoop {
+    Engine* engine = nullptr;
+    WebOptions options;
+    SdlPlatform platform;
+    FontLibrary fonts;
+    std::unique_ptr<GlRenderer> renderer;
+    int cssWidth = 0;
+    int cssHeight = 0;
+    double devicePixelRatio = 0.0;
+    double last = 0.0;
+    double fpsStart = 0.0;
+    int fpsFrames = 0;
+    float dt = kFixedStep;
+    double sinceFrame = 0.0;
+    std::uint64_t frame = 0;
+};
+
+// The canvas fills the page (its CSS size); its pixels follow the device pixel ratio.
+void FitCanvas(WebLoop& loop) {
+    double cssW = 0.0;
+    double cssH = 0.0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    const double ratio = std::max(emscripten_get_device_pixel_ratio(), 0.5);
+    const int w = std::max(1, static_cast<int>(std::lround(cssW)));
+    const int h = std::max(1, static_cast<int>(std::lround(cssH)));
+    if (w == loop.cssWidth && h == loop.cssHeight && ratio == loop.devicePixelRatio) return;
+    loop.cssWidth = w;
+    loop.cssHeight = h;
+    loop.devicePixelRatio = ratio;
+    emscripten_set_canvas_element_size("#canvas", std::max(1, static_cast<int>(std::lround(cssW * ratio))),
+                                       std::max(1, static_cast<int>(std::lround(cssH * ratio))));
+    Device::SetDpi(static_cast<float>(kCssDpi * ratio));
+    loop.platform.UpdateDrawableSize();
+    loop.renderer->SetScreenSize(loop.platform.DrawableWidth(), loop.platform.DrawableHeight());
+}
+
+void Frame(void* arg) {
+    WebLoop& loop = *static_cast<WebLoop*>(arg);
+    const double now = emscripten_get_now() / 1000.0;
+    float elapsed = std::min(static_cast<float>(now - loop.last), kMaxFrameTime);
+    loop.last = now;
+    // The browser calls once per display refresh; a lower frame-rate cap skips calls.
+    if (!loop.options.fixedStep && Time::TargetFrameRate() > 0) {
+        loop.sinceFrame += elapsed;
+        const double budget = 1.0 / Time::TargetFrameRate();
+        // A little slack, so a cap equal to the refresh rate never drops a frame.
+        if (loop.sinceFrame < budget * 0.9) return;
+        elapsed = static_cast<float>(std::min(loop.sinceFrame, static_cast<double>(kMaxFrameTime)));
+        loop.sinceFrame = 0.0;
+    }
+    loop.dt = loop.options.fixedStep ? kFixedStep : elapsed;
+
+    FitCanvas(loop);
+    InputSystem& input = InputSystem::Ensure(*loop.engine);
+    loop.platform.PumpEvents(input.Source(), loop.dt);
+    loop.engine->Step(loop.dt);
+    ++loop.frame;
+    if (loop.frame == 1) WebPage::FirstFrameDrawn();
+    // Pictures the game asks for have nowhere to go in a page.
+    ScreenshotRequests::Take();
+    if (loop.options.reportFps) {
+        ++loop.fpsFrames;
+        const double seconds = now - loop.fpsStart;
+        if (seconds >= 1.0) {
+            const std::string fields = loop.options.reportFields ? loop.options.reportFields() : "";
+            std::printf("fps=%.1f draw_calls=%zu%s%s\n", loop.fpsFrames / seconds,
+                        loop.renderer->LastDrawCalls(), fields.empty() ? "" : " ", fields.c_str());
+            std::fflush(stdout);
+            loop.fpsStart = now;
+            loop.fpsFrames = 0;
+        }
+    }
+}
+
+}  // namespace
+
+int RunWeb(Engine& engine, const WebOptions& options) {
+    auto loop = std::make_unique<WebLoop>();
+    loop->engine = &engine;
+    loop->options = options;
+    if (!loop->platform.Open("Petri", 390, 844, true)) {
+        std::fprintf(stderr, "petri: cannot open the canvas (WebGL 2 is needed)\n");
+        return 1;
+    }
+    if (loop->fonts.Init()) TextMeasurer::Install(&loop->fonts);
+    loop->renderer = std::make_unique<GlRenderer>(loop->fonts);
+    if (!loop->renderer->Init()) {
+        std::fprintf(stderr, "petri: WebGL refused the shaders\n");
+        TextMeasurer::Install(nullptr);
+        return 1;
+    }
+    FitCanvas(*loop);
+    engine.AddSystem(std::make_unique<RenderHook>(loop->renderer.get()));
+    Animator::SetPosingForCameras(true);
+
+    auto audio = std::make_unique<OpenAlAudio>();
+    if (audio->Open()) AudioSystem::Ensure(engine).SetBackend(std::move(audio));
+    InputSystem::Ensure(engine);
+    WebPage::Install();
+    ScreenshotRequests::SetTaken(true);
+
+    if (!options.scene.empty() && !engine.LoadSceneNow(options.scene)) {
+        std::fprintf(stderr, "petri: no scene named \"%s\"\n", options.scene.c_str());
+        return 2;
+    }
+    loop->last = emscripten_get_now() / 1000.0;
+    loop->fpsStart = loop->last;
+    // The page owns the loop from here on; it lives as long as the page.
+    emscripten_set_main_loop_arg(&Frame, loop.release(), 0, 1);
+    return 0;
+}
+
+}  // namespace petri::engine::backend

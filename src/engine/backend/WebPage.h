@@ -1,0 +1,17 @@
+#pragma once
+// What the game asks of the page around it: vibration for haptic ticks, the clipboard, and
+// telling the page when the first frame is on screen.
+
+namespace petri::engine::backend {
+
+class WebPage {
+public:
+    /// Installs the page's vibration as the rumble handler and the page's clipboard as the
+    /// engine's clipboard.
+    static void Install();
+    /// Tells the page that the game has drawn its first frame (it takes down its loading
+    /// screen and notes the time).
+    static void FirstFrameDrawn();
+};
+
+}  // namespace petri::engine::backend

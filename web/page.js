@@ -1,0 +1,117 @@
+// The page around the game: passes the address's settings to the game, fills the screen,
+// shows loading progress and notices, and gives the game vibration and the clipboard.
+(function () {
+  'use strict';
+  var statusBox = document.getElementById('status');
+  var noticeBox = document.getElementById('notice');
+  var shareBox = document.getElementById('share');
+  var canvas = document.getElementById('canvas');
+  var pastedText = '';
+
+  function notice(text) {
+    noticeBox.querySelector('span').textContent = text;
+    noticeBox.style.display = 'block';
+  }
+  noticeBox.querySelector('button').addEventListener('click', function () {
+    noticeBox.style.display = 'none';
+  });
+  shareBox.querySelector('button').addEventListener('click', function () {
+    shareBox.style.display = 'none';
+  });
+
+  // ?seed=1&fixed-step&report&fps&scene=Library&designs=all&max-units=150
+  function argumentsFromAddress() {
+    var args = [];
+    var query = new URLSearchParams(window.location.search);
+    ['seed', 'scene', 'designs', 'max-units'].forEach(function (name) {
+      var value = query.get(name);
+      if (value !== null && value !== '') args.push('--' + name, value);
+    });
+    ['fixed-step', 'report', 'fps', 'verbose'].forEach(function (name) {
+      if (query.has(name)) args.push('--' + name);
+    });
+    return args;
+  }
+
+  // The clipboard: copying is allowed after a tap on most browsers; the code is also shown
+  // selectable, for browsers that refuse.
+  function copy(text) {
+    pastedText = text;
+    var area = shareBox.querySelector('textarea');
+    area.value = text;
+    shareBox.style.display = 'block';
+    var title = document.getElementById('share-title');
+    title.textContent = 'Share code';
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).then(function () {
+        title.textContent = 'Share code (copied to the clipboard)';
+      }, function () {
+        area.focus();
+        area.select();
+      });
+    } else {
+      area.focus();
+      area.select();
+    }
+  }
+
+  // Text the player pasted into the page, or last read from the clipboard where allowed.
+  document.addEventListener('paste', function (e) {
+    var text = e.clipboardData && e.clipboardData.getData('text/plain');
+    if (text) pastedText = text;
+  });
+  function refreshPasted() {
+    if (!navigator.clipboard || !navigator.clipboard.readText) return;
+    navigator.clipboard.readText().then(function (text) {
+      if (text) pastedText = text;
+    }, function () {});
+  }
+
+  function vibrate(ms) {
+    if (navigator.vibrate) {
+      try { navigator.vibrate(ms); } catch (e) { /* not allowed here */ }
+    }
+  }
+
+  var opened = performance.now();
+  window.petriFirstFrameMs = null;
+  function firstFrame() {
+    window.petriFirstFrameMs = performance.now() - opened;
+    statusBox.style.display = 'none';
+    console.log('petri: first frame after ' + Math.round(window.petriFirstFrameMs) + ' ms');
+  }
+
+  // Browsers start sound only after a tap: the first one wakes the game's audio.
+  function wakeAudio() {
+    if (window.Module && Module.petriResumeAudio) Module.petriResumeAudio();
+    refreshPasted();
+  }
+  ['pointerdown', 'touchend', 'keydown'].forEach(function (name) {
+    window.addEventListener(name, wakeAudio, { capture: true, passive: true });
+  });
+
+  // No page scrolling or pinch zoom under the game.
+  ['touchmove', 'gesturestart', 'gesturechange'].forEach(function (name) {
+    document.addEventListener(name, function (e) { e.preventDefault(); }, { passive: false });
+  });
+
+  window.Module = {
+    canvas: canvas,
+    arguments: argumentsFromAddress(),
+    petriPage: { vibrate: vibrate, copy: copy, pasted: function () { return pastedText; },
+      firstFrame: firstFrame, notice: notice },
+    onStorageInUse: function () {
+      notice('Petri is open in another tab. This tab keeps nothing it saves: close it and ' +
+        'use the other tab, or close the other tab and reload this one.');
+    },
+    setStatus: function (text) {
+      if (window.petriFirstFrameMs === null && text) statusBox.textContent = text;
+    },
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    onAbort: function (what) { notice('Petri stopped: ' + what); },
+  };
+  window.addEventListener('error', function (e) {
+    if (window.petriFirstFrameMs === null) statusBox.textContent = 'Petri could not start: ' + e.message;
+  });
+})();
