@@ -205,6 +205,7 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
                        : DataCenter::Env_PopulationCap > 0 ? DataCenter::Env_PopulationCap
                                                            : V::maxUnitCount;
     gm->mutationRate = V::sceneMutationRate;
+    gm->runInputs = start.runInputs;
     gm->PlayGround = playGround;
     gm->ground = ground;
     gm->unitMain = templates.unit;

@@ -21,6 +21,8 @@ class Transform;
 
 namespace petri {
 
+class RunInputSink;
+
 struct MainSceneValues {
     // ---- run ----
     /// Population cap of a run; half of it is spawned at the start.
@@ -134,6 +136,8 @@ struct MainStartOptions {
     bool reportRun = false;
     /// Population cap from the command line; 0: the library's choice, else the scene's.
     int populationCap = 0;
+    /// Where the player's run-changing inputs go (the run's recorder); null: at once.
+    RunInputSink* runInputs = nullptr;
 };
 
 /// Builds the scene "Main" into `scene`.

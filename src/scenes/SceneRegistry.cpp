@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "scenes/LibraryScene.h"
 #include "scenes/MainScene.h"
+#include "scenes/RunSession.h"
 #include "scenes/SandboxScene.h"
 
 namespace petri {
@@ -17,13 +18,15 @@ void RegisterScenes(engine::Engine& engine, const GameStartOptions& options) {
     auto startPending = std::make_shared<bool>(options.startRunAtOnce);
     const bool report = options.reportRuns;
     const int cap = options.populationCap;
+    RunSession* session = options.session;
     engine.RegisterScene(std::string(SharedNames::MainScene),
-                         [startPending, report, cap](engine::Scene& scene) {
+                         [startPending, report, cap, session](engine::Scene& scene) {
                              MainStartOptions start;
                              start.startRunAtOnce = *startPending;
                              start.reportRun = report;
                              start.populationCap = cap;
                              *startPending = false;
+                             if (session) session->SceneBuilding(start);
                              BuildMainScene(scene, start);
                          });
     auto pickPending = std::make_shared<std::string>(options.pickDesigns);

@@ -9,6 +9,8 @@ class Engine;
 
 namespace petri {
 
+class RunSession;
+
 /// How the app starts the game; the scene builders read nothing else from the command line.
 struct GameStartOptions {
     /// The first "Main" scene starts its run on its first frame (a run from the command line).
@@ -19,6 +21,8 @@ struct GameStartOptions {
     std::string pickDesigns;
     /// Population cap of every run; 0 leaves it to the library's environment panel.
     int populationCap = 0;
+    /// Records every run in "Main" (and replays one when asked); null: runs are not kept.
+    RunSession* session = nullptr;
 };
 
 /// Registers the game's scenes and their templates. The app calls it once at start-up.
