@@ -137,6 +137,8 @@ std::string CheckValues(const RunInput& in) {
 
 }  // namespace
 
+std::uint64_t RunFile::Check(std::string_view text) { return Fnv1a(text); }
+
 std::string_view RunFile::KindName(RunInputKind kind) { return InfoOf(kind).name; }
 
 int RunFile::ValueCount(RunInputKind kind) { return InfoOf(kind).values; }

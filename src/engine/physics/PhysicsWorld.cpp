@@ -849,7 +849,9 @@ void PhysicsWorld::Dispatch() {
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction,
                                                 float maxDistance, std::uint32_t layerMask,
                                                 bool hitTriggers) {
-    RefreshAabbs();
+    // The boxes stay as the last step left them: refreshing them here would reshape the
+    // broadphase's tree at a moment only the player chose, and the steps after would meet
+    // pairs in another order than a replay of the same run does.
     std::optional<RaycastHit> hit =
         PhysicsQueries::Raycast(*world, origin, direction, maxDistance, layerMask, hitTriggers);
     if (!hitTriggers) return hit;  // enclosing volumes are triggers
