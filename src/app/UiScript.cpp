@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Clipboard.h"
+#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,8 @@
 #include "engine/core/TextFile.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ScreenshotRequests.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -79,6 +82,15 @@ std::optional<std::vector<UiScriptCommand>> ParseUiScript(const std::string& tex
                     c.key = key;
                     ok = true;
                 }
+            // The editing keys reach the focused field as its typed text does.
+            static const std::pair<const char*, const char*> kEditKeys[] = {
+                {"return", "\n"}, {"enter", "\n"}, {"backspace", "\b"}};
+            for (const auto& [keyName, typed] : kEditKeys)
+                if (name == keyName) {
+                    c.kind = UiScriptCommand::Kind::Type;
+                    c.text = typed;
+                    ok = true;
+                }
         } else if (word == "quit") {
             c.kind = UiScriptCommand::Kind::Quit;
         } else {
@@ -97,28 +109,70 @@ UiScriptPlayer::UiScriptPlayer(std::vector<UiScriptCommand> commands)
     : commands(std::move(commands)) {}
 
 namespace {
+bool Shown(const engine::GameObject& go) {
+    return go.IsActiveInHierarchy() && !go.IsBeingDestroyed();
+}
+
+// Where an object of the world (a unit in the dish) shows through the main camera, when
+// a tap there reaches it: on screen, under no interface, and the first body a ray from
+// that point meets on the object's layer.
+std::optional<Vec2> TappablePoint(engine::GameObject& go) {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return std::nullopt;
+    const engine::Vec3 p = camera->WorldToScreenPoint(go.GetTransform().Position());
+    const Vec2 point{p.x, p.y};
+    if (point.x < 0.0f || point.y < 0.0f ||
+        point.x >= static_cast<float>(engine::Device::ScreenWidth()) ||
+        point.y >= static_cast<float>(engine::Device::ScreenHeight()))
+        return std::nullopt;
+    if (engine::EventSystem* events = engine::EventSystem::Current())
+        if (!events->RaycastAll(point).empty()) return std::nullopt;
+    const engine::ViewRay ray = camera->ScreenPointToRay(point);
+    const auto hit = engine::Physics::Raycast(ray.origin, ray.direction, engine::Physics::kInfinity,
+                                              1u << go.GetLayer());
+    if (!hit || hit->gameObject != &go) return std::nullopt;
+    return point;
+}
+
+// The centre of the shown UI object called `name`, or else the place of the first world
+// object of that name a tap would reach.
 std::optional<Vec2> CentreOf(const std::string& name) {
     for (engine::GameObject* go : engine::Engine::Get().CurrentScene().Objects()) {
-        if (go->GetName() != name || !go->IsActiveInHierarchy() || go->IsBeingDestroyed()) continue;
+        if (go->GetName() != name || !Shown(*go)) continue;
         if (auto* rect = dynamic_cast<engine::RectTransform*>(&go->GetTransform())) {
             // Widgets seen through a render view are tapped where they are seen.
             if (auto shown = engine::EventSystem::ShownRect(*rect)) return shown->Center();
             return rect->ScreenRect().Center();
         }
     }
+    for (engine::GameObject* go : engine::Engine::Get().CurrentScene().Objects()) {
+        if (go->GetName() != name || !Shown(*go)) continue;
+        if (dynamic_cast<engine::RectTransform*>(&go->GetTransform())) continue;
+        if (auto p = TappablePoint(*go)) return p;
+    }
     return std::nullopt;
 }
 }  // namespace
 
-// One line per shown object of that name: where it is seen (pixels from the bottom-left)
-// and its text (its own label, or its first child's, as on a button), so a journey can
-// check a screenshot against the scene.
+// One line per shown object of that name: for a UI object, where it is seen (pixels from
+// the bottom-left) and its text (its own label, or its first child's, as on a button); for
+// a world object (a unit), the point where a tap reaches it. A journey checks a
+// screenshot against these.
 static void PrintObjects(const std::string& name) {
     bool any = false;
     for (engine::GameObject* go : engine::Engine::Get().CurrentScene().Objects()) {
         if (go->GetName() != name || !go->IsActiveInHierarchy() || go->IsBeingDestroyed()) continue;
         auto* rect = dynamic_cast<engine::RectTransform*>(&go->GetTransform());
-        if (!rect) continue;
+        if (!rect) {
+            // A world object: where a tap would reach it, or that no tap can.
+            if (auto p = TappablePoint(*go))
+                std::printf("world %s %d %d\n", name.c_str(), static_cast<int>(p->x),
+                            static_cast<int>(p->y));
+            else
+                std::printf("world %s untappable\n", name.c_str());
+            any = true;
+            continue;
+        }
         const auto shown = engine::EventSystem::ShownRect(*rect);
         const engine::UiRect r = shown ? *shown : rect->ScreenRect();
         const engine::Text* text = go->GetComponent<engine::Text>();

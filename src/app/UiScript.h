@@ -3,13 +3,18 @@
 //
 // One command a line; '#' starts a comment. Points are screen pixels with the origin at
 // the bottom-left corner (the engine's input convention).
-//   wait N                 do nothing for N frames
+//   wait N                 do nothing for N frames (drawn frames, not seconds)
 //   tap X Y                press and release at a point
-//   click NAME             tap the centre of the active UI object called NAME
+//   click NAME             tap the centre of the active UI object called NAME, or else
+//                          the first object of the dish called NAME (a unit) where a tap
+//                          reaches it
 //   drag X1 Y1 X2 Y2 [N]   press, move in N steps (default 10), release
 //   type TEXT              type the rest of the line into the focused field
 //   paste                  type the clipboard's text (one line) into the focused field, as Ctrl+V
-//   key NAME               press a key: space, escape, 1, 2, 3 or 4
+//   key NAME               press a key: space, escape, 1, 2, 3, 4, or in the focused
+//                          field return (or enter) and backspace
+//   screenshot FILE        write a PNG of this frame
+//   print NAME             print where each shown object called NAME is (and its text)
 //   quit                   end the run after this frame
 
 #include <optional>

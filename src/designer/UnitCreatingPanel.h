@@ -45,7 +45,7 @@ namespace petri {
 
 class UnitCreatingPanel : public engine::Component {
 public:
-    // ---- scene values and state, in declaration order ----
+    // ---- scene values the scene builder assigns before Awake, then the panel's state ----
     /// Help overlay; child 0 carries the image that fades.
     engine::Handle<engine::GameObject> DetailPanel;
     engine::Handle<engine::Button> BTN_DetailBack;

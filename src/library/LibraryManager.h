@@ -42,7 +42,7 @@ public:
     /// The scene's controller; set in Awake, cleared when it is destroyed.
     static inline LibraryManager* Instance = nullptr;
 
-    // ---- scene values, in declaration order ----
+    // ---- scene values: objects and settings the scene builder assigns before Awake ----
     engine::Handle<engine::Canvas> canvas_library;
     engine::Handle<engine::Canvas> canvas_lib_render;
     engine::Handle<engine::Camera> camera_lib_render;

@@ -92,7 +92,8 @@ constexpr struct PanelLayout {
     Box mutations{530, 4, 170, 56};
     int countFont = 36;
     Box bar{30, 64, 0, UnitStateInfo::kBarHeight};
-    Box typeText{30, 360, 150, 300};  // from the top-right corner, y below the top inset
+    // Room for "<id>: <count>" on one line, a designer-made id being up to 17 digits.
+    Box typeText{30, 360, 420, 300};  // from the top-right corner, y below the top inset
     int typeTextFont = 28;
     float typeTextAlpha = 0.7f;
 

@@ -115,7 +115,7 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::InitializeManager() {
-    // 1. Buttons.
+    // Buttons.
     Wire(BTN_Start, [this] { RequestRunInput({0, RunInputKind::Start, {}}); });
     Wire(BTN_Pause, [this] { RequestRunInput({0, RunInputKind::Pause, {}}); });
     Wire(BTN_Play, [this] { RequestRunInput({0, RunInputKind::Play, {}}); });
@@ -134,7 +134,7 @@ void GameManager::InitializeManager() {
     Wire(BTN_Oxygen, [this] { RequestRunInput({0, RunInputKind::Tool, {4.0f}}); });
     Wire(btn_setGravity, [this] { Event_Click_SetGravity(); });
 
-    // 2. Shared state of a fresh scene.
+    // Shared state of a fresh scene.
     SetGameStart(false);
     SetGamePause(false);
     SetGameEnd(false);
@@ -150,7 +150,7 @@ void GameManager::InitializeManager() {
     DataCenter::AllAttackPoint = DataCenter::AllImmunity = 0.0f;
     DataCenter::AllMaturityAge = DataCenter::AllUnitSize = 0.0f;
 
-    // 3. Tools: both switches start on; the row waits for a run.
+    // Tools: sun and oxygen start on; the row waits for a run.
     Tools.clear();
     for (const auto& b : {BTN_Light, BTN_Clean, BTN_Heat, BTN_Sun, BTN_Oxygen})
         Tools.emplace_back(b ? &b->GetGameObject() : nullptr);
@@ -158,16 +158,16 @@ void GameManager::InitializeManager() {
     FadeImage(BTN_Oxygen.Get(), 1.0f);
     SetToolContainersVisible(false);
 
-    // 4. The lit zone's size follows the light's range.
+    // The lit zone's size follows the light's range.
     if (targetLight && MicroEnv::Instance)
         if (engine::Transform* first = targetLight->GetChild(0))
             first->SetLocalScale(Vec3(MicroEnv::Instance->LightRange));
 
-    // 5. The chosen designs.
+    // The chosen designs.
     selectedUP.clear();
     for (const auto& entry : DataCenter::SelectedUnitProperty) selectedUP.push_back(entry.second);
 
-    // 6. Fonts of the captions and the hint.
+    // Fonts of the captions and the hint.
     auto font = DataCenter::LGFont.find(DataCenter::mLanguage);
     if (font != DataCenter::LGFont.end()) {
         for (const auto& t : {startText, pauseText, toolHint})
@@ -177,16 +177,17 @@ void GameManager::InitializeManager() {
         if (auto* rt = dynamic_cast<engine::RectTransform*>(&toolHint->GetTransform()))
             rt->SetAnchoredPosition({0.0f, 108.0f});
 
-    // 7. Caption words.
+    // Caption words.
     startLGText = CaptionWord(startText, "start");
     pauseLGText = CaptionWord(pauseText, "pause");
 
-    // 8-9.
+    // The gyroscope tilts the dish; a tap while paused may pick a unit (the info panel
+    // is free), and the model view of a picked unit stays hidden until one is picked.
     engine::Device::SetGyroEnabled(true);
     showInfoPanel = true;
     ShowObject(CameraInfoModel.Get(), false);
 
-    // 10. One row per chosen design.
+    // One row per chosen design.
     for (std::size_t j = 0; j < selectedUP.size() && j <= 3 && j < StateList.size(); ++j) {
         GameObject* row = StateList[j].Get();
         if (!row) continue;
@@ -198,7 +199,7 @@ void GameManager::InitializeManager() {
         }
     }
 
-    // 11. Labels.
+    // Labels.
     LanguageManager::UpdateLanguageText(LanguageText);
 }
 

@@ -103,11 +103,12 @@ protected:
         for (const UnitProperty& up : designs) DataCenter::SelectedUnitProperty.Set(*up.id, up);
     }
 
-    /// Loads "Main" with `cap` as the scene's population cap and runs its first frame.
+    /// Loads "Main" with `cap` as the population cap the library's environment panel
+    /// chose, so the scene is built with it, and runs its first frame.
     void Load(int cap = 100) {
+        DataCenter::Env_PopulationCap = cap;
         ASSERT_TRUE(engine.LoadSceneNow("Main"));
         ASSERT_NE(GameManager::Instance, nullptr);
-        gm().maxUnitCount = cap;
         Step();
     }
 
