@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/GameTimeAudioBackend.h"
 #include "engine/backend/FontLibrary.h"
 #include "engine/backend/GlRenderer.h"
 #include "engine/backend/OpenAlAudio.h"
@@ -84,7 +85,10 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     Animator::SetPosingForCameras(true);
 
     auto audio = std::make_unique<OpenAlAudio>();
-    if (audio->Open()) AudioSystem::Ensure(engine).SetBackend(std::move(audio));
+    // The device plays the sound; the game's frames say how long each sound lasts.
+    if (audio->Open())
+        AudioSystem::Ensure(engine).SetBackend(
+            std::make_unique<GameTimeAudioBackend>(std::move(audio)));
     InputSystem& input = InputSystem::Ensure(engine);
     ScreenshotRequests::SetTaken(true);
 
