@@ -2,7 +2,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -38,20 +37,7 @@ std::string Hex(std::uint64_t v) {
 }  // namespace
 
 std::optional<RunRecord> LoadRunFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path;
-        return std::nullopt;
-    }
-    // One byte past the limit is enough to know the file is too large.
-    std::string text(RunFile::kMaxBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) {
-        error = "cannot read " + path;
-        return std::nullopt;
-    }
-    return RunFile::Read(text, error);
+    return RunFile::ReadFile(path, error);
 }
 
 int ReportVerifiedReplay(const RunSession& session, const RunRecord& expected) {

@@ -3,6 +3,7 @@
 
 #include "domain/SharedNames.h"
 #include "scenes/MainScene.h"
+#include "scenes/ResumeOverlay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -241,6 +242,7 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     for (engine::Text* label : BuildGraphPanel(*controls, canvas, designs))
         gm->LanguageText.emplace_back(label);
     BuildInfoPanel(engine, *gm, *ui, canvas);
+    if (start.session) BuildResumeOverlay(canvas, *controllers, start.session);
 }
 
 }  // namespace petri

@@ -22,6 +22,7 @@ class Transform;
 namespace petri {
 
 class RunInputSink;
+class RunSession;
 
 struct MainSceneValues {
     // ---- run ----
@@ -138,6 +139,8 @@ struct MainStartOptions {
     int populationCap = 0;
     /// Where the player's run-changing inputs go (the run's recorder); null: at once.
     RunInputSink* runInputs = nullptr;
+    /// The run recorder itself: a resume shows its progress over the dish.
+    RunSession* session = nullptr;
 };
 
 /// Builds the scene "Main" into `scene`.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <set>
 
 #include "library/ShareCode.h"
@@ -136,6 +137,23 @@ std::string CheckValues(const RunInput& in) {
 }
 
 }  // namespace
+
+std::optional<RunRecord> RunFile::ReadFile(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    // One byte past the limit is enough to know the file is too large.
+    std::string text(kMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    return Read(text, error);
+}
 
 std::uint64_t RunFile::Check(std::string_view text) { return Fnv1a(text); }
 

@@ -73,6 +73,9 @@ public:
     /// The run a file describes, or nullopt with `error` saying what is wrong (and where).
     static std::optional<RunRecord> Read(std::string_view text, std::string& error);
 
+    /// Reads the file at `path` (refusing one larger than kMaxBytes unread) and its run.
+    static std::optional<RunRecord> ReadFile(const std::string& path, std::string& error);
+
     /// The check a file's last line carries: FNV-1a 64 of every byte before that line.
     static std::uint64_t Check(std::string_view text);
 

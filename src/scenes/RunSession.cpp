@@ -54,6 +54,27 @@ void HashObject(Hasher& hash, const engine::GameObject& go) {
 void RunSession::Replay(RunRecord run, bool withSpeed) {
     replayNext = std::move(run);
     replayApplySpeed = withSpeed;
+    replayCatchUp = false;
+}
+
+void RunSession::Resume(RunRecord run) {
+    replayNext = std::move(run);
+    replayApplySpeed = false;
+    replayCatchUp = true;
+}
+
+void RunSession::CancelReplay() {
+    if (!replaying) return;
+    active = false;
+    replaying = false;
+    catchUp = false;
+    engine::Time::SetFramesPerStep(1);
+}
+
+float RunSession::Progress() const {
+    if (!replaying) return replayDone ? 1.0f : 0.0f;
+    if (replayEnd == 0) return 1.0f;
+    return static_cast<float>(static_cast<double>(frame) / static_cast<double>(replayEnd));
 }
 
 void RunSession::SceneBuilding(MainStartOptions& start) {
@@ -70,6 +91,7 @@ void RunSession::SceneBuilding(MainStartOptions& start) {
         replayNext.reset();
         replaying = true;
         applySpeed = replayApplySpeed;
+        catchUp = replayCatchUp;
         replayEnd = record.frames;
         replayHash = record.stateHash;
         // The run's start as it was: its designs and environment, then the clock and the
@@ -87,6 +109,7 @@ void RunSession::SceneBuilding(MainStartOptions& start) {
     } else {
         replaying = false;
         applySpeed = true;
+        catchUp = false;
         record = RunRecord{};
         record.gameVersion = std::string(RunFile::kGameVersion);
         record.random = engine::Random::GetState();
@@ -101,6 +124,7 @@ void RunSession::SceneBuilding(MainStartOptions& start) {
     baseFrame = record.clock.frameCount;
     active = !record.designs.empty();
     start.runInputs = active ? this : nullptr;
+    start.session = this;
 }
 
 void RunSession::Push(const RunInput& input) {
@@ -120,6 +144,13 @@ void RunSession::BeginFrame(float) {
     if (!active) return;
     frame = engine::Time::FrameCount() - baseFrame;
     if (replaying) {
+        if (catchUp) {
+            const int population = DataCenter::population > 1 ? DataCenter::population : 1;
+            int frames = kCatchUpBudget / population;
+            frames = frames < kCatchUpLeast ? kCatchUpLeast : frames;
+            frames = frames > kCatchUpMost ? kCatchUpMost : frames;
+            engine::Time::SetFramesPerStep(frames);
+        }
         const auto& inputs = record.inputs;
         while (nextReplayInput < inputs.size() && inputs[nextReplayInput].frame <= frame) {
             const RunInput& in = inputs[nextReplayInput++];
@@ -163,6 +194,14 @@ void RunSession::LateFrame(float) {
         verified = record.stateHash == replayHash && frame == replayEnd;
         replayDone = true;
         replaying = false;  // the player plays on from here
+        if (catchUp) {
+            catchUp = false;
+            // The engine step ends with this frame; the player takes over at normal speed,
+            // with the run paused where it was left (a pause the record keeps).
+            engine::Time::SetFramesPerStep(1);
+            if (DataCenter::gameStart && !DataCenter::gamePause)
+                Push({0, RunInputKind::Pause, {}});
+        }
         return;
     }
     if (!replaying && frame > 0 && frame % kSaveEvery == 0) SaveNow();

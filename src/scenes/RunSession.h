@@ -24,6 +24,12 @@ class RunSession : public engine::EngineSystem, public RunInputSink {
 public:
     /// Simulation frames between two saves of a running dish: 10 simulated seconds.
     static constexpr std::uint64_t kSaveEvery = 600;
+    /// While catching up, one engine step runs this many simulation frames divided by the
+    /// population (at least kCatchUpLeast, at most kCatchUpMost), so a step costs about the
+    /// same at any population and the window keeps drawing the progress.
+    static constexpr int kCatchUpBudget = 20000;
+    static constexpr int kCatchUpLeast = 10;
+    static constexpr int kCatchUpMost = 240;
     /// The saved run's file name in the private data folder.
     static constexpr const char* kSaveName = "saved.run";
 
@@ -33,6 +39,18 @@ public:
     /// The next "Main" scene replays `run`. With `applySpeed` off, its speed changes are
     /// left out (a headless replay runs as fast as it can anyway).
     void Replay(RunRecord run, bool applySpeed = true);
+    /// The next "Main" scene rebuilds `run` as fast as the machine allows (speed changes
+    /// left out), then hands it to the player paused at its last frame: a resume.
+    void Resume(RunRecord run);
+    /// Ends a resume before its end; the saved run stays as it was. The caller leaves the
+    /// scene.
+    void CancelReplay();
+    /// True while a resume is catching up to its last frame.
+    bool CatchingUp() const { return active && replaying && catchUp; }
+    /// How far the replay is, 0 to 1.
+    float Progress() const;
+    /// The last frame of the run being replayed.
+    std::uint64_t ReplayEnd() const { return replayEnd; }
 
     /// Called by the "Main" scene's builder before it builds anything: a record begins (or
     /// the replay's start is put back: clock and random source).
@@ -73,6 +91,8 @@ private:
     RunRecord record;
     std::optional<RunRecord> replayNext;
     bool replayApplySpeed = true;
+    bool replayCatchUp = false;
+    bool catchUp = false;
     bool active = false;
     bool replaying = false;
     bool applySpeed = true;

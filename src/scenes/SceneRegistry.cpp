@@ -31,9 +31,10 @@ void RegisterScenes(engine::Engine& engine, const GameStartOptions& options) {
                          });
     auto pickPending = std::make_shared<std::string>(options.pickDesigns);
     engine.RegisterScene(std::string(SharedNames::LibraryScene),
-                         [pickPending](engine::Scene& scene) {
+                         [pickPending, session](engine::Scene& scene) {
                              LibraryStartOptions start;
                              start.pickDesigns = *pickPending;
+                             start.session = session;
                              pickPending->clear();
                              BuildLibraryScene(scene, start);
                          });

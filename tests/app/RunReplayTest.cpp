@@ -19,6 +19,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/TextFile.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/services/StandardSystems.h"
@@ -53,6 +54,7 @@ public:
     explicit SecondsLog(const RunSession& session) : session(session) {}
     void LateFrame(float) override {
         if (!session.Recording() && !session.Replaying()) return;
+        lastPopulation = DataCenter::population;
         const std::uint64_t f = session.Frame();
         if (f == 0 || f % 60 != 0) return;
         seconds.push_back({f, DataCenter::population, DataCenter::sporeCount,
@@ -60,6 +62,7 @@ public:
     }
     const RunSession& session;
     std::vector<Second> seconds;
+    int lastPopulation = 0;  // at the last frame the run was recorded or replayed
 };
 
 class RunReplayTest : public ::testing::Test {
@@ -304,6 +307,77 @@ TEST_F(RunReplayTest, SigtermEndsTheFrameLoopAndTheRunIsSavedAsOnClosing) {
     const auto run = RunFile::Read(engine::TextFile::ReadAllText(SavePath()), error);
     ASSERT_TRUE(run) << error;
     EXPECT_EQ(run->frames, stoppedAt);
+}
+
+// The library's strip of the saved run, found where the scene puts it.
+engine::Handle<engine::Button> ResumeButton() {
+    engine::GameObject* go = engine::GameObject::Find("BTN_Resume");
+    return go ? engine::Handle<engine::Button>(go->GetComponent<engine::Button>())
+              : engine::Handle<engine::Button>();
+}
+
+TEST_F(RunReplayTest, ResumeFromTheLibraryRebuildsTheRunAndHandsItOverPaused) {
+    BeginLive(17);
+    PlayHalfAMinute();
+    Step(200);
+    const std::uint64_t leftAt = session->Frame();
+    TapOn(gm().BTN_Library);
+    ASSERT_EQ(GameManager::Instance, nullptr);
+    const int population = log->lastPopulation;
+    Step(5);
+    // The strip shows the run; the library's selection stays empty.
+    const auto resume = ResumeButton();
+    ASSERT_TRUE(resume) << "no Resume on the library";
+    EXPECT_TRUE(resume->GetGameObject().IsActiveInHierarchy());
+    EXPECT_TRUE(DataCenter::SelectedUnitProperty.Empty());
+    std::string error;
+    const auto saved = RunFile::ReadFile(SavePath(), error);
+    ASSERT_TRUE(saved) << error;
+    const std::uint64_t savedAt = saved->frames;
+    EXPECT_GE(savedAt, leftAt);
+
+    TapOn(resume);
+    ASSERT_NE(GameManager::Instance, nullptr);
+    EXPECT_TRUE(session->CatchingUp());
+    Step(1);
+    EXPECT_GT(engine::Time::FramesPerStep(), 1) << "a resume catches up faster than real time";
+    for (int i = 0; i < 2000 && session->CatchingUp(); ++i) Step(1);
+    ASSERT_TRUE(session->ReplayDone());
+    EXPECT_EQ(session->Verified(), std::optional<bool>(true));
+    EXPECT_EQ(engine::Time::FramesPerStep(), 1);
+    EXPECT_EQ(session->Frame(), savedAt);
+    EXPECT_EQ(DataCenter::population, population);
+    Step(2);
+    EXPECT_TRUE(DataCenter::gameStart);
+    EXPECT_TRUE(DataCenter::gamePause) << "handed over paused where it was left";
+    EXPECT_EQ(session->Frame(), savedAt + 2);
+    // Playing on records on: the pause and what follows are the run's next inputs.
+    TapOn(gm().BTN_Start);
+    Step(60);
+    const auto& inputs = session->Record().inputs;
+    ASSERT_GT(inputs.size(), saved->inputs.size());
+    EXPECT_TRUE(std::equal(saved->inputs.begin(), saved->inputs.end(), inputs.begin()));
+    EXPECT_EQ(inputs[saved->inputs.size()].kind, RunInputKind::Pause);
+    EXPECT_EQ(inputs[saved->inputs.size()].frame, savedAt + 1);
+}
+
+TEST_F(RunReplayTest, CancellingAResumeLeavesTheSavedRunAsItWas) {
+    BeginLive(18);
+    TapOn(gm().BTN_Start);
+    Step(900);
+    TapOn(gm().BTN_Library);
+    Step(5);
+    const std::string before = engine::TextFile::ReadAllText(SavePath());
+    TapOn(ResumeButton());
+    ASSERT_TRUE(session->CatchingUp());
+    engine::GameObject* cancel = engine::GameObject::Find("BTN_CancelResume");
+    ASSERT_NE(cancel, nullptr);
+    TapOn(engine::Handle<engine::Button>(cancel->GetComponent<engine::Button>()));
+    EXPECT_EQ(GameManager::Instance, nullptr) << "back in the library";
+    EXPECT_EQ(engine::Time::FramesPerStep(), 1);
+    Step(5);
+    EXPECT_EQ(engine::TextFile::ReadAllText(SavePath()), before);
+    EXPECT_TRUE(ResumeButton()) << "the run can still be resumed";
 }
 
 }  // namespace

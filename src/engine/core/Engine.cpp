@@ -168,6 +168,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->BeforeSceneUnload();
     scene->DestroyAll();
     timedDestroys.clear();
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->SceneCleared();
     scene = std::make_unique<Scene>(name);
     scene->BeginBuild();
     it->second(*scene);

@@ -35,6 +35,8 @@ public:
     virtual void Render() {}
     /// Just before the current scene's objects are destroyed.
     virtual void BeforeSceneUnload() {}
+    /// After the old scene's objects are gone, before the new scene is built.
+    virtual void SceneCleared() {}
     /// After a new scene has been built.
     virtual void AfterSceneLoad() {}
 };

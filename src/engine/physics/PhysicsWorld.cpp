@@ -97,6 +97,13 @@ PhysicsWorld::PhysicsWorld() {
     assert(!current && "only one PhysicsWorld at a time");
     current = this;
     BulletMemory::Install();
+    BuildBulletWorld();
+}
+
+void PhysicsWorld::BuildBulletWorld() {
+    world.reset();
+    broadphase.reset();
+    pairCache.reset();
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     volumeDispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
@@ -111,6 +118,25 @@ PhysicsWorld::PhysicsWorld() {
     filter = std::make_unique<PairFilter>();
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     emptyShape = std::make_unique<btEmptyShape>();
+}
+
+void PhysicsWorld::SceneCleared() {
+    if (!colliders.empty() || !bodies.empty()) return;  // something outlived its scene
+    for (const Collider* e : enclosures)
+        if (e) return;
+    // The layer choices belong to the game, not to the world: they carry over.
+    std::unique_ptr<PairFilter> keptFilter = std::move(filter);
+    tracker.Clear();
+    events.clear();
+    volumeChanges.clear();
+    for (auto& pairs : enclosurePairs) pairs.clear();
+    BuildBulletWorld();
+    filter = std::move(keptFilter);
+    world->getPairCache()->setOverlapFilterCallback(filter.get());
+    broadphaseSlack = 0.0f;
+    balancedFixedRoot = nullptr;
+    balancedFixedLeaves = 0;
+    aabbsStale = false;
 }
 
 PhysicsWorld::~PhysicsWorld() {
