@@ -4,6 +4,7 @@
 #include "domain/SharedNames.h"
 #include "scenes/MainScene.h"
 #include "scenes/ResumeOverlay.h"
+#include "scenes/RewindControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,7 +243,11 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     for (engine::Text* label : BuildGraphPanel(*controls, canvas, designs))
         gm->LanguageText.emplace_back(label);
     BuildInfoPanel(engine, *gm, *ui, canvas);
-    if (start.session) BuildResumeOverlay(canvas, *controllers, start.session);
+    if (start.session) {
+        if (controls->graphPanel)
+            BuildRewindRow(controls->graphPanel->GetTransform(), *controllers, start.session);
+        BuildResumeOverlay(canvas, *controllers, start.session);
+    }
 }
 
 }  // namespace petri

@@ -55,12 +55,26 @@ void RunSession::Replay(RunRecord run, bool withSpeed) {
     replayNext = std::move(run);
     replayApplySpeed = withSpeed;
     replayCatchUp = false;
+    nextHashKnown = true;
 }
 
 void RunSession::Resume(RunRecord run) {
     replayNext = std::move(run);
     replayApplySpeed = false;
     replayCatchUp = true;
+    nextHashKnown = true;
+}
+
+bool RunSession::RewindTo(std::uint64_t target) {
+    if (!Recording() || target >= frame) return false;
+    SaveNow();
+    RunRecord branch = record;
+    std::erase_if(branch.inputs, [target](const RunInput& in) { return in.frame > target; });
+    branch.frames = target;
+    branch.stateHash = 0;
+    Resume(std::move(branch));
+    nextHashKnown = false;  // a frame never saved has no hash to check against
+    return true;
 }
 
 void RunSession::CancelReplay() {
@@ -94,6 +108,7 @@ void RunSession::SceneBuilding(MainStartOptions& start) {
         catchUp = replayCatchUp;
         replayEnd = record.frames;
         replayHash = record.stateHash;
+        replayHashKnown = nextHashKnown;
         // The run's start as it was: its designs and environment, then the clock and the
         // random source exactly where they stood when its scene was built.
         DataCenter::SelectedUnitProperty.Clear();
@@ -191,7 +206,7 @@ void RunSession::LateFrame(float) {
     record.frames = frame;
     record.stateHash = StateHash();
     if (replaying && frame >= replayEnd) {
-        verified = record.stateHash == replayHash && frame == replayEnd;
+        if (replayHashKnown) verified = record.stateHash == replayHash && frame == replayEnd;
         replayDone = true;
         replaying = false;  // the player plays on from here
         if (catchUp) {

@@ -42,6 +42,11 @@ public:
     /// The next "Main" scene rebuilds `run` as fast as the machine allows (speed changes
     /// left out), then hands it to the player paused at its last frame: a resume.
     void Resume(RunRecord run);
+    /// Goes back to `frame` of the run being recorded: the run so far is saved, and the
+    /// next "Main" scene rebuilds it up to `frame` as a resume does and hands it over
+    /// paused there, for the player to play on as a new branch. False (nothing done) when
+    /// no run is recorded or `frame` is not earlier than its last.
+    bool RewindTo(std::uint64_t frame);
     /// Ends a resume before its end; the saved run stays as it was. The caller leaves the
     /// scene.
     void CancelReplay();
@@ -92,6 +97,8 @@ private:
     std::optional<RunRecord> replayNext;
     bool replayApplySpeed = true;
     bool replayCatchUp = false;
+    bool replayHashKnown = true;
+    bool nextHashKnown = true;
     bool catchUp = false;
     bool active = false;
     bool replaying = false;

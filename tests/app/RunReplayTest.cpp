@@ -25,6 +25,7 @@
 #include "engine/services/StandardSystems.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "library/LibraryStart.h"
 #include "scenes/RunFile.h"
@@ -378,6 +379,46 @@ TEST_F(RunReplayTest, CancellingAResumeLeavesTheSavedRunAsItWas) {
     Step(5);
     EXPECT_EQ(engine::TextFile::ReadAllText(SavePath()), before);
     EXPECT_TRUE(ResumeButton()) << "the run can still be resumed";
+}
+
+TEST_F(RunReplayTest, RewindToSecondTwentyOfAMinuteIsTheRunAsItWasAtTwenty) {
+    BeginLive(19);
+    PlayHalfAMinute();
+    StepToFrame(3600);
+    const std::vector<Second> played = log->seconds;
+    ASSERT_GE(played.size(), 60u);
+    TapOn(gm().BTN_Pause);
+    TapOn(DishControls::Instance->BTN_Graph);
+    engine::GameObject* row = engine::GameObject::Find("RewindRow");
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->IsActiveInHierarchy()) << "a paused run offers to go back";
+    // A tap on the slider's track at second 20.5 of the run's 60.
+    auto* slider = engine::GameObject::Find("slider_Rewind");
+    ASSERT_NE(slider, nullptr);
+    auto& track = static_cast<engine::RectTransform&>(*slider->GetTransform().GetChild(2));
+    const engine::UiRect area = track.ScreenRect();
+    const float seconds = static_cast<float>(session->Frame() / 60);
+    input->Tap(engine::Vec2(area.x + area.width * (20.5f / seconds), area.y + area.height * 0.5f));
+    Step(3);
+    EXPECT_EQ(engine::GameObject::Find("RewindTime")->GetComponent<engine::Text>()->GetText(),
+              "00:20");
+    const std::uint64_t before = session->Frame();
+    engine::GameObject* rewind = engine::GameObject::Find("BTN_Rewind");
+    ASSERT_NE(rewind, nullptr);
+    TapOn(engine::Handle<engine::Button>(rewind->GetComponent<engine::Button>()));
+    ASSERT_TRUE(session->CatchingUp());
+    log->seconds.clear();
+    for (int i = 0; i < 2000 && session->CatchingUp(); ++i) Step(1);
+    EXPECT_EQ(session->Frame(), 1200u);
+    ASSERT_EQ(log->seconds.size(), 20u);
+    for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(log->seconds[i], played[i]) << i;
+    Step(2);
+    EXPECT_TRUE(DataCenter::gamePause) << "handed back paused at second 20";
+    // The run before the branch is what the data folder holds until the branch saves.
+    std::string error;
+    const auto kept = RunFile::ReadFile(SavePath(), error);
+    ASSERT_TRUE(kept) << error;
+    EXPECT_GE(kept->frames, before);
 }
 
 }  // namespace
