@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "library/ShareCode.h"
 #include "organism/MicroBehaviour.h"
 #include "scenes/MainScene.h"
 #include "simulation/GameManager.h"
@@ -133,8 +134,16 @@ void RunSession::SceneBuilding(MainStartOptions& start) {
         record.oxygen = DataCenter::Env_Oxygen_Percent;
         record.heat = DataCenter::Env_Heat_Percent;
         record.light = DataCenter::Env_Light;
-        for (const auto& entry : DataCenter::SelectedUnitProperty)
-            record.designs.push_back({entry.first, entry.second});
+        // The run plays the designs as a share code carries them (the record keeps their
+        // codes), so a replay on another machine starts from exactly the same designs.
+        OrderedMap<std::string, UnitProperty> shared;
+        for (const auto& entry : DataCenter::SelectedUnitProperty) {
+            UnitProperty up = ShareCode::Shared(entry.second);
+            up.id = entry.first;
+            record.designs.push_back({entry.first, up});
+            shared.Set(entry.first, up);
+        }
+        DataCenter::SelectedUnitProperty = shared;
     }
     baseFrame = record.clock.frameCount;
     active = !record.designs.empty();
