@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "library/LibraryManager.h"
 
 namespace petri {
 
@@ -13,6 +14,11 @@ int RunHeadless(engine::Engine& engine, const std::string& scene, const AppOptio
     if (!engine.LoadSceneNow(scene)) return 2;
     int frames = options.frames < 0 ? kDefaultFrames : options.frames;
     engine.Run(frames, kFrameTime);
+    // Without a screen, what the library would tell the player goes to standard error.
+    if (LibraryManager::Instance) {
+        const std::string notice = LibraryManager::Instance->Notice();
+        if (!notice.empty()) std::fprintf(stderr, "petri: %s\n", notice.c_str());
+    }
     std::printf("petri: ran %llu headless frames of scene %s\n",
                 static_cast<unsigned long long>(engine::Time::FrameCount()), scene.c_str());
     return 0;

@@ -19,6 +19,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "organism/MicroBehaviour.h"
 
 namespace petri {
 
@@ -54,6 +55,12 @@ std::optional<std::vector<UiScriptCommand>> ParseUiScript(const std::string& tex
             ok = static_cast<bool>(in >> c.from.x >> c.from.y >> c.to.x >> c.to.y);
             if (ok && !(in >> c.frames)) c.frames = 10;
             ok = ok && c.frames > 0;
+        } else if (word == "wheel") {
+            c.kind = UiScriptCommand::Kind::Wheel;
+            ok = static_cast<bool>(in >> c.from.x >> c.from.y >> c.steps) && c.steps != 0.0f;
+        } else if (word == "tapunit") {
+            c.kind = UiScriptCommand::Kind::TapUnit;
+            ok = static_cast<bool>(in >> c.from.x >> c.from.y);
         } else if (word == "type") {
             c.kind = UiScriptCommand::Kind::Type;
             std::getline(in >> std::ws, c.text);
@@ -75,7 +82,8 @@ std::optional<std::vector<UiScriptCommand>> ParseUiScript(const std::string& tex
             static const std::pair<const char*, engine::Key> kKeys[] = {
                 {"space", engine::Key::Space},   {"escape", engine::Key::Escape},
                 {"1", engine::Key::Digit1},      {"2", engine::Key::Digit2},
-                {"3", engine::Key::Digit3},      {"4", engine::Key::Digit4}};
+                {"3", engine::Key::Digit3},      {"4", engine::Key::Digit4},
+                {"home", engine::Key::Home}};
             ok = false;
             for (const auto& [keyName, key] : kKeys)
                 if (name == keyName) {
@@ -154,6 +162,40 @@ std::optional<Vec2> CentreOf(const std::string& name) {
 }
 }  // namespace
 
+// The unit drawn nearest `point` on the dish's camera, and where it is drawn.
+struct DrawnUnit {
+    engine::Transform* unit = nullptr;
+    Vec2 at{0.0f};
+};
+static DrawnUnit UnitNearest(Vec2 point) {
+    DrawnUnit best;
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return best;
+    float bestDistance = 0.0f;
+    for (engine::GameObject* go : engine::Engine::Get().CurrentScene().Objects()) {
+        if (!go->IsActiveInHierarchy() || go->IsBeingDestroyed()) continue;
+        if (!go->GetComponent<MicroBehaviour>()) continue;
+        const engine::Vec3 s = camera->WorldToScreenPoint(go->GetTransform().Position());
+        const float d = glm::length(Vec2(s) - point);
+        if (!best.unit || d < bestDistance) {
+            best = {&go->GetTransform(), Vec2(s)};
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+static void PrintTapped(engine::Transform* unit) {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!unit || !camera || !unit->GetGameObject().IsActiveInHierarchy()) {
+        std::printf("unit tapped gone\n");
+    } else {
+        const engine::Vec3 s = camera->WorldToScreenPoint(unit->Position());
+        std::printf("unit tapped %.1f %.1f\n", static_cast<double>(s.x), static_cast<double>(s.y));
+    }
+    std::fflush(stdout);
+}
+
 // One line per shown object of that name: for a UI object, where it is seen (pixels from
 // the bottom-left) and its text (its own label, or its first child's, as on a button); for
 // a world object (a unit), the point where a tap reaches it. A journey checks a
@@ -215,6 +257,18 @@ void UiScriptPlayer::LateFrame(float) {
             case UiScriptCommand::Kind::Drag:
                 waitFrames = input->Drag(c.from, c.to, c.frames);
                 break;
+            case UiScriptCommand::Kind::Wheel:
+                waitFrames = input->Wheel(c.from, c.steps);
+                break;
+            case UiScriptCommand::Kind::TapUnit:
+                if (DrawnUnit u = UnitNearest(c.from); u.unit) {
+                    tappedUnit = u.unit;
+                    waitFrames = input->Tap(u.at);
+                } else {
+                    engine::Log::Debug("script line " + std::to_string(c.line) +
+                                       ": no unit in the dish");
+                }
+                break;
             case UiScriptCommand::Kind::Type:
                 waitFrames = input->Type(c.text);
                 break;
@@ -228,7 +282,11 @@ void UiScriptPlayer::LateFrame(float) {
                 engine::ScreenshotRequests::Request(c.text);
                 break;
             case UiScriptCommand::Kind::Print:
-                PrintObjects(c.text);
+                if (c.text == "tapped") {
+                    PrintTapped(tappedUnit.Get());
+                } else {
+                    PrintObjects(c.text);
+                }
                 break;
             case UiScriptCommand::Kind::Key:
                 waitFrames = input->PressKey(c.key);

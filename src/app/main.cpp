@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     // Play, and the dish starts by itself (reporting each second when headless).
     GameStartOptions start;
     start.reportRuns = options.headless;
-    start.populationCap = maxUnits;
+    if (maxUnits > 0) start.populationCap = maxUnits;
     if (!designs.empty()) {
         std::string error;
         if (!CheckDesignList(designs, error)) {

@@ -426,9 +426,10 @@ void UnitCreatingPanel::CheckSizeChange(engine::InputField& field) {
     std::optional<float> typed = ParseNumber(field.GetText());
     if (!typed) return;
     float v = *typed;
+    // Below 0 (and -0, which would show as "-0.00") is held at 0.
     if (v > DataCenter::maxUnitSize)
         v = DataCenter::maxUnitSize;
-    else if (v < 0.0f)
+    else if (v <= 0.0f)
         v = 0.0f;
     if (currentUnit) currentUnit->GetTransform().SetLocalScale(Vec3(1.0f) * v / DataCenter::maxUnitSize);
     currentSize = v;
@@ -440,9 +441,10 @@ void UnitCreatingPanel::CheckSpeedChange(engine::InputField& field) {
     std::optional<float> typed = ParseNumber(field.GetText());
     if (!typed) return;
     float v = *typed;
+    // Below 0 (and -0, which would show as "-0.00") is held at 0.
     if (v > DataCenter::maxSpeed)
         v = DataCenter::maxSpeed;
-    else if (v < 0.0f)
+    else if (v <= 0.0f)
         v = 0.0f;
     currentSpeed = v;
     field.SetTextWithoutNotify(FormatFixed2(v));

@@ -221,6 +221,8 @@ public:
     // ---- putting a design on the panel ----
     /// Draws a new design at random.
     void InitialCreatingPanel();
+    /// The record Create would store for the panel's choices now (the panel is unchanged).
+    UnitProperty NewDesign();
     /// Shows a stored design for editing.
     void ShowUnitProperty(const UnitProperty& up);
 

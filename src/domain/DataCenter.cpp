@@ -52,7 +52,6 @@ void DataCenter::ResetToInitialValues() {
     Env_Oxygen_Percent = 0.0f;
     Env_Heat_Percent = 0.0f;
     Env_Light = false;
-    Env_PopulationCap = 0;
 
     LightOn = false;
     CleanOn = false;

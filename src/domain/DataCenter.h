@@ -58,8 +58,6 @@ struct DataCenter {
     /// 0..1.
     static inline float Env_Heat_Percent = 0.0f;
     static inline bool Env_Light = false;
-    /// Population cap chosen in the library for the next run; 0 keeps the dish's own.
-    static inline std::int32_t Env_PopulationCap = 0;
 
     // --- Tool flags (at most one of LightOn, CleanOn, HeatOn) -------------------------
     static inline bool LightOn = false;

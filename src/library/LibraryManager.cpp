@@ -54,22 +54,6 @@ void SetShown(const engine::Handle<engine::Button>& button, bool shown) {
     if (button) button->GetGameObject().SetActive(shown);
 }
 
-// The unit files present in `folder`, in the order of their ids (shorter ids first, so
-// numeric order for ids of any length).
-std::vector<std::string> UnitFilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (!entry.is_regular_file(ec) || entry.path().extension() != ".json") continue;
-        const std::string stem = entry.path().stem().string();
-        if (UnitDataManager::IsUnitFileName(stem)) names.push_back(stem);
-    }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return a.size() != b.size() ? a.size() < b.size() : a < b;
-    });
-    return names;
-}
-
 }  // namespace
 
 void LibraryManager::Awake() {
@@ -96,6 +80,7 @@ void LibraryManager::Start() {
         {BTN_Play, &LibraryManager::Event_Click_Play},
         {BTN_Cancel, &LibraryManager::Event_Click_Cancel},
         {BTN_Setting, &LibraryManager::Event_Click_Setting},
+        {BTN_Restore, &LibraryManager::Event_Click_Restore},
     };
     for (const auto& [button, handler] : wiring)
         if (button) button->onClick.AddListener([this, h = handler] { (this->*h)(); });
@@ -156,6 +141,7 @@ void LibraryManager::InitialLibrary() {
     if (LibraryPanel) LibraryPanel->SetActive(true);
     SetShown(BTN_Play, false);
     SetShown(BTN_Cancel, false);
+    SetShown(BTN_Restore, false);
     if (slider_Heat) CheckSliderChange(*slider_Heat);
     if (slider_Oxygen) CheckSliderChange(*slider_Oxygen);
 
@@ -196,13 +182,14 @@ void LibraryManager::InitialLibrary() {
         }
     }
 
-    PrepareIndex();
+    const bool freshIndex = PrepareIndex();
     LibraryStart::SeedDefaultDesigns(XmlConfigPath, UnitDataPath);
+    if (freshIndex) OfferRestore();
     LoadUnit();
     LanguageManager::UpdateLanguageText(LanguageText);
 }
 
-void LibraryManager::PrepareIndex() {
+bool LibraryManager::PrepareIndex() {
     if (!XmlService::ExistsFile(XmlConfigPath)) {
         // A folder the game may not write to (or a non-file in the index's place) must not
         // stop the game: the player still gets the library, and is told saving will fail.
@@ -214,12 +201,13 @@ void LibraryManager::PrepareIndex() {
                 "library_index_unwritable",
                 "The library cannot be saved in its folder; designs made now may not be kept. "
                 "See the log."));
+            return false;
         }
-        return;
+        return true;
     }
     try {
         XmlService::ReadNodeName(XmlConfigPath);
-        return;
+        return false;
     } catch (const std::exception& e) {
         engine::Log::Debug(std::string("library index unreadable: ") + e.what());
     }
@@ -229,7 +217,7 @@ void LibraryManager::PrepareIndex() {
         const std::string kept = engine::FileWriter::MoveAside(XmlConfigPath, "unreadable");
         engine::Log::Debug("library index kept as " + kept);
         XmlService::CreateXML(XmlConfigPath);
-        for (const std::string& name : UnitFilesIn(UnitDataPath))
+        for (const std::string& name : LibraryStart::UnitFilesIn(UnitDataPath))
             UnitDataManager::RegistUnitInXml(XmlConfigPath, name, name.substr(5));
         ShowNotice(LanguageManager::TextOr(
             "library_index_rebuilt",
@@ -238,6 +226,50 @@ void LibraryManager::PrepareIndex() {
         engine::Log::Debug(std::string("library index not rebuilt: ") + e.what());
         ShowNotice("The library index cannot be read or rebuilt; see the log.");
     }
+    return false;
+}
+
+void LibraryManager::OfferRestore() {
+    try {
+        unindexedFiles = LibraryStart::UnindexedUnitFiles(XmlConfigPath, UnitDataPath);
+    } catch (const std::exception& e) {
+        engine::Log::Debug(std::string("library index not read: ") + e.what());
+        unindexedFiles.clear();
+    }
+    if (unindexedFiles.empty()) return;
+    const std::size_t n = unindexedFiles.size();
+    std::string text = n == 1 ? LanguageManager::TextOr("library_unindexed_one",
+                                                        "1 design was found without an index entry.")
+                              : LanguageManager::TextOr("library_unindexed_many",
+                                                        "{0} designs were found without an index entry.");
+    if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(n));
+    engine::Log::Debug(fmt::format("library: {} unit files have no index entry", n));
+    ShowNotice(text);
+    SetShown(BTN_Restore, true);
+}
+
+void LibraryManager::Event_Click_Restore() {
+    SetShown(BTN_Restore, false);
+    // Registered as any new design is, oldest first, so the cards come back in the order
+    // the designs were made.
+    try {
+        for (const std::string& name : unindexedFiles)
+            UnitDataManager::RegistUnitInXml(XmlConfigPath, name, name.substr(5));
+    } catch (const std::exception& e) {
+        engine::Log::Debug(std::string("library: designs not restored: ") + e.what());
+        ShowNotice(LanguageManager::TextOr("library_restore_failed",
+                                           "The designs could not be restored; see the log."));
+        LoadUnit();
+        return;
+    }
+    unindexedFiles.clear();
+    if (noticeText) noticeText->GetGameObject().SetActive(false);
+    LoadUnit();
+}
+
+std::string LibraryManager::Notice() const {
+    if (!noticeText || !noticeText->GetGameObject().IsActiveSelf()) return {};
+    return noticeText->GetText();
 }
 
 void LibraryManager::ShowNotice(const std::string& text) {
@@ -373,9 +405,12 @@ void LibraryManager::ShowPanelCreating() {
     auto* rect = CreatingPanel->GetComponent<engine::RectTransform>();
     const float width = rect ? rect->Size().x : 0.0f;
     engine::Transform& panel = CreatingPanel->GetTransform();
+    // A slide still running from an earlier close must not finish after this open.
+    engine::Tweens::Kill(panel);
     panel.SetLocalPosition(engine::Vec3(-width, 0.0f, 0.0f));
     engine::Tweens::LocalMoveX(panel, 0.0f, kSlideSeconds);
     if (LibraryPanel) {
+        engine::Tweens::Kill(LibraryPanel->GetTransform());
         engine::Tweens::LocalMoveX(LibraryPanel->GetTransform(), width, kSlideSeconds)
             .OnComplete([] {
                 if (Instance) Instance->SetLibCanvasActive(false);
@@ -494,7 +529,7 @@ void LibraryManager::ChoosePopulationCap(std::int32_t cap, bool on) {
 }
 
 void LibraryManager::InitializeEnvironment() {
-    DataCenter::Env_PopulationCap = populationCap;
+    if (nextRun) *nextRun = RunSettings{populationCap, DataCenter::SelectedUnitProperty};
     if (slider_Oxygen) DataCenter::Env_Oxygen_Percent = slider_Oxygen->Value();
     if (slider_Heat) DataCenter::Env_Heat_Percent = slider_Heat->Value();
     if (toggle_Light) DataCenter::Env_Light = toggle_Light->IsOn();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "domain/PairingRecords.h"
+#include "domain/RunSettings.h"
 #include "domain/UnitProperty.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -79,13 +80,18 @@ public:
     /// A one-line notice over the grid (the library index had to be rebuilt); hidden
     /// while there is nothing to say.
     engine::Handle<engine::Text> noticeText;
+    /// Offered beside the notice when unit files were found that the index does not list.
+    engine::Handle<engine::Button> BTN_Restore;
     /// The grid's canvas is at least its block plus two of these margins wide, so a view
     /// narrower than the block scales the grid down instead of cutting off its outer cards.
     float minGridMargin = 0.0f;
     /// The environment panel's population caps, each with its toggle; exactly one is on.
     std::vector<std::pair<std::int32_t, engine::Handle<engine::Toggle>>> populationCapChoices;
-    /// The cap a run started from here gets (0: the dish's own).
-    std::int32_t populationCap = 0;
+    /// The cap a run started from here gets: the chosen toggle's.
+    std::int32_t populationCap = RunSettings::kDefaultPopulationCap;
+    /// Where Play leaves the run's settings for the dish (none: the dish plays the shared
+    /// selection with the default cap).
+    RunSettingsSlot nextRun;
 
     // ---- run-time state ----
     std::string XmlConfigPath;
@@ -148,6 +154,11 @@ public:
     void ChoosePopulationCap(std::int32_t cap, bool on);
 
     void InitialLibrary();
+    /// Registers the unit files the index did not list (found at the start), in the order
+    /// of their ids, and shows them as cards.
+    void Event_Click_Restore();
+    /// The notice shown over the grid; empty while there is none.
+    std::string Notice() const;
 
     /// The item showing design `id`, or null.
     LibraryItem* FindItem(const std::string& id) const;
@@ -160,7 +171,12 @@ public:
 
 private:
     /// Makes sure a readable index exists at XmlConfigPath, rebuilding an unreadable one.
-    void PrepareIndex();
+    /// True when there was none and an empty one was made.
+    bool PrepareIndex();
+    /// Tells the player about unit files the index does not list and offers them back.
+    void OfferRestore();
+    /// Unit files found without an index entry, waiting for the player's restore.
+    std::vector<std::string> unindexedFiles;
     void ShowNotice(const std::string& text);
     /// The carousel instance a card of `up` copies (the first one for an index out of range).
     const engine::GameObject* ModelFor(const UnitProperty& up) const;

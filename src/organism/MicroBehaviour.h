@@ -7,6 +7,7 @@
 // rigid body; the body model is a child object carrying a UnitItem. The spawner
 // (GameManager) sets the record and the model, then calls InitialUnit().
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ class UnitSpore;
 class UnitItem;
 
 class MicroBehaviour : public engine::Component {
-public:
+    PETRI_COMPONENT_KIND(MicroBehaviour, engine::Component, engine::kind::FirstGameKind)
     // ---- fields, in the order the game's data model names them ----
 
     /// The sibling movement component; wired on the unit template (found on Awake if not).
@@ -60,8 +61,18 @@ public:
     std::vector<float> toxicTimeList;
     /// The grow-in has finished; movement and contacts wait for it.
     bool initialized = false;
+    /// The spawner counted this unit into the run (population and tallies); its
+    /// switch-off is then one death.
+    bool countedInRun = false;
     /// Spore timer of a Meiosis unit, seconds. Starting value from the unit template.
     float sporeTime = 0.0f;
+    /// The unit's entry in the run's lineage book (0 before it is born or after it left).
+    std::uint32_t lineageId = 0;
+    /// The ring in the identity colour of the unit's design, a child of the unit object
+    /// (null when the template has none). It is turned to face the camera every frame.
+    engine::Handle<engine::GameObject> identityRing;
+    /// For a host only: the line of the virus inside it, whose offspring it will release.
+    std::uint32_t carriedLineage = 0;
 
     // ---- engine hooks ----
     void Awake() override;
@@ -89,6 +100,8 @@ public:
     /// Random start velocity (length at most maxSpeed) and spin.
     void SetUnitSpeed();
     void SetUnitColor(engine::Color col);
+    /// Shows the identity ring in `col`.
+    void ShowIdentityRing(const engine::Color& col);
     void SetUnitBehaviour(bool rot, bool playAnim);
     /// Tints the model with the virus colour.
     void PoisoningColor();

@@ -142,6 +142,12 @@ void MicroBehaviour::GetHost(MicroBehaviour* otherMB) {
     otherMB->unitProperty.infected = true;
     otherMB->unitProperty.isHost = true;
     otherMB->otherProperty = unitProperty;
+    if (GameManager* gm = GameManager::Instance) {
+        // The host keeps the virus's line alive until it releases the virus's offspring.
+        gm->lineage.Release(otherMB->carriedLineage);
+        gm->lineage.Hold(lineageId);
+    }
+    otherMB->carriedLineage = lineageId;
     otherMB->PoisoningColor();
     Capture(GetGameObject());
     otherMB->GetGeneChange();
@@ -238,7 +244,9 @@ void MicroBehaviour::Reproduce(MicroBehaviour* currentMB, MicroBehaviour* otherM
     const Vec3 birthPlace =
         (currentMB->GetTransform().LocalPosition() + otherMB->GetTransform().LocalPosition()) *
         0.5f;
-    if (GameManager* gm = GameManager::Instance) gm->CreateUnit(a.splitType, a, birthPlace);
+    if (GameManager* gm = GameManager::Instance)
+        gm->CreateUnit(a.splitType, a, birthPlace,
+                       {currentMB->lineageId, otherMB->lineageId});
     otherMB->Die();
     currentMB->Die();
 }

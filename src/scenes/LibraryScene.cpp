@@ -98,6 +98,11 @@ constexpr float kGridBlockTablet = 1660.0f;
 
 // ---- header, bar and panels ----
 constexpr int kTitleFontSize = 64;
+/// The notice line over the top of the grid, and the restore offer centred below it.
+constexpr float kNoticeHeight = 60.0f;
+constexpr int kNoticeFontSize = 30;
+constexpr Vec2 kRestoreButtonSize{360.0f, 100.0f};
+constexpr float kRestoreButtonGap = 10.0f;
 constexpr int kButtonFontSize = 40;
 constexpr int kBarFontSize = 34;  // four to a bar, "Environment" included
 /// The button bar's slots, equal shares of its width: Environment, Import, New, Select
@@ -105,8 +110,8 @@ constexpr int kBarFontSize = 34;  // four to a bar, "Environment" included
 constexpr int kBarSlots = 4;
 constexpr float kEnvPanelWidth = 820.0f;
 constexpr float kEnvPanelHeight = 700.0f;
-/// Population caps a player may choose for a run; the first is the dish's own.
-constexpr int kPopulationCaps[] = {150, 500, 1000, 2000};
+/// Population caps a player may choose for a run; the first is the default.
+constexpr int kPopulationCaps[] = {RunSettings::kDefaultPopulationCap, 500, 1000, 2000};
 // The import panel: a title, the field a code is pasted into, a message line, two buttons.
 constexpr float kImportPanelWidth = 820.0f;
 constexpr float kImportPanelHeight = 560.0f;
@@ -312,11 +317,19 @@ void BuildHeader(LibraryManager& lm, engine::Transform& panel, const Layout& l) 
     lm.HeadArea = &head->GetGameObject();
     KeyedLabel(lm, head->GetTransform(), "Title", "library_title", "Library",
                UiPlace::Fill(40, 0, 40, l.topInset), kTitleFontSize, engine::TextAnchor::MiddleLeft);
-    engine::Text* notice = UiFactory::Label(panel, "Notice", "", TopBand(l.topInset + l.headerHeight, 60),
-                                            30);
+    const float noticeTop = l.topInset + l.headerHeight;
+    engine::Text* notice = UiFactory::Label(panel, "Notice", "", TopBand(noticeTop, kNoticeHeight),
+                                            kNoticeFontSize);
     notice->SetColor(kNoticeColor);
     notice->GetGameObject().SetActive(false);
     lm.noticeText = notice;
+    UiPlace restore;
+    restore.anchorMin = restore.anchorMax = {0.5f, 1.0f};
+    restore.pivot = {0.5f, 1.0f};
+    restore.position = {0.0f, -(noticeTop + kNoticeHeight + kRestoreButtonGap)};
+    restore.size = kRestoreButtonSize;
+    lm.BTN_Restore = KeyedButton(lm, panel, "BTN_Restore", "library_restore", "Restore", restore, kPlayColor);
+    lm.BTN_Restore->GetGameObject().SetActive(false);
 }
 
 void BuildView(LibraryManager& lm, engine::Transform& panel, const Layout& l) {
@@ -540,6 +553,7 @@ void BuildLibraryScene(engine::Scene& scene, const LibraryStartOptions& start) {
 
     GameObject* controller = GameObject::Create("LibraryManager");
     auto* lm = controller->AddComponent<LibraryManager>();
+    lm->nextRun = start.nextRun;
     lm->virusColor = tables.virusColor;
     lm->warningColor = tables.warningColor;
     lm->signalColorStruct = tables.signalColors;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "domain/RunSettings.h"
+
 namespace petri::engine {
 class Scene;
 }
@@ -25,6 +27,8 @@ class RunSession;
 struct LibraryStartOptions {
     /// Design ids to tick, in order ("all": the first four default designs). Empty: none.
     std::string pickDesigns;
+    /// Where Play leaves the settings of the run it starts, for the dish's builder.
+    RunSettingsSlot nextRun;
     /// The run recorder, whose saved run the library offers to resume; null: none.
     RunSession* session = nullptr;
 };

@@ -33,6 +33,7 @@
 #include "simulation/GameManager.h"
 #include "simulation/MicroEnv.h"
 #include "simulation/MicroPool.h"
+#include "simulation/DishCamera.h"
 #include "simulation/DishControls.h"
 #include "simulation/PopulationRecorder.h"
 #include "simulation/UIManager.h"
@@ -89,18 +90,24 @@ void BuildWalls(engine::Transform& playGround) {
     WallBox(walls->GetTransform(), Vec3(0, 0, -z), Vec3(0.0f),
             Vec3(plate, plate, V::wallThickness));
 
-    // What the player sees: a pale floor disc and a glassy rim.
-    Visual(walls->GetTransform(), "DishFloor",
-           engine::MeshFactory::Cylinder(V::wallRadius, 0.2f, 64), V::dishFloorColor,
-           Vec3(0, 0, -V::wallHalfDepth - 0.1f), Vec3(1.0f))
-        ->GetTransform()
-        .SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+    // What the player sees: an agar floor whose gel climbs the glass at its edge, and a
+    // glass rim that catches the light.
+    GameObject* floor =
+        Visual(walls->GetTransform(), "DishFloor",
+               engine::MeshFactory::Cylinder(V::wallRadius, 0.2f, 64), V::dishFloorColor,
+               Vec3(0, 0, -V::wallHalfDepth - 0.1f), Vec3(1.0f));
+    floor->GetTransform().SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+    engine::Material& agar = *floor->GetComponent<engine::MeshRenderer>()->GetMaterial();
+    agar.SetShader(engine::Material::Shader::Ground);
+    agar.SetFloat("_Radius", V::wallRadius);
     // One glass rim at the floor outlines the dish.
-    Visual(walls->GetTransform(), "DishRim",
-           engine::MeshFactory::Torus(V::wallRadius + V::dishRimWidth * 0.5f, V::dishRimWidth * 0.5f),
-           V::dishRimColor, Vec3(0.0f, 0.0f, -V::wallHalfDepth), Vec3(1.0f))
-        ->GetTransform()
-        .SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+    GameObject* rim = Visual(
+        walls->GetTransform(), "DishRim",
+        engine::MeshFactory::Torus(V::wallRadius + V::dishRimWidth * 0.5f, V::dishRimWidth * 0.5f),
+        V::dishRimColor, Vec3(0.0f, 0.0f, -V::wallHalfDepth), Vec3(1.0f));
+    rim->GetTransform().SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+    rim->GetComponent<engine::MeshRenderer>()->GetMaterial()->SetShader(
+        engine::Material::Shader::Glass);
 
     GameObject* safe = GameObject::Create(std::string(SharedNames::SafeArea), &playGround);
     safe->SetLayer(V::triggerLayer);
@@ -176,6 +183,13 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     camera->orthographicSize = std::max(V::viewHalfWidth / aspect, V::viewMinHalfHeight);
     camera->backgroundColor = V::backgroundColor;
     camera->cullingMask = ~((1u << V::infoViewLayer) | (1u << V::graphLayer));
+    // The player's zoom, pan and follow start from this whole-dish picture.
+    auto* dishCamera = cameraObject->AddComponent<DishCamera>();
+    DishGestureValues gestures;
+    gestures.wheelStep = V::viewWheelStep;
+    gestures.followZoom = V::viewFollowZoom;
+    dishCamera->Configure({camera->orthographicSize, V::wallRadius + V::dishRimWidth, V::viewMaxZoom},
+                          gestures);
     GameObject* sunObject = GameObject::Create("Sun");
     sunObject->GetTransform().SetLocalEulerAngles(V::sunEuler);
     auto* sun = sunObject->AddComponent<engine::Light>();
@@ -202,10 +216,10 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     env->maxHeatPoint = V::maxHeatPoint;
 
     auto* gm = controllers->AddComponent<GameManager>();
-    // The command line's cap wins over the library's choice, which wins over the scene's.
-    gm->maxUnitCount = start.populationCap > 0            ? start.populationCap
-                       : DataCenter::Env_PopulationCap > 0 ? DataCenter::Env_PopulationCap
-                                                           : V::maxUnitCount;
+    // The run controller, the spawner and the population rows read the chosen designs from
+    // the shared selection when the scene starts: it holds the run's designs from here on.
+    DataCenter::SelectedUnitProperty = start.run.designs;
+    gm->maxUnitCount = start.run.populationCap;
     gm->mutationRate = V::sceneMutationRate;
     gm->runInputs = start.runInputs;
     gm->PlayGround = playGround;
@@ -237,12 +251,13 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     engine::Transform& canvas = gm->canvas_main->GetTransform();
     // The graph's legend names the chosen designs in their name plates' colours.
     std::vector<GraphLegendEntry> designs;
-    for (const auto& entry : DataCenter::SelectedUnitProperty)
+    for (const auto& entry : start.run.designs)
         designs.push_back({DesignPlateColor(designs.size()),
                            entry.second.name.value_or(entry.first), ""});
+    for (std::size_t i = 0; i < kDesignSlots; ++i) gm->identityColors.push_back(DesignPlateColor(i));
     for (engine::Text* label : BuildGraphPanel(*controls, canvas, designs))
         gm->LanguageText.emplace_back(label);
-    BuildInfoPanel(engine, *gm, *ui, canvas);
+    BuildInfoPanel(engine, *gm, *ui, canvas, dishCamera);
     if (start.session) {
         if (controls->graphPanel)
             BuildRewindRow(controls->graphPanel->GetTransform(), *controllers, start.session);

@@ -5,6 +5,7 @@
 // Every value the scene chooses is in MainSceneValues below, so the dish can be tuned in
 // one place.
 
+#include "domain/RunSettings.h"
 #include "domain/SharedNames.h"
 #include <array>
 #include <cstdint>
@@ -26,8 +27,6 @@ class RunSession;
 
 struct MainSceneValues {
     // ---- run ----
-    /// Population cap of a run; half of it is spawned at the start.
-    static constexpr std::int32_t maxUnitCount = 150;
     /// Copied into the shared state; the unit template's own rate drives mutation.
     static constexpr float sceneMutationRate = 1.0f;
     /// Chance in percent of each of an offspring's 13 mutation draws.
@@ -57,6 +56,12 @@ struct MainSceneValues {
     static constexpr float viewMinHalfHeight = 18.0f;
     /// Turned to look down -Z.
     static constexpr engine::Vec3 cameraEuler{0.0f, 180.0f, 0.0f};
+    /// The player may zoom in this many times over the whole dish: a few units then fill
+    /// a phone's screen.
+    static constexpr float viewMaxZoom = 8.0f;
+    /// Zoom per wheel step, and the zoom a follow comes in to.
+    static constexpr float viewWheelStep = 1.25f;
+    static constexpr float viewFollowZoom = 3.0f;
     static constexpr engine::Color backgroundColor{0.05f, 0.07f, 0.10f, 1.0f};
     /// A dark agar floor, so the seven signal colours stand out on it.
     static constexpr engine::Color dishFloorColor{0.16f, 0.22f, 0.25f, 1.0f};
@@ -104,6 +109,11 @@ struct MainSceneValues {
     static constexpr float sporeLookRadius = 0.45f;
     static constexpr float sporeMass = 0.2f;
     static constexpr engine::Color sporeColor{0.98f, 0.93f, 0.78f, 1.0f};
+    /// The thin ring in its design's identity colour drawn around every unit: its radii
+    /// against the unit's scale, and how much of the colour shows.
+    static constexpr float identityRingRadius = 0.62f;
+    static constexpr float identityRingThickness = 0.035f;
+    static constexpr float identityRingAlpha = 0.9f;
     /// Starting spore timer of a unit: 0 releases the first pair at maturity.
     static constexpr float unitSporeTime = 0.0f;
 
@@ -135,8 +145,8 @@ struct MainStartOptions {
     bool startRunAtOnce = false;
     /// Print one line a simulated second and a closing summary.
     bool reportRun = false;
-    /// Population cap from the command line; 0: the library's choice, else the scene's.
-    int populationCap = 0;
+    /// The cap and the designs of the runs in this dish.
+    RunSettings run;
     /// Where the player's run-changing inputs go (the run's recorder); null: at once.
     RunInputSink* runInputs = nullptr;
     /// The run recorder itself: a resume shows its progress over the dish.

@@ -18,10 +18,6 @@ namespace petri {
 
 namespace {
 
-std::uint64_t KeyOf(const engine::Object& o) {
-    return (static_cast<std::uint64_t>(o.Slot()) << 32) | o.Generation();
-}
-
 // Health lost in one frame beyond this many frames of weakening counts as a hit.
 constexpr float kHitFrames = 3.0f;
 // The longest design name a report line shows.
@@ -35,7 +31,7 @@ constexpr float kBirthReach = 2.5f;
 void CollectOrganisms(const engine::GameObject& go, std::vector<MicroBehaviour*>& out) {
     const engine::GameObject* model = nullptr;
     for (const auto& c : go.Components())
-        if (auto* mb = dynamic_cast<MicroBehaviour*>(c.get())) {
+        if (auto* mb = engine::KindCast<MicroBehaviour>(c.get())) {
             out.push_back(mb);
             if (!model) model = mb->GetUnitModel();
         }
@@ -57,6 +53,7 @@ void RunReporter::Update() {
         runClock = 0.0;
         lastPrinted = 0;
         tracked.clear();
+        causes = {};
         if (RunCsv::Enabled()) {
             std::vector<std::string> names, ids;
             for (const UnitProperty& up : gm->selectedUP) {
@@ -67,14 +64,9 @@ void RunReporter::Update() {
         }
     }
     if (!runSeen) return;
+    ClaimSwitchOffs(*gm);
     Observe();
-    // The spawner's tallies, beside the deaths worked out here.
-    const auto deaths = stats.deaths;
-    const auto infections = stats.infections;
-    stats = gm->stats;
-    stats.deaths = deaths;
-    stats.infections = infections;
-    stats.recentBirths.clear();
+    stats = Stats();
 
     if (DataCenter::gameStart && !DataCenter::gamePause) runClock += engine::Time::DeltaTime();
     // Whole seconds, with half a frame of slack for the sum of many frame times.
@@ -91,6 +83,40 @@ void RunReporter::Update() {
     if (printReport) lastSummary = Summary();
 }
 
+RunStats RunReporter::Stats() const {
+    GameManager* gm = GameManager::Instance;
+    if (!gm || !runSeen) return stats;
+    // The spawner's tallies (births and switch-offs, in all and per design, counted where
+    // they happen, so they agree with the population at any moment), beside the causes
+    // and the infections worked out here.
+    RunStats s = gm->stats;
+    s.deaths = causes;
+    s.infections = stats.infections;
+    s.recentBirths.clear();
+    s.unclaimedSwitchOffs.clear();
+    // A switch-off whose cause is not known yet (Stop, a unit that left in the frame it
+    // was made, one beyond the spawner's list) counts as "other", so the causes add up.
+    std::int64_t known = 0;
+    for (auto d : causes) known += d;
+    s.deaths[static_cast<std::size_t>(DeathCause::Other)] += s.switchedOff - known;
+    return s;
+}
+
+void RunReporter::ClaimSwitchOffs(GameManager& gm) {
+    std::vector<std::uint64_t> keys;
+    keys.swap(gm.stats.unclaimedSwitchOffs);
+    // A key is the unit's object slot and generation, as the spawner noted it.
+    for (std::uint64_t key : keys) {
+        const std::size_t slot = static_cast<std::size_t>(key >> 32);
+        const auto generation = static_cast<std::uint32_t>(key & 0xffffffffu);
+        if (slot >= tracked.size()) continue;
+        Tracked& t = tracked[slot];
+        if (t.generation != generation || !t.cause) continue;
+        ++causes[static_cast<std::size_t>(*t.cause)];
+        t = Tracked{};
+    }
+}
+
 void RunReporter::Observe() {
     GameManager* gm = GameManager::Instance;
     if (!gm->ground) return;
@@ -99,7 +125,7 @@ void RunReporter::Observe() {
     organisms.clear();
     CollectOrganisms(*gm->ground, organisms);
     for (MicroBehaviour* mb : organisms) {
-        Tracked& t = tracked[KeyOf(*mb)];
+        Tracked& t = TrackedOf(*mb, frame);
         const UnitProperty& up = mb->unitProperty;
         if (t.seenFrame == 0) {
             t.lastHealth = up.healthPoint;
@@ -112,7 +138,7 @@ void RunReporter::Observe() {
         if (up.dead || up.endLife) {
             if (!up.initialized && !up.dead) continue;
             t.classified = true;
-            stats.RecordDeath(Classify(*mb, t));
+            t.cause = Classify(*mb, t);
             continue;
         }
         if (!up.initialized) continue;
@@ -121,8 +147,19 @@ void RunReporter::Observe() {
         t.poisoned = up.infected || !mb->toxicValueList.empty();
         t.lastHealth = up.healthPoint;
     }
-    // Forget units that are gone.
-    std::erase_if(tracked, [frame](const auto& kv) { return kv.second.seenFrame + 1 < frame; });
+}
+
+RunReporter::Tracked& RunReporter::TrackedOf(const MicroBehaviour& mb, std::uint64_t frame) {
+    const std::size_t slot = mb.Slot();
+    if (slot >= tracked.size()) tracked.resize(slot + 1);
+    Tracked& t = tracked[slot];
+    // A unit is forgotten once it has been missing for two frames (or its slot went to
+    // another object): if it comes back, it is seen afresh.
+    if (t.generation != mb.Generation() || (t.seenFrame != 0 && t.seenFrame + 2 < frame)) {
+        t = Tracked{};
+        t.generation = mb.Generation();
+    }
+    return t;
 }
 
 DeathCause RunReporter::Classify(MicroBehaviour& mb, const Tracked& t) const {
@@ -170,6 +207,7 @@ std::string RunReporter::Line(int second) const {
 }
 
 std::string RunReporter::Summary() const {
+    const RunStats stats = Stats();
     std::string s = "summary: seconds=" + std::to_string(lastPrinted) +
                     " initial=" + std::to_string(stats.initialUnits) +
                     " births=" + std::to_string(stats.births) +

@@ -6,9 +6,10 @@
 // It also works out why each unit left play, from what the unit looked like on its last
 // frames, so the summary can tell weakening from attacks, poison, engulfing and the rest.
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,6 +17,7 @@
 
 namespace petri {
 
+class GameManager;
 class MicroBehaviour;
 
 class RunReporter : public engine::Component {
@@ -28,8 +30,9 @@ public:
     void Start() override;
     void Update() override;
 
-    /// The tallies of the run so far (deaths inferred here, the rest from the spawner).
-    const RunStats& Stats() const { return stats; }
+    /// The tallies of the run so far: births and deaths as the spawner counted them, the
+    /// deaths' causes and the infections as worked out here.
+    RunStats Stats() const;
     /// The report line of second `second`: "t=<s> population=<n> spores=<n>", then
     /// " <design name>=<live>/<mutations>" for each chosen design.
     std::string Line(int second) const;
@@ -47,14 +50,23 @@ private:
         bool hitHard = false;
         bool wasHost = false;
         bool classified = false;
+        /// Why it is leaving, worked out on its last frame in play.
+        std::optional<DeathCause> cause;
         std::uint64_t seenFrame = 0;
+        std::uint32_t generation = 0;
     };
+    // Gives the units the spawner saw switched off the causes worked out for them.
+    void ClaimSwitchOffs(GameManager& gm);
     void Observe();
+    Tracked& TrackedOf(const MicroBehaviour& mb, std::uint64_t frame);
     DeathCause Classify(MicroBehaviour& mb, const Tracked& t) const;
 
-    std::unordered_map<std::uint64_t, Tracked> tracked;
+    // By the organism's object slot: looked up for every organism every frame.
+    std::vector<Tracked> tracked;
     std::vector<MicroBehaviour*> organisms;  // this frame's, kept for its room
     RunStats stats;
+    // Switch-offs of this run by the cause they were given.
+    std::array<std::int64_t, static_cast<std::size_t>(DeathCause::Count)> causes{};
     double runClock = 0.0;
     int lastPrinted = 0;
     bool runSeen = false;

@@ -112,13 +112,13 @@ void RunSession::SceneBuilding(MainStartOptions& start) {
         replayHashKnown = nextHashKnown;
         // The run's start as it was: its designs and environment, then the clock and the
         // random source exactly where they stood when its scene was built.
-        DataCenter::SelectedUnitProperty.Clear();
         DataCenter::SelectedLibraryItem.Clear();
-        for (const RunDesign& d : record.designs) DataCenter::SelectedUnitProperty.Set(d.id, d.design);
+        start.run.designs.Clear();
+        for (const RunDesign& d : record.designs) start.run.designs.Set(d.id, d.design);
         DataCenter::Env_Oxygen_Percent = record.oxygen;
         DataCenter::Env_Heat_Percent = record.heat;
         DataCenter::Env_Light = record.light;
-        start.populationCap = record.populationCap;
+        start.run.populationCap = record.populationCap;
         start.startRunAtOnce = record.autoStart;
         engine.SetClock(record.clock);
         engine::Random::SetState(record.random);
@@ -134,16 +134,17 @@ void RunSession::SceneBuilding(MainStartOptions& start) {
         record.oxygen = DataCenter::Env_Oxygen_Percent;
         record.heat = DataCenter::Env_Heat_Percent;
         record.light = DataCenter::Env_Light;
+        record.populationCap = start.run.populationCap < 1 ? 1 : start.run.populationCap;
         // The run plays the designs as a share code carries them (the record keeps their
         // codes), so a replay on another machine starts from exactly the same designs.
         OrderedMap<std::string, UnitProperty> shared;
-        for (const auto& entry : DataCenter::SelectedUnitProperty) {
+        for (const auto& entry : start.run.designs) {
             UnitProperty up = ShareCode::Shared(entry.second);
             up.id = entry.first;
             record.designs.push_back({entry.first, up});
             shared.Set(entry.first, up);
         }
-        DataCenter::SelectedUnitProperty = shared;
+        start.run.designs = shared;
     }
     baseFrame = record.clock.frameCount;
     active = !record.designs.empty();
@@ -210,7 +211,6 @@ void RunSession::BeginFrame(float) {
 
 void RunSession::LateFrame(float) {
     if (!active) return;
-    if (frame == 1 && !replaying) record.populationCap = DataCenter::maxUnitCount;
     runBegan = runBegan || DataCenter::gameStart;
     record.frames = frame;
     record.stateHash = StateHash();

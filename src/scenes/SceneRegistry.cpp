@@ -1,8 +1,11 @@
 #include "scenes/SceneRegistry.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "domain/DataCenter.h"
+#include "domain/RunSettings.h"
 #include "domain/SharedNames.h"
 #include "engine/core/Engine.h"
 #include "scenes/LibraryScene.h"
@@ -17,22 +20,28 @@ void RegisterScenes(engine::Engine& engine, const GameStartOptions& options) {
     // visit to the library, waits for the Start button.
     auto startPending = std::make_shared<bool>(options.startRunAtOnce);
     const bool report = options.reportRuns;
-    const int cap = options.populationCap;
+    const std::optional<std::int32_t> cap = options.populationCap;
     RunSession* session = options.session;
+    // The library's Play leaves the run's settings here; the dish's builder takes them.
+    auto nextRun = std::make_shared<std::optional<RunSettings>>();
     engine.RegisterScene(std::string(SharedNames::MainScene),
-                         [startPending, report, cap, session](engine::Scene& scene) {
+                         [startPending, report, cap, nextRun, session](engine::Scene& scene) {
                              MainStartOptions start;
                              start.startRunAtOnce = *startPending;
                              start.reportRun = report;
-                             start.populationCap = cap;
+                             start.run = nextRun->value_or(
+                                 RunSettings{RunSettings::kDefaultPopulationCap,
+                                             DataCenter::SelectedUnitProperty});
+                             if (cap) start.run.populationCap = *cap;
                              *startPending = false;
                              if (session) session->SceneBuilding(start);
                              BuildMainScene(scene, start);
                          });
     auto pickPending = std::make_shared<std::string>(options.pickDesigns);
     engine.RegisterScene(std::string(SharedNames::LibraryScene),
-                         [pickPending, session](engine::Scene& scene) {
+                         [pickPending, nextRun, session](engine::Scene& scene) {
                              LibraryStartOptions start;
+                             start.nextRun = nextRun;
                              start.pickDesigns = *pickPending;
                              start.session = session;
                              pickPending->clear();

@@ -1,6 +1,8 @@
 #pragma once
 // Registers the game's scenes with the engine, with the start options the app decides.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace petri::engine {
@@ -19,8 +21,9 @@ struct GameStartOptions {
     bool reportRuns = false;
     /// The first "Library" ticks these designs ("all" or ids) and presses Play at once.
     std::string pickDesigns;
-    /// Population cap of every run; 0 leaves it to the library's environment panel.
-    int populationCap = 0;
+    /// Population cap of every run, in place of the one the library's environment panel
+    /// chose; none: the library's choice.
+    std::optional<std::int32_t> populationCap;
     /// Records every run in "Main" (and replays one when asked); null: runs are not kept.
     RunSession* session = nullptr;
 };

@@ -174,7 +174,7 @@ void GameManager::InitializeManager() {
             if (t) t->SetFont(font->second);
     }
     if (DataCenter::deviceType == DeviceType::iphone && toolHint)
-        if (auto* rt = dynamic_cast<engine::RectTransform*>(&toolHint->GetTransform()))
+        if (auto* rt = engine::KindCast<engine::RectTransform>(&toolHint->GetTransform()))
             rt->SetAnchoredPosition({0.0f, 108.0f});
 
     // Caption words.
@@ -212,7 +212,7 @@ void GameManager::Show() {
     if (MainPanel) {
         engine::Transform& t = MainPanel->GetTransform();
         float width = 0.0f;
-        if (auto* rt = dynamic_cast<engine::RectTransform*>(&t)) width = rt->Size().x;
+        if (auto* rt = engine::KindCast<engine::RectTransform>(&t)) width = rt->Size().x;
         t.SetLocalPosition(Vec3(width, 0.0f, 0.0f));
         engine::Tweens::LocalMoveX(t, 0.0f, kUiTween);
     }
@@ -239,6 +239,12 @@ void GameManager::Update() {
             typeText->SetText(text);
         }
 
+        // The leader is the design with the most live units; designs level at the top
+        // all show the mark, and an empty dish has no leader.
+        std::int32_t most = 0;
+        for (const UnitProperty& up : selectedUP)
+            if (auto c = DataCenter::TypeCount.find(up.id.value_or("")); c != DataCenter::TypeCount.end())
+                most = std::max(most, c->second);
         for (std::size_t i = 0; i < selectedUP.size() && i < StateList.size(); ++i) {
             GameObject* row = StateList[i].Get();
             if (!row) continue;
@@ -247,9 +253,10 @@ void GameManager::Update() {
             const std::string id = selectedUP[i].id.value_or("");
             auto m = DataCenter::TypeMutationCount.find(id);
             auto c = DataCenter::TypeCount.find(id);
+            const std::int32_t count = c == DataCenter::TypeCount.end() ? 0 : c->second;
             info->SetUnitState(selectedUP[i].name.value_or(""),
-                               m == DataCenter::TypeMutationCount.end() ? 0 : m->second,
-                               c == DataCenter::TypeCount.end() ? 0 : c->second);
+                               m == DataCenter::TypeMutationCount.end() ? 0 : m->second, count);
+            info->SetLeading(most > 0 && count == most && selectedUP.size() > 1);
         }
 
         if (engine::Time::FrameCount() % 7 == 0 && audio_bgm && DataCenter::maxUnitCount > 0)
@@ -376,6 +383,7 @@ engine::Routine GameManager::DelayStart(float time) {
     SetGameStart(true);
     SetGameEnd(false);
     stats = RunStats{};
+    lineage.Clear();
     CreateInitialUnits();
     ShowRunButton(BTN_Pause);
     currentTime = 0.0f;
@@ -407,6 +415,7 @@ void GameManager::Event_Click_Play() {
 void GameManager::Event_Click_Stop() {
     if (!DataCenter::gameStart) return;
     SetGamePause(true);
+    clearedFrame = engine::Time::FrameCount();
     if (ground) {
         engine::Transform& t = ground->GetTransform();
         for (std::size_t i = 0; i < t.ChildCount(); ++i)

@@ -7,14 +7,17 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "domain/RunSettings.h"
 #include "domain/UnitProperty.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "simulation/LineageBook.h"
 #include "simulation/RunInput.h"
 #include "simulation/RunStats.h"
 
@@ -34,6 +37,7 @@ class Transform;
 
 namespace petri {
 
+class MicroBehaviour;
 class MicroUnit;
 
 class GameManager : public engine::Component {
@@ -43,7 +47,7 @@ public:
 
     // ---- run control (scene values unless noted) ----
     engine::Handle<engine::Canvas> canvas_main;
-    std::int32_t maxUnitCount = 120;
+    std::int32_t maxUnitCount = RunSettings::kDefaultPopulationCap;
     float mutationRate = 1.0f;
     engine::Handle<engine::GameObject> PlayGround;
     engine::Handle<engine::GameObject> ground;
@@ -89,6 +93,9 @@ public:
     engine::Handle<engine::GameObject> effectRoot;
     engine::Handle<engine::AudioSource> effectAudio;
     std::shared_ptr<const engine::AudioClip> effectClip;
+    /// Identity colours of the chosen designs, in the order of selectedUP (a scene value):
+    /// the rows' name plates, the graph's lines and the rings around the units.
+    std::vector<engine::Color> identityColors;
     /// Pitch factors of the burst sound: a major scale's worth of pleasant intervals.
     std::array<float, 6> pitch{1.0f, 1.2599f, 2.0f, 1.4983f, 1.6666f, 1.875f};
 
@@ -130,6 +137,10 @@ public:
     /// What happened during the current run (births, deaths by cause, fusions, ...);
     /// cleared when a run begins. Read by the headless report.
     RunStats stats;
+    /// Who descends from whom in the current run; cleared when a run begins.
+    LineageBook lineage;
+    /// A unit of the run was switched off: one death in the run's tallies.
+    void NoteSwitchedOff(const MicroBehaviour& mb);
 
     // ---- engine hooks ----
     /// Creation: sets Instance and adapts the canvas scaler to the device class.
@@ -173,10 +184,15 @@ public:
 
     // ---- spawning ----
     void CreateInitialUnits();
+    /// The identity colour of design `id` for this run; null for a design not chosen.
+    const engine::Color* IdentityColor(const std::optional<std::string>& id) const;
     /// Offspring of `currentUP` by mode `st` at `pos` (local to the dish), within the cap.
-    void CreateUnit(Reproduction st, UnitProperty currentUP, const engine::Vec3& pos);
+    /// `parents` are the lineage ids the offspring (or the spores) descend from.
+    void CreateUnit(Reproduction st, UnitProperty currentUP, const engine::Vec3& pos,
+                    LineageParents parents = {});
     /// One unit merged from two fusing spores' records at `pos`, within the cap.
-    void CreateUnitBySpore(const std::vector<UnitProperty>& upList, const engine::Vec3& pos);
+    void CreateUnitBySpore(const std::vector<UnitProperty>& upList, const engine::Vec3& pos,
+                           LineageParents parents = {});
     void SortUnitType(engine::GameObject& go);
     void CreateEngulEffect(MicroUnit* cell1, MicroUnit* cell2);
     void CreateAttackEffect(MicroUnit* cell1, MicroUnit* cell2);
@@ -210,8 +226,10 @@ private:
     /// no models at all.
     engine::GameObject* AttachModel(engine::GameObject& unit, UnitType type,
                                     std::int32_t unitIndex);
-    void FinishUnit(engine::GameObject& unit);
-    void MakeSpore(const UnitProperty& up, bool sex, const engine::Vec3& pos);
+    /// Counts a built unit into the run: population, design count, the run's tallies and
+    /// its lineage; a unit without `parents` is one of the start's units, else a birth.
+    void FinishUnit(engine::GameObject& unit, const LineageParents* parents);
+    void MakeSpore(const UnitProperty& up, bool sex, const engine::Vec3& pos, LineageId parent);
     void PlayBurst(engine::GameObject& burst, const engine::Vec3& scale, const engine::Vec3& pos);
     void SetToolContainersVisible(bool visible);
     /// Shows `shown` and hides the other two of Start, Pause and Play.
@@ -235,6 +253,11 @@ private:
 
     // The restart routine of a run that ended, until it has run (0: none pending).
     engine::RoutineId pendingRestart = 0;
+    // The frame in which Stop emptied the dish (0: none yet). The emptying takes effect at
+    // the end of that frame, so nothing may be put into the dish for the rest of it: a
+    // birth, a spore or a fusion later in the frame would outlive the Stop.
+    std::uint64_t clearedFrame = 0;
+    bool ClearingDish() const;
 };
 
 }  // namespace petri

@@ -30,7 +30,12 @@ std::string DesignKey(const UnitProperty& up) { return up.id.value_or(std::strin
 
 }  // namespace
 
+bool GameManager::ClearingDish() const {
+    return clearedFrame != 0 && clearedFrame == engine::Time::FrameCount();
+}
+
 GameObject* GameManager::PlaceUnit(const Vec3& pos) {
+    if (ClearingDish()) return nullptr;
     // A unit enters the physics world at the pose it is built with. Built at the
     // template's pose (the dish's centre) and moved after, every unit made in one frame
     // would first overlap every other in the broadphase, pairs that cost memory and a
@@ -84,10 +89,36 @@ GameObject* GameManager::AssembleUnit(const UnitProperty& up, const Vec3& pos) {
     return unit;
 }
 
-void GameManager::FinishUnit(GameObject& unit) {
+void GameManager::FinishUnit(GameObject& unit, const LineageParents* parents) {
     SortUnitType(unit);
-    if (auto* mb = unit.GetComponent<MicroBehaviour>()) mb->InitialUnit();
+    const bool initial = parents == nullptr;
+    if (auto* mb = unit.GetComponent<MicroBehaviour>()) {
+        mb->InitialUnit();
+        mb->countedInRun = true;
+        stats.NoteCreated(DesignKey(mb->unitProperty), initial);
+        // A mutant keeps its design's ring, whatever its smell signal becomes.
+        if (const engine::Color* identity = IdentityColor(mb->unitProperty.id))
+            mb->ShowIdentityRing(*identity);
+        // The record as the unit starts its life with it (health, energy and age set).
+        mb->lineageId = parents ? lineage.Birth(*parents, mb->unitProperty, currentTime)
+                                : lineage.Place(mb->unitProperty, 0.0f);
+    } else if (initial) {
+        ++stats.initialUnits;
+    } else {
+        ++stats.births;
+    }
     DataCenter::population += 1;
+}
+
+const engine::Color* GameManager::IdentityColor(const std::optional<std::string>& id) const {
+    for (std::size_t i = 0; i < selectedUP.size() && i < identityColors.size(); ++i)
+        if (selectedUP[i].id == id) return &identityColors[i];
+    return nullptr;
+}
+
+void GameManager::NoteSwitchedOff(const MicroBehaviour& mb) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(mb.Slot()) << 32) | mb.Generation();
+    stats.NoteSwitchedOff(DesignKey(mb.unitProperty), key);
 }
 
 void GameManager::CreateInitialUnits() {
@@ -117,13 +148,13 @@ void GameManager::CreateInitialUnits() {
             up.initialEnergy += static_cast<float>(b);
             up.maturityAge += d;
             if (auto* mb = unit->GetComponent<MicroBehaviour>()) mb->SetUnitProperty(up);
-            FinishUnit(*unit);
-            ++stats.initialUnits;
+            FinishUnit(*unit, nullptr);
         }
     }
 }
 
-void GameManager::CreateUnit(Reproduction st, UnitProperty currentUP, const Vec3& pos) {
+void GameManager::CreateUnit(Reproduction st, UnitProperty currentUP, const Vec3& pos,
+                             LineageParents parents) {
     stats.NoteBirth(engine::Time::FrameCount(), pos);
     int attempts = 0;
     bool spores = false;
@@ -145,8 +176,8 @@ void GameManager::CreateUnit(Reproduction st, UnitProperty currentUP, const Vec3
             return;  // a mode read from a damaged file: nothing to make
     }
     if (spores) {
-        MakeSpore(currentUP, true, pos);
-        MakeSpore(currentUP, false, pos);
+        MakeSpore(currentUP, true, pos, parents.first);
+        MakeSpore(currentUP, false, pos, parents.first);
         return;
     }
     for (int i = 0; i < attempts; ++i) {
@@ -157,16 +188,16 @@ void GameManager::CreateUnit(Reproduction st, UnitProperty currentUP, const Vec3
         auto* mb = unit->GetComponent<MicroBehaviour>();
         if (mb) mb->SetUnitProperty(mb->StartMutationProperty(currentUP));
         AttachModel(*unit, currentUP.type, currentUP.unitIndex);
-        FinishUnit(*unit);
-        ++stats.births;
+        FinishUnit(*unit, &parents);
     }
 }
 
-void GameManager::MakeSpore(const UnitProperty& up, bool sex, const Vec3& pos) {
+void GameManager::MakeSpore(const UnitProperty& up, bool sex, const Vec3& pos, LineageId parent) {
     if (!unitSpore || !ground) {
         engine::Log::Debug("GameManager: the spore template or the dish is missing");
         return;
     }
+    if (ClearingDish()) return;
     GameObject* spore =
         engine::Instantiate(*unitSpore, &ground->GetTransform(), pos, engine::Quat(1, 0, 0, 0));
     if (!spore) return;
@@ -175,12 +206,16 @@ void GameManager::MakeSpore(const UnitProperty& up, bool sex, const Vec3& pos) {
     record.initialized = false;
     if (auto* us = spore->GetComponent<UnitSpore>()) {
         us->SetUnitProperty(record);
+        // The spore keeps its parent's line until it fuses or is lost.
+        us->lineageId = parent;
+        lineage.Hold(parent);
         us->InitialUnit();
     }
     ++stats.sporesReleased;
 }
 
-void GameManager::CreateUnitBySpore(const std::vector<UnitProperty>& upList, const Vec3& pos) {
+void GameManager::CreateUnitBySpore(const std::vector<UnitProperty>& upList, const Vec3& pos,
+                                    LineageParents parents) {
     ++stats.sporesFused;
     if (DataCenter::population + 1 > DataCenter::maxUnitCount) return;
     if (!unitMain || !ground || upList.empty()) return;
@@ -190,8 +225,7 @@ void GameManager::CreateUnitBySpore(const std::vector<UnitProperty>& upList, con
     UnitProperty combined = mb ? mb->CombinationProperty(upList) : upList.front();
     AttachModel(*unit, combined.type, combined.unitIndex);
     if (mb) mb->SetUnitProperty(mb->StartMutationProperty(combined));
-    FinishUnit(*unit);
-    ++stats.births;
+    FinishUnit(*unit, &parents);
     CreateSporeEffect(*unit);
 }
 

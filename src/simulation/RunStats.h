@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,10 +35,28 @@ constexpr std::string_view DeathCauseName(DeathCause cause) {
     return names[static_cast<std::size_t>(cause)];
 }
 
+/// The units of one design in a run: made at the start, born since, switched off since.
+/// initial + births - deaths is the number of that design's units in play.
+struct DesignTally {
+    std::int64_t initial = 0;
+    std::int64_t births = 0;
+    std::int64_t deaths = 0;
+};
+
 struct RunStats {
+    /// Units made when the run began.
     std::int64_t initialUnits = 0;
     /// Offspring units created (splits, mating, virus release, spore fusion).
     std::int64_t births = 0;
+    /// Units of this run switched off (taken off the population): the run's deaths.
+    std::int64_t switchedOff = 0;
+    /// The same three counts per design id.
+    std::map<std::string, DesignTally> designs;
+    /// The units switched off since an observer last took them (each by its component's
+    /// slot and generation), so it can give each its cause. Kept short: beyond
+    /// kMaxUnclaimed the rest are counted but not listed (their cause is "other").
+    std::vector<std::uint64_t> unclaimedSwitchOffs;
+    static constexpr std::size_t kMaxUnclaimed = 8192;
     std::int64_t sporesReleased = 0;
     std::int64_t sporesFused = 0;
     std::int64_t infections = 0;
@@ -53,6 +73,22 @@ struct RunStats {
     void NoteBirth(std::uint64_t frame, const engine::Vec3& place) {
         std::erase_if(recentBirths, [frame](const Birth& b) { return b.frame + 2 < frame; });
         recentBirths.push_back({frame, place});
+    }
+
+    void NoteCreated(const std::string& design, bool initial) {
+        DesignTally& d = designs[design];
+        if (initial) {
+            ++initialUnits;
+            ++d.initial;
+        } else {
+            ++births;
+            ++d.births;
+        }
+    }
+    void NoteSwitchedOff(const std::string& design, std::uint64_t key) {
+        ++switchedOff;
+        ++designs[design].deaths;
+        if (unclaimedSwitchOffs.size() < kMaxUnclaimed) unclaimedSwitchOffs.push_back(key);
     }
 
     void RecordDeath(DeathCause cause) { ++deaths[static_cast<std::size_t>(cause)]; }

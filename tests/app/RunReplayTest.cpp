@@ -112,7 +112,6 @@ protected:
         DataCenter::Env_Oxygen_Percent = 0.6f;
         DataCenter::Env_Heat_Percent = 0.5f;
         DataCenter::Env_Light = true;
-        DataCenter::Env_PopulationCap = 150;
         ASSERT_TRUE(engine->LoadSceneNow("Main"));
         Step(20);  // the panels slide in
     }
@@ -290,7 +289,9 @@ TEST_F(RunReplayTest, LeavingByTheLibraryButtonSavesTheRunToThatFrame) {
     // The tap on Library is read two frames after the last one counted above.
     EXPECT_GE(run->frames, leftAt);
     EXPECT_LE(run->frames, leftAt + 3);
-    if (run->frames == leftAt) EXPECT_EQ(run->stateHash, hash);
+    if (run->frames == leftAt) {
+        EXPECT_EQ(run->stateHash, hash);
+    }
 }
 
 TEST_F(RunReplayTest, SigtermEndsTheFrameLoopAndTheRunIsSavedAsOnClosing) {

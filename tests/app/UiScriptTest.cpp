@@ -58,13 +58,14 @@ TEST(UiScriptParse, BadLinesNameTheirLine) {
 
 TEST(UiScriptParse, KeysByName) {
     std::string error;
-    auto cmds = ParseUiScript("key space\nkey escape\nkey 4\n", error);
+    auto cmds = ParseUiScript("key space\nkey escape\nkey 4\nkey home\n", error);
     ASSERT_TRUE(cmds) << error;
-    ASSERT_EQ(cmds->size(), 3u);
+    ASSERT_EQ(cmds->size(), 4u);
     EXPECT_EQ((*cmds)[0].key, engine::Key::Space);
     EXPECT_EQ((*cmds)[1].key, engine::Key::Escape);
     EXPECT_EQ((*cmds)[2].key, engine::Key::Digit4);
-    for (const char* bad : {"key\n", "key home\n", "key 5\n"}) {
+    EXPECT_EQ((*cmds)[3].key, engine::Key::Home);
+    for (const char* bad : {"key\n", "key fly\n", "key 5\n"}) {
         EXPECT_FALSE(ParseUiScript(bad, error)) << bad;
         EXPECT_NE(error.find("line 1"), std::string::npos) << error;
     }

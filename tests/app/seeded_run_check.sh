@@ -12,7 +12,7 @@
 # order in which contacts are found), run that command on the new build, put its hash
 # here, and say in the change's message that the seeded table changed and why. A change
 # meant to leave the game as it was must leave this hash alone.
-GOLDEN=7f47fe02ac0099172d56e20589c6fa731ba3f7ad3cc55b2eead9bac9fa46c03d
+GOLDEN=14d2b387d1f7803764a389b49e04e283e0daa10fe97a4548513337dddd507a82
 
 set -u
 petri=${1:?usage: seeded_run_check.sh PETRI_BINARY}

@@ -91,11 +91,24 @@ TEST_F(Panels, OnePopulationCapIsChosenAndTheRunGetsIt) {
     Step(2);
     ASSERT_NE(GameManager::Instance, nullptr);
     EXPECT_EQ(GameManager::Instance->maxUnitCount, 500);
+    EXPECT_EQ(DataCenter::maxUnitCount, 500);
+    // The choice belongs to that run: a new visit to the library starts from the default.
+    ASSERT_TRUE(engine.LoadSceneNow("Library"));
+    Step(2);
+    ASSERT_TRUE(Tap("BTN_Env"));
+    StepSeconds(0.15f);
+    EXPECT_TRUE(isOn(150));
+    ASSERT_TRUE(Tap("BTN_Main"));
+    Step(2);
+    ASSERT_NE(GameManager::Instance, nullptr);
+    EXPECT_EQ(DataCenter::maxUnitCount, 150);
 }
 
 TEST_F(Panels, TheCommandLineCapWinsOverThePanel) {
     RegisterScenes(engine, GameStartOptions{false, false, "", 2000});
-    lm().populationCap = 500;
+    ASSERT_TRUE(Tap("BTN_Env"));
+    StepSeconds(0.15f);
+    ASSERT_TRUE(Tap("PopulationCap_500"));
     ASSERT_TRUE(Tap("BTN_Main"));
     Step(2);
     ASSERT_NE(GameManager::Instance, nullptr);

@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(WaysIntoARun, TheDesignListIsTickedInTheLibraryAndTheRunStartsAtOnce) {
-    Register({true, false, "1005,1002"});
+    Register({true, false, "1005,1002", {}});
     Load();
     Step(3);
     ASSERT_NE(GameManager::Instance, nullptr);
@@ -39,7 +39,7 @@ TEST_F(WaysIntoARun, TheDesignListIsTickedInTheLibraryAndTheRunStartsAtOnce) {
 }
 
 TEST_F(WaysIntoARun, AllTakesTheFirstFourDefaultDesigns) {
-    Register({true, false, "all"});
+    Register({true, false, "all", {}});
     Load();
     Step(3);
     ASSERT_NE(GameManager::Instance, nullptr);
@@ -49,7 +49,7 @@ TEST_F(WaysIntoARun, AllTakesTheFirstFourDefaultDesigns) {
 }
 
 TEST_F(WaysIntoARun, APlayPressedByTheScriptIsReportedWhenHeadless) {
-    Register({false, true, ""});
+    Register({false, true, "", {}});
     Load();
     ASSERT_TRUE(Tap("BTN_Select"));
     ASSERT_TRUE(Tap("Toggle_1006"));

@@ -93,7 +93,6 @@ protected:
 
     /// The next "Main" starts its run on its first frame, as a run from the command line.
     void StartRunAtOnce() {
-        GameStartOptions start;
         start.startRunAtOnce = true;
         RegisterScenes(engine, start);
     }
@@ -103,10 +102,12 @@ protected:
         for (const UnitProperty& up : designs) DataCenter::SelectedUnitProperty.Set(*up.id, up);
     }
 
-    /// Loads "Main" with `cap` as the population cap the library's environment panel
-    /// chose, so the scene is built with it, and runs its first frame.
+    /// Loads "Main" built with `cap` as its population cap (handed to the scene builders
+    /// the way the command line's cap is, before the scene is built), and runs its first
+    /// frame.
     void Load(int cap = 100) {
-        DataCenter::Env_PopulationCap = cap;
+        start.populationCap = cap;
+        RegisterScenes(engine, start);
         ASSERT_TRUE(engine.LoadSceneNow("Main"));
         ASSERT_NE(GameManager::Instance, nullptr);
         Step();
@@ -137,6 +138,8 @@ protected:
 
     engine::StandardEngine engine;
     std::filesystem::path dataDir;
+    /// What the scenes are registered with; Load and StartRunAtOnce add to it.
+    GameStartOptions start;
 };
 
 }  // namespace petri::testing

@@ -290,7 +290,8 @@ TEST_F(RunControl, TheReportFindsAUnitCarriedInsideAnotherAndNamesItsDeath) {
     Step();
     const int before = reporter->Stats().Deaths(DeathCause::Engulfed);
     carried->unitProperty.healthPoint = 0.0f;
-    StepSeconds(0.5f);
+    // A death counts when the unit is switched off, half a second after it dies.
+    StepSeconds(1.0f);
     EXPECT_EQ(reporter->Stats().Deaths(DeathCause::Engulfed), before + 1);
 }
 

@@ -184,8 +184,9 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
             const double seconds = static_cast<double>(at - fpsStart) / frequency;
             if (seconds >= 1.0) {
                 const std::string fields = options.reportFields ? options.reportFields() : "";
-                std::printf("fps=%.1f draw_calls=%zu%s%s\n", fpsFrames / seconds,
-                            renderer->LastDrawCalls(), fields.empty() ? "" : " ",
+                std::printf("fps=%.1f draw_calls=%zu vertices=%zu%s%s\n", fpsFrames / seconds,
+                            renderer->LastDrawCalls(), renderer->LastVertices(),
+                            fields.empty() ? "" : " ",
                             fields.c_str());
                 std::fflush(stdout);
                 fpsStart = at;
@@ -215,12 +216,13 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     }
     if (shown > 1 && timingStart) {
         double seconds = static_cast<double>(SDL_GetPerformanceCounter() - timingStart) / frequency;
-        char line[160];
+        char line[200];
         std::snprintf(
             line, sizeof line,
-            "Desktop: %d frames in %.2f s (%.1f frames per second, %zu draw calls per frame)",
+            "Desktop: %d frames in %.2f s (%.1f frames per second, %zu draw calls per frame, "
+            "%zu vertices in the last)",
             shown - 1, seconds, seconds > 0 ? (shown - 1) / seconds : 0.0,
-            renderer->LastDrawCalls());
+            renderer->LastDrawCalls(), renderer->LastVertices());
         Log::Debug(line);
     }
     // The scene's objects may outlive this call; the renderer and fonts do not.

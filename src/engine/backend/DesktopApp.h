@@ -26,8 +26,8 @@ struct DesktopOptions {
     std::string assetsDir;
     /// Wait for the display's refresh between frames.
     bool vsync = true;
-    /// Print the frames a second and the draw calls of the last frame to stdout once a
-    /// second ("fps=<n> draw_calls=<n>").
+    /// Print the frames a second, the draw calls and the vertices submitted in the last
+    /// frame to stdout once a second ("fps=<n> draw_calls=<n> vertices=<n>").
     bool reportFps = false;
     /// More fields for that line, written after a space (say, the game's population, so a
     /// reading can be put beside what was on screen); empty: none.

@@ -28,6 +28,7 @@ std::optional<Key> ShortcutKey(SDL_Keycode code) {
         case SDLK_2: case SDLK_KP_2: return Key::Digit2;
         case SDLK_3: case SDLK_KP_3: return Key::Digit3;
         case SDLK_4: case SDLK_KP_4: return Key::Digit4;
+        case SDLK_HOME: return Key::Home;
         default: return std::nullopt;
     }
 }

@@ -22,6 +22,7 @@ Engine::Engine() {
     }
     current = this;
     Time::deltaTime = 0;
+    Time::unscaledDeltaTime = 0;
     Time::time = 0;
     Time::frameCount = 0;
     Time::timeScale = 1;
@@ -93,6 +94,7 @@ void Engine::SetClock(const Clock& clock) {
 void Engine::RunFrame(float dt) {
     inFrame = true;
     ++Time::frameCount;
+    Time::unscaledDeltaTime = dt;
     Time::deltaTime = dt * Time::timeScale;
     Time::time += Time::deltaTime;
 

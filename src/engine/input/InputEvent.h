@@ -8,7 +8,7 @@
 namespace petri::engine {
 
 /// The keys game code may ask about (shortcuts on a desktop); others are not reported.
-enum class Key { Space, Escape, Digit1, Digit2, Digit3, Digit4 };
+enum class Key { Space, Escape, Digit1, Digit2, Digit3, Digit4, Home };
 
 /// A raw input event. Positions are screen pixels with the origin at the bottom-left
 /// corner and y growing upwards (backends whose windows count from the top flip y).

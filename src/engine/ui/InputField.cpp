@@ -75,7 +75,9 @@ void InputField::ActivateInputField() {
     if (!IsInteractable()) return;
     if (InputField* other = focusedField.Get(); other && other != this)
         other->DeactivateInputField();
+    if (!focused) textBeforeEdit = text;
     focused = true;
+    allSelected = false;
     caretTime = 0.0f;
     focusedField = this;
     Input::SetTextInputActive(true);
@@ -84,6 +86,7 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
     if (!focused) return;
     focused = false;
+    allSelected = false;
     if (focusedField.Get() == this) {
         focusedField = nullptr;
         Input::SetTextInputActive(false);
@@ -111,7 +114,11 @@ bool InputField::CaretVisible() const { return focused && std::fmod(caretTime, 1
 void InputField::OnPointerClick(PointerEventData& eventData) {
     if (!IsInteractable()) return;
     eventData.used = true;
+    // The tap that focuses the field selects what it holds, so the player's first key
+    // replaces it; a further tap while editing puts the caret back at the end.
+    const bool wasFocused = focused;
     ActivateInputField();
+    allSelected = focused && !wasFocused;
 }
 
 bool InputField::Accepts(const std::string& current, char32_t c) const {
@@ -135,11 +142,22 @@ void InputField::Apply(const std::string& typed) {
         char32_t c = utf8::Next(typed, i);
         if (c == U'\b') {
             if (text.empty()) continue;
-            utf8::PopBack(text);
+            if (allSelected) {
+                text.clear();
+                allSelected = false;
+            } else {
+                utf8::PopBack(text);
+            }
         } else if (c == U'\n' || c == U'\r') {
             DeactivateInputField();
             return;
         } else {
+            if (allSelected) {
+                // The selection goes only once the key is one the field takes.
+                if (!Accepts(std::string(), c)) continue;
+                text.clear();
+                allSelected = false;
+            }
             if (!Accepts(text, c)) continue;
             if (characterLimit > 0 && utf8::Length(text) >= characterLimit) continue;
             AppendCodePoint(text, c);
@@ -156,6 +174,16 @@ void InputField::Update() {
         return;
     }
     caretTime += Time::DeltaTime();
+    if (Input::GetKeyDown(Key::Escape)) {
+        // Cancel: the text goes back to what it was when the edit began.
+        if (text != textBeforeEdit) {
+            text = textBeforeEdit;
+            RefreshLabel();
+            onValueChanged.Invoke(text);
+        }
+        DeactivateInputField();
+        return;
+    }
     if (!Input::InputString().empty()) Apply(Input::InputString());
 }
 
