@@ -69,6 +69,8 @@ bench-instr: build
 # $(FUZZ_BUILD)/artifacts and fails the run.
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 20
+# The run-file reader is a small line parser: a short run covers it.
+RUN_FILE_FUZZ_SECONDS ?= 10
 # JSON and XML inputs up to 1 MiB, deep enough for nesting and size faults.
 FUZZ_MAX_LEN ?= 1048576
 fuzz: deps
@@ -77,12 +79,13 @@ fuzz: deps
 		-DPETRI_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target petri_fuzz
 	@mkdir -p $(FUZZ_BUILD)/artifacts
-	@for name in unit_data xml_file language_file data_folder library_scene share_code; do \
-		echo "== fuzz_$$name ($(FUZZ_SECONDS) s)"; \
+	@for name in unit_data xml_file language_file data_folder library_scene share_code run_file; do \
+		secs=$(FUZZ_SECONDS); [ $$name != run_file ] || secs=$(RUN_FILE_FUZZ_SECONDS); \
+		echo "== fuzz_$$name ($$secs s)"; \
 		mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
 		cp -n fuzz/corpus/$$name/* $(FUZZ_BUILD)/corpus/$$name/ 2>/dev/null || true; \
 		maxlen=4096; [ $$name = language_file ] || maxlen=$(FUZZ_MAX_LEN); \
-		./$(FUZZ_BUILD)/fuzz/fuzz_$$name -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+		./$(FUZZ_BUILD)/fuzz/fuzz_$$name -max_total_time=$$secs -timeout=10 \
 			-max_len=$$maxlen \
 			-rss_limit_mb=2048 -print_final_stats=1 \
 			-artifact_prefix=$(FUZZ_BUILD)/artifacts/$$name- \

@@ -16,6 +16,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/LanguageFallback.h"
 #include "app/OutputOptions.h"
+#include "app/RunCommands.h"
 #include "app/UiScript.h"
 #include "domain/DataCenter.h"
 #include "engine/core/AppFolders.h"
@@ -28,7 +29,9 @@
 #include "scenes/DesignPicker.h"
 #include "sandbox/SandboxReport.h"
 #include "scenes/DesignRun.h"
+#include "scenes/RunSession.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/SharedStateSetup.h"
 
 #ifdef PETRI_HAS_DESKTOP
 #include "engine/backend/DesktopApp.h"
@@ -139,6 +142,15 @@ int main(int argc, char** argv) {
     cli.add_flag("--report", report,
                  "In the page: print the dish's table each simulated second to the console");
 #endif
+    std::string replayFile;
+    bool verify = false;
+    auto* replayOption = cli.add_option(
+        "--replay", replayFile, "Play the run in a run file from its start, then play on");
+    cli.add_flag("--verify", verify,
+                 "With --headless --replay: print the table, exit 0 only when the run ends as "
+                 "the file says")
+        ->needs(replayOption);
+    replayOption->excludes(cli.get_option("--designs"));
     CLI11_PARSE(cli, argc, argv);
     ApplyOutputOptions(options);
 #ifdef PETRI_HAS_WEB
@@ -194,6 +206,32 @@ int main(int argc, char** argv) {
         // Every way into a run goes through the library's own selection.
         if (options.scene.empty() || options.scene == "Main") options.scene = "Library";
     }
+    if (verify && !options.headless) {
+        std::fprintf(stderr, "petri: --verify checks a headless replay; add --headless\n");
+        return 2;
+    }
+    // Every run in the dish is recorded, saved in the data folder, and can be replayed.
+    auto* session = engine.AddSystem(std::make_unique<RunSession>());
+    start.session = session;
+    std::optional<RunRecord> replay;
+    if (!replayFile.empty()) {
+        std::string error;
+        replay = LoadRunFile(replayFile, error);
+        if (!replay) {
+            std::fprintf(stderr, "petri: --replay %s: %s\n", replayFile.c_str(), error.c_str());
+            return 2;
+        }
+        SetUpSharedState(engine);
+        session->Replay(*replay, !options.headless);
+        options.scene = "Main";
+        if (options.headless && options.frames < 0)
+            options.frames = static_cast<int>(replay->frames);
+    }
+    // A verifying replay checks a run; it is not the player's run to keep.
+    if (!verify)
+        session->SetSavePath(engine::AppFolders::PrivateDataFolder() + "/" +
+                             RunSession::kSaveName);
+    QuitOnTerminate(engine);
     RegisterScenes(engine, start);
     // Headless, the demo prints its statistics once a simulated second.
     sandbox::SandboxReport::printEachSecond = options.headless;
@@ -256,6 +294,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr,
                          "petri: --screenshot needs a window; no picture in a headless run\n");
         status = RunHeadless(engine, scene, options);
+        if (status == 0 && verify) status = ReportVerifiedReplay(*session, *replay);
     }
     FinishDesignRun();
     FinishOutput();

@@ -46,6 +46,7 @@
 #include "scenes/DesignPicker.h"
 #include "scenes/ScreenShape.h"
 #include "scenes/DesignerPanelBuilder.h"
+#include "scenes/SavedRunPanel.h"
 #include "scenes/SharedStateSetup.h"
 
 namespace petri {
@@ -124,6 +125,8 @@ constexpr float kImportPanelHeight = 560.0f;
 constexpr float kImportFieldHeight = 170.0f;
 constexpr int kImportFieldFontSize = 30;
 constexpr int kImportMessageFontSize = 28;
+/// Between the button bar and the saved run's strip above it.
+constexpr float kSavedRunGap = 12.0f;
 constexpr float kSettingsWidth = 760.0f;
 constexpr float kSettingsHeight = 1100.0f;
 constexpr float kSettingsButtonHeight = 120.0f;
@@ -585,6 +588,8 @@ void BuildLibraryScene(engine::Scene& scene, const LibraryStartOptions& start) {
     BuildHeaderButtons(*lm, layout);
     auto* import = controller->AddComponent<DesignImport>();
     BuildButtonBar(*lm, *import, *panel, layout);
+    BuildSavedRunStrip(*panel, layout.bottomInset + layout.barHeight + kSavedRunGap,
+                       start.session);
     BuildEnvironmentPanel(*lm, *panel, layout);
     BuildImportPanel(*lm, *import, *panel, layout);
     BuildGrid(*lm, *canvases.render, card);

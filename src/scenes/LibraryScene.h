@@ -22,11 +22,15 @@ struct LibraryEnvironmentStart {
 
 /// How a "Library" scene begins. A run started from the command line picks its designs
 /// in the library the way a player does and presses Play at once.
+class RunSession;
+
 struct LibraryStartOptions {
     /// Design ids to tick, in order ("all": the first four default designs). Empty: none.
     std::string pickDesigns;
     /// Where Play leaves the settings of the run it starts, for the dish's builder.
     RunSettingsSlot nextRun;
+    /// The run recorder, whose saved run the library offers to resume; null: none.
+    RunSession* session = nullptr;
 };
 
 /// Builds the scene "Library" into `scene`.

@@ -3,6 +3,8 @@
 
 #include "domain/SharedNames.h"
 #include "scenes/MainScene.h"
+#include "scenes/ResumeOverlay.h"
+#include "scenes/RewindControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -260,6 +262,7 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     DataCenter::SelectedUnitProperty = start.run.designs;
     gm->maxUnitCount = start.run.populationCap;
     gm->mutationRate = V::sceneMutationRate;
+    gm->runInputs = start.runInputs;
     gm->PlayGround = playGround;
     gm->ground = ground;
     gm->unitMain = templates.unit;
@@ -299,6 +302,11 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     for (engine::Text* label : BuildGraphPanel(*controls, canvas, designs))
         gm->LanguageText.emplace_back(label);
     BuildInfoPanel(engine, *gm, *ui, canvas, dishCamera);
+    if (start.session) {
+        if (controls->graphPanel)
+            BuildRewindRow(controls->graphPanel->GetTransform(), *controllers, start.session);
+        BuildResumeOverlay(canvas, *controllers, start.session);
+    }
 }
 
 }  // namespace petri

@@ -22,6 +22,9 @@ class Transform;
 
 namespace petri {
 
+class RunInputSink;
+class RunSession;
+
 struct MainSceneValues {
     // ---- run ----
     /// Copied into the shared state; the unit template's own rate drives mutation.
@@ -169,6 +172,10 @@ struct MainStartOptions {
     RunSettings run;
     /// Where to write one row per unit that lived (empty: nowhere).
     std::string lineageCsv;
+    /// Where the player's run-changing inputs go (the run's recorder); null: at once.
+    RunInputSink* runInputs = nullptr;
+    /// The run recorder itself: a resume shows its progress over the dish.
+    RunSession* session = nullptr;
 };
 
 /// Builds the scene "Main" into `scene`.

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "scenes/LibraryScene.h"
 #include "scenes/MainScene.h"
+#include "scenes/RunSession.h"
 #include "scenes/SandboxScene.h"
 
 namespace petri {
@@ -21,10 +22,11 @@ void RegisterScenes(engine::Engine& engine, const GameStartOptions& options) {
     const bool report = options.reportRuns;
     const std::optional<std::int32_t> cap = options.populationCap;
     const std::string lineageCsv = options.lineageCsv;
+    RunSession* session = options.session;
     // The library's Play leaves the run's settings here; the dish's builder takes them.
     auto nextRun = std::make_shared<std::optional<RunSettings>>();
     engine.RegisterScene(std::string(SharedNames::MainScene),
-                         [startPending, report, cap, nextRun, lineageCsv](engine::Scene& scene) {
+                         [startPending, report, cap, nextRun, lineageCsv, session](engine::Scene& scene) {
                              MainStartOptions start;
                              start.lineageCsv = lineageCsv;
                              start.startRunAtOnce = *startPending;
@@ -34,14 +36,16 @@ void RegisterScenes(engine::Engine& engine, const GameStartOptions& options) {
                                              DataCenter::SelectedUnitProperty});
                              if (cap) start.run.populationCap = *cap;
                              *startPending = false;
+                             if (session) session->SceneBuilding(start);
                              BuildMainScene(scene, start);
                          });
     auto pickPending = std::make_shared<std::string>(options.pickDesigns);
     engine.RegisterScene(std::string(SharedNames::LibraryScene),
-                         [pickPending, nextRun](engine::Scene& scene) {
+                         [pickPending, nextRun, session](engine::Scene& scene) {
                              LibraryStartOptions start;
                              start.nextRun = nextRun;
                              start.pickDesigns = *pickPending;
+                             start.session = session;
                              pickPending->clear();
                              BuildLibraryScene(scene, start);
                          });

@@ -11,6 +11,8 @@ class Engine;
 
 namespace petri {
 
+class RunSession;
+
 /// How the app starts the game; the scene builders read nothing else from the command line.
 struct GameStartOptions {
     /// The first "Main" scene starts its run on its first frame (a run from the command line).
@@ -24,6 +26,8 @@ struct GameStartOptions {
     std::optional<std::int32_t> populationCap;
     /// Where the dish writes one row per unit that lived (empty: nowhere).
     std::string lineageCsv;
+    /// Records every run in "Main" (and replays one when asked); null: runs are not kept.
+    RunSession* session = nullptr;
 };
 
 /// Registers the game's scenes and their templates. The app calls it once at start-up.

@@ -38,23 +38,34 @@ void DishControls::Start() {
 
 void DishControls::OnDestroy() {
     if (Instance == this) Instance = nullptr;
-    engine::Time::SetTimeScale(1.0f);
+    engine::Time::SetFramesPerStep(1);
 }
 
 void DishControls::SetSpeed(int value) {
     if (value != 1 && value != 2 && value != 4) return;
     speed = value;
-    engine::Time::SetTimeScale(static_cast<float>(speed));
+    engine::Time::SetFramesPerStep(speed);
     if (speedText) speedText->SetText("x" + std::to_string(speed));
+}
+
+void DishControls::AskSpeed(int value) {
+    // A recorded run keeps its speed changes, so a replay in the window shows at the pace
+    // the player chose (the run itself is the same at every speed).
+    GameManager* gm = GameManager::Instance;
+    if (gm && gm->runInputs) {
+        gm->RequestRunInput({0, RunInputKind::Speed, {static_cast<float>(value)}});
+    } else {
+        SetSpeed(value);
+    }
 }
 
 void DishControls::Event_Click_Speed() {
     for (std::size_t i = 0; i < kSpeeds.size(); ++i)
         if (kSpeeds[i] == speed) {
-            SetSpeed(kSpeeds[(i + 1) % kSpeeds.size()]);
+            AskSpeed(kSpeeds[(i + 1) % kSpeeds.size()]);
             return;
         }
-    SetSpeed(1);
+    AskSpeed(1);
 }
 
 bool DishControls::GraphOpen() const { return Shown(graphPanel); }
@@ -72,11 +83,11 @@ void DishControls::PressRunButton() {
     // Space does what a tap on the run button on show would do; between the end of a run
     // and its Start button's return it begins the next run.
     if (Shown(gm->BTN_Start) || !DataCenter::gameStart) {
-        gm->Event_Click_Start();
+        gm->RequestRunInput({0, RunInputKind::Start, {}});
     } else if (Shown(gm->BTN_Pause)) {
-        gm->Event_Click_Pause();
+        gm->RequestRunInput({0, RunInputKind::Pause, {}});
     } else if (Shown(gm->BTN_Play)) {
-        gm->Event_Click_Play();
+        gm->RequestRunInput({0, RunInputKind::Play, {}});
     }
 }
 
@@ -130,9 +141,9 @@ void DishControls::Update() {
     if (engine::Input::TextInputActive()) return;
     if (engine::Input::GetKeyDown(engine::Key::Space)) PressRunButton();
     if (engine::Input::GetKeyDown(engine::Key::Escape)) CloseTopPanel();
-    if (engine::Input::GetKeyDown(engine::Key::Digit1)) SetSpeed(1);
-    if (engine::Input::GetKeyDown(engine::Key::Digit2)) SetSpeed(2);
-    if (engine::Input::GetKeyDown(engine::Key::Digit4)) SetSpeed(4);
+    if (engine::Input::GetKeyDown(engine::Key::Digit1)) AskSpeed(1);
+    if (engine::Input::GetKeyDown(engine::Key::Digit2)) AskSpeed(2);
+    if (engine::Input::GetKeyDown(engine::Key::Digit4)) AskSpeed(4);
 }
 
 }  // namespace petri

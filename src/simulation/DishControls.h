@@ -46,11 +46,13 @@ public:
     /// Leaving the dish puts game time back to normal speed.
     void OnDestroy() override;
 
-    /// Frame time runs `speed` times as fast: the fixed physics step keeps its length, so
-    /// more steps run per frame and the run behaves as at x1, only sooner. Values other
-    /// than 1, 2 and 4 are ignored.
+    /// Each shown frame runs `speed` simulation frames of the usual length, so the run is
+    /// the same run as at x1, only sooner. Values other than 1, 2 and 4 are ignored.
     void SetSpeed(int speed);
     int Speed() const { return speed; }
+    /// The player asks for a speed (button or key): through the run's inputs when it is
+    /// recorded, at once otherwise.
+    void AskSpeed(int speed);
     /// The speed button's path: x1 -> x2 -> x4 -> x1.
     void Event_Click_Speed();
     void Event_Click_Graph();

@@ -29,6 +29,7 @@
 #include "localisation/LGKey.h"
 #include "localisation/LanguageFile.h"
 #include "localisation/LanguageManager.h"
+#include "simulation/DishControls.h"
 #include "simulation/MicroEnv.h"
 #include "simulation/UnitStateInfo.h"
 
@@ -117,10 +118,10 @@ void GameManager::OnDestroy() {
 
 void GameManager::InitializeManager() {
     // Buttons.
-    Wire(BTN_Start, [this] { Event_Click_Start(); });
-    Wire(BTN_Pause, [this] { Event_Click_Pause(); });
-    Wire(BTN_Play, [this] { Event_Click_Play(); });
-    Wire(BTN_Stop, [this] { Event_Click_Stop(); });
+    Wire(BTN_Start, [this] { RequestRunInput({0, RunInputKind::Start, {}}); });
+    Wire(BTN_Pause, [this] { RequestRunInput({0, RunInputKind::Pause, {}}); });
+    Wire(BTN_Play, [this] { RequestRunInput({0, RunInputKind::Play, {}}); });
+    Wire(BTN_Stop, [this] { RequestRunInput({0, RunInputKind::Stop, {}}); });
     Wire(BTN_Library, [this] { Event_Click_Library(); });
     Wire(BTN_ChineseSimplified, [this] { Event_Click_ChineseSimplified(); });
     Wire(BTN_ChineseTraditional, [this] { Event_Click_ChineseTraditional(); });
@@ -128,11 +129,11 @@ void GameManager::InitializeManager() {
     Wire(BTN_Japanese, [this] { Event_Click_Japanese(); });
     Wire(BTN_Korean, [this] { Event_Click_Korean(); });
     Wire(BTN_Setting, [this] { Event_Click_Setting(); });
-    Wire(BTN_Light, [this] { Event_Click_ToolLight(); });
-    Wire(BTN_Clean, [this] { Event_Click_ToolClean(); });
-    Wire(BTN_Heat, [this] { Event_Click_ToolHeat(); });
-    Wire(BTN_Sun, [this] { Event_Click_ToolSun(); });
-    Wire(BTN_Oxygen, [this] { Event_Click_ToolOxygen(); });
+    Wire(BTN_Light, [this] { RequestRunInput({0, RunInputKind::Tool, {0.0f}}); });
+    Wire(BTN_Clean, [this] { RequestRunInput({0, RunInputKind::Tool, {1.0f}}); });
+    Wire(BTN_Heat, [this] { RequestRunInput({0, RunInputKind::Tool, {2.0f}}); });
+    Wire(BTN_Sun, [this] { RequestRunInput({0, RunInputKind::Tool, {3.0f}}); });
+    Wire(BTN_Oxygen, [this] { RequestRunInput({0, RunInputKind::Tool, {4.0f}}); });
     Wire(btn_setGravity, [this] { Event_Click_SetGravity(); });
 
     // Shared state of a fresh scene.
@@ -276,9 +277,12 @@ void GameManager::Update() {
 }
 
 void GameManager::FixedUpdate() {
-    engine::Physics::SetGravity(engine::Device::GyroGravity() * GravityScale);
+    // A recorded run's tilt comes from its inputs, so a replay tilts the dish the same way
+    // whatever device it runs on.
+    const Vec3 gravity = tiltFromRun ? runGravity : engine::Device::GyroGravity();
+    engine::Physics::SetGravity(gravity * GravityScale);
     if (!ground) return;
-    const Vec3 rate = engine::Device::GyroRotationRate();
+    const Vec3 rate = tiltFromRun ? runRotationRate : engine::Device::GyroRotationRate();
     engine::Transform& t = ground->GetTransform();
     if (rate != Vec3(0.0f))
         t.SetLocalRotation(t.LocalRotation() * engine::QuatFromEulerDegrees(rate));
@@ -288,6 +292,62 @@ void GameManager::FixedUpdate() {
         e.SetLocalPosition(t.LocalPosition());
         e.SetLocalRotation(t.LocalRotation());
         e.SetLocalScale(t.LocalScale());
+    }
+}
+
+// ---- run inputs ----
+
+void GameManager::RequestRunInput(const RunInput& input) {
+    if (runInputs) {
+        runInputs->Push(input);
+    } else {
+        ApplyRunInput(input);
+    }
+}
+
+void GameManager::ApplyRunInput(const RunInput& input) {
+    const auto& v = input.values;
+    if (input.kind == RunInputKind::Tool || input.kind == RunInputKind::Lift) placeAsked = false;
+    switch (input.kind) {
+        case RunInputKind::Start:
+            Event_Click_Start();
+            break;
+        case RunInputKind::Pause:
+            Event_Click_Pause();
+            break;
+        case RunInputKind::Play:
+            Event_Click_Play();
+            break;
+        case RunInputKind::Stop:
+            Event_Click_Stop();
+            break;
+        case RunInputKind::Tool:
+            switch (static_cast<int>(v[0])) {
+                case 0: Event_Click_ToolLight(); break;
+                case 1: Event_Click_ToolClean(); break;
+                case 2: Event_Click_ToolHeat(); break;
+                case 3: Event_Click_ToolSun(); break;
+                case 4: Event_Click_ToolOxygen(); break;
+                default: break;
+            }
+            break;
+        case RunInputKind::Place:
+            PlaceToolTarget({v[0], v[1]});
+            break;
+        case RunInputKind::Lift:
+            LiftToolTarget();
+            break;
+        case RunInputKind::Tilt:
+            tiltFromRun = true;
+            runGravity = Vec3(v[0], v[1], v[2]);
+            runRotationRate = Vec3(v[3], v[4], v[5]);
+            break;
+        case RunInputKind::Gravity:
+            GravityScale = v[0];
+            break;
+        case RunInputKind::Speed:
+            if (DishControls::Instance) DishControls::Instance->SetSpeed(static_cast<int>(v[0]));
+            break;
     }
 }
 

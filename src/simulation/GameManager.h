@@ -19,6 +19,7 @@
 #include "engine/core/Routine.h"
 #include "simulation/EventMarks.h"
 #include "simulation/LineageBook.h"
+#include "simulation/RunInput.h"
 #include "simulation/RunStats.h"
 
 namespace petri::engine {
@@ -131,6 +132,11 @@ public:
     engine::Handle<engine::GameObject> currentInfoModel;
     engine::Vec3 touchStartPos{0.0f};
 
+    /// Where the player's run-changing actions go: a recorder that carries each out at the
+    /// start of the next simulation frame and keeps it for the run file. Null (tests of
+    /// the scene alone) carries them out at once.
+    RunInputSink* runInputs = nullptr;
+
     /// What happened during the current run (births, deaths by cause, fusions, ...);
     /// cleared when a run begins. Read by the headless report.
     RunStats stats;
@@ -153,6 +159,12 @@ public:
     /// Once per physics step: gyroscope gravity and dish rotation.
     void FixedUpdate() override;
     void OnDestroy() override;
+
+    // ---- run inputs ----
+    /// The player asks for a run-changing action (buttons, keys, the finger on the dish).
+    void RequestRunInput(const RunInput& input);
+    /// Carries out a run-changing action: the player's, or one a replay reads.
+    void ApplyRunInput(const RunInput& input);
 
     // ---- run control ----
     void InitializeManager();
@@ -206,6 +218,10 @@ public:
     void ShowToolHint(const std::string& str);
     void HideToolHint();
     void ToolTargetControlTouch();
+    /// The held tool's target shows at `place` on the dish (and lights or heats there).
+    void PlaceToolTarget(engine::Vec2 place);
+    /// The finger left the dish: the target goes away.
+    void LiftToolTarget();
     void SelectUnit();
     void Event_Click_SetGravity();
 
@@ -237,6 +253,14 @@ private:
     std::vector<std::string> typeCountOrder;
     // The sleep setting in force when the scene opened; the Library button restores it.
     int systemSleepTimeout = 0;
+    // The tilt of the run's inputs, once one came; before that the device's own is read.
+    bool tiltFromRun = false;
+    engine::Vec3 runGravity{0.0f};
+    engine::Vec3 runRotationRate{0.0f};
+    // The last place asked for the held tool's target, so a still finger asks nothing more.
+    bool placeAsked = false;
+    engine::Vec2 lastPlace{0.0f};
+
     // The restart routine of a run that ended, until it has run (0: none pending).
     engine::RoutineId pendingRestart = 0;
     // The frame in which Stop emptied the dish (0: none yet). The emptying takes effect at

@@ -163,19 +163,34 @@ void GameManager::ToolTargetControlTouch() {
         const engine::ViewRay ray = camera->ScreenPointToRay(touch.position);
         const auto hit =
             engine::Physics::Raycast(ray.origin, ray.direction, engine::Physics::kInfinity, layer);
-        // Only a point over the dish moves the target; elsewhere it stays where it was.
+        // Only a point over the dish moves the target; elsewhere it stays where it was. The
+        // run keeps the dish point, not the screen's, so it replays on any window.
         if (hit && std::hypot(hit->point.x, hit->point.y) < kDishReach && currentTarget) {
-            if (!currentTarget->IsActiveSelf()) currentTarget->SetActive(true);
-            currentTarget->GetTransform().SetLocalPosition({hit->point.x, hit->point.y, 0.0f});
-            if (DataCenter::LightOn) DataCenter::getLight = true;
-            if (DataCenter::HeatOn) DataCenter::getHeat = true;
+            const engine::Vec2 place{hit->point.x, hit->point.y};
+            if (!placeAsked || place != lastPlace)
+                RequestRunInput({0, RunInputKind::Place, {place.x, place.y}});
+            placeAsked = true;
+            lastPlace = place;
         }
     }
     if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled) {
-        DataCenter::getLight = false;
-        DataCenter::getHeat = false;
-        if (currentTarget) currentTarget->SetActive(false);
+        placeAsked = false;
+        RequestRunInput({0, RunInputKind::Lift, {}});
     }
+}
+
+void GameManager::PlaceToolTarget(engine::Vec2 place) {
+    if (!currentTarget) return;
+    if (!currentTarget->IsActiveSelf()) currentTarget->SetActive(true);
+    currentTarget->GetTransform().SetLocalPosition({place.x, place.y, 0.0f});
+    if (DataCenter::LightOn) DataCenter::getLight = true;
+    if (DataCenter::HeatOn) DataCenter::getHeat = true;
+}
+
+void GameManager::LiftToolTarget() {
+    DataCenter::getLight = false;
+    DataCenter::getHeat = false;
+    if (currentTarget) currentTarget->SetActive(false);
 }
 
 void GameManager::SelectUnit() {
@@ -226,7 +241,7 @@ void GameManager::Event_Click_SetGravity() {
     if (ec != std::errc() || ptr != end || begin == end) return;  // not a number: keep the old
     // "nan" and "inf" read as numbers, but no gravity can be scaled by them.
     if (!std::isfinite(value)) return;
-    GravityScale = value;
+    RequestRunInput({0, RunInputKind::Gravity, {value}});
 }
 
 }  // namespace petri

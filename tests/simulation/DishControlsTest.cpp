@@ -49,7 +49,7 @@ TEST_F(DishControlsTest, TheSpeedButtonStepsThroughOneTwoFourAndTheKeysSetIt) {
     EXPECT_EQ(Caption(Controls().BTN_Speed), "x1");
     TapOn(Controls().BTN_Speed);
     EXPECT_EQ(Caption(Controls().BTN_Speed), "x2");
-    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 2.0f);
+    EXPECT_EQ(engine::Time::FramesPerStep(), 2);
     TapOn(Controls().BTN_Speed);
     EXPECT_EQ(Caption(Controls().BTN_Speed), "x4");
     TapOn(Controls().BTN_Speed);
@@ -61,7 +61,7 @@ TEST_F(DishControlsTest, TheSpeedButtonStepsThroughOneTwoFourAndTheKeysSetIt) {
     PressKey(engine::Key::Digit2);
     EXPECT_EQ(Controls().Speed(), 2);
     PressKey(engine::Key::Digit1);
-    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(engine::Time::FramesPerStep(), 1);
 }
 
 TEST_F(DishControlsTest, FasterRunsTakeFewerFramesForTheSameStepsAndRunningTime) {
@@ -76,7 +76,7 @@ TEST_F(DishControlsTest, FasterRunsTakeFewerFramesForTheSameStepsAndRunningTime)
     EXPECT_NEAR(counter->steps - s0, 200, 2);  // four seconds of 0.02 s steps
     // Leaving the dish brings time back to normal.
     ASSERT_TRUE(engine.LoadSceneNow("Main"));
-    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(engine::Time::FramesPerStep(), 1);
 }
 
 TEST_F(DishControlsTest, SpacePausesAndResumesAndAPausedRunSaysSo) {

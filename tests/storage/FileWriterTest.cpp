@@ -113,12 +113,13 @@ TEST_F(FileWriterTemporaries, RemovingTemporariesTakesOnlyTemporaries) {
     Write("unit_1.json.Ab12Cd.tmp", "half a save");
     Write("Preferences.json.tmp", "half a save");
     Write("MicroDataFile.xml.x9Y8z7.tmp", "half an index");
+    Write("saved.run.Qr5St6.tmp", "half a run");
     Write("notes.tmpl", "player's file");
     Write("my-notes.tmp", "player's file");
     Write("photo.json.old.tmp", "player's file");
     Write(".tmp", "player's file");
     std::filesystem::create_directory(dir / "folder.tmp");
-    EXPECT_EQ(FileWriter::RemoveTemporaries(dir.string()), 3);
+    EXPECT_EQ(FileWriter::RemoveTemporaries(dir.string()), 4);
     EXPECT_EQ(Read("unit_1.json"), "design");
     for (const char* kept : {"notes.tmpl", "my-notes.tmp", "photo.json.old.tmp", ".tmp"})
         EXPECT_EQ(Read(kept), "player's file") << kept;

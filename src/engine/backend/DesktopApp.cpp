@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/GameTimeAudioBackend.h"
 #include "engine/backend/FontLibrary.h"
 #include "engine/backend/GlRenderer.h"
 #include "engine/backend/OpenAlAudio.h"
@@ -29,6 +30,15 @@ namespace {
 // Frame times beyond this (a dragged window, a debugger stop) count as this much, so the
 // game does not jump.
 constexpr float kMaxFrameTime = 0.25f;
+// One simulation frame: the same length a headless run steps.
+constexpr float kSimulationFrame = 1.0f / 60.0f;
+// A shown frame runs at most this many engine steps to catch up (a display at 15 frames a
+// second still keeps real time); past it the dish slows down rather than the window.
+constexpr int kMaxStepsPerShownFrame = 4;
+// Shown frames in a row past the bound before the window says the display is behind.
+constexpr int kBehindFrames = 10;
+// Shown frames in step with real time before the display counts as keeping up again.
+constexpr int kKeptUpFrames = 120;
 
 // Removes the renderer from the engine's Render step when the window goes away.
 class RenderHook : public EngineSystem {
@@ -81,7 +91,10 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     uiSystem.SetBuildEachFrame(true);
 
     auto audio = std::make_unique<OpenAlAudio>();
-    if (audio->Open()) AudioSystem::Ensure(engine).SetBackend(std::move(audio));
+    // The device plays the sound; the game's frames say how long each sound lasts.
+    if (audio->Open())
+        AudioSystem::Ensure(engine).SetBackend(
+            std::make_unique<GameTimeAudioBackend>(std::move(audio)));
     InputSystem& input = InputSystem::Ensure(engine);
     ScreenshotRequests::SetTaken(true);
 
@@ -98,9 +111,15 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     Uint64 timingStart = 0;
     Uint64 fpsStart = last;
     int fpsFrames = 0;
-    int frame = 0;
+    int frame = 0;  // engine steps run: what options.frames counts
+    int shown = 0;
     int exitCode = 0;
-    float dt = 1.0f / 60.0f;
+    float dt = kSimulationFrame;
+    // Real time not yet simulated; the first shown frame runs one step at once.
+    double owed = kSimulationFrame;
+    bool behindReported = false;
+    int keptUp = 0;
+    int behindStreak = 0;
     while (true) {
         if (!platform.PumpEvents(input.Source(), dt)) {
             // Closed by the player: the picture asked for is the one on screen now.
@@ -114,8 +133,39 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
             break;
         }
         renderer->SetScreenSize(platform.DrawableWidth(), platform.DrawableHeight());
-        engine.Step(dt);
-        ++frame;
+        // The dish advances in whole simulation frames of fixed length, so a run is the
+        // same run whatever the display's pace; a display that falls behind skips shown
+        // frames, and beyond the bound the dish runs slower than real time instead of
+        // freezing the window while it catches up.
+        int due = static_cast<int>(owed / kSimulationFrame + 1e-6);
+        if (due > kMaxStepsPerShownFrame) {
+            // One long frame (a scene being built) is not a slow display.
+            if (!behindReported && ++behindStreak >= kBehindFrames) {
+                std::fprintf(stderr,
+                             "petri: the display cannot keep up; the dish runs slower than real "
+                             "time (no simulation frame is skipped)\n");
+                behindReported = true;
+            }
+            keptUp = 0;
+            due = kMaxStepsPerShownFrame;
+            owed = 0;
+        } else {
+            owed -= due * kSimulationFrame;
+            behindStreak = 0;
+            if (behindReported && ++keptUp >= kKeptUpFrames) {
+                std::fprintf(stderr, "petri: the display keeps up again\n");
+                behindReported = false;
+            }
+        }
+        const bool limited = options.frames >= 0;
+        for (int i = 0; i < due && !(limited && frame >= options.frames) &&
+                        !engine.IsQuitRequested();
+             ++i) {
+            engine.StepWithoutDrawing(kSimulationFrame);
+            ++frame;
+        }
+        engine.Render();
+        ++shown;
         for (const std::string& path : ScreenshotRequests::Take()) {
             int w = 0;
             int h = 0;
@@ -126,8 +176,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
                 exitCode = 1;
             }
         }
-        const bool lastFrame =
-            (options.frames >= 0 && frame >= options.frames) || engine.IsQuitRequested();
+        const bool lastFrame = (limited && frame >= options.frames) || engine.IsQuitRequested();
         if (lastFrame && !options.screenshot.empty()) {
             int w = 0;
             int h = 0;
@@ -135,7 +184,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
             if (!Screenshot::WritePng(options.screenshot, pixels, w, h)) exitCode = 1;
         }
         platform.Swap();
-        if (frame == 1) timingStart = SDL_GetPerformanceCounter();
+        if (shown == 1) timingStart = SDL_GetPerformanceCounter();
         if (options.reportFps) {
             ++fpsFrames;
             const Uint64 at = SDL_GetPerformanceCounter();
@@ -159,19 +208,27 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
             if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
         }
+        // Without vsync a fast display would spin; it waits for the next simulation frame.
+        {
+            const double spent =
+                static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
+            const double wait = kSimulationFrame - (owed + spent);
+            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        }
         Uint64 now = SDL_GetPerformanceCounter();
         dt = std::min(static_cast<float>(static_cast<double>(now - last) / frequency),
                       kMaxFrameTime);
+        owed += dt;
         last = now;
     }
-    if (frame > 1 && timingStart) {
+    if (shown > 1 && timingStart) {
         double seconds = static_cast<double>(SDL_GetPerformanceCounter() - timingStart) / frequency;
         char line[200];
         std::snprintf(
             line, sizeof line,
             "Desktop: %d frames in %.2f s (%.1f frames per second, %zu draw calls per frame, "
             "%zu vertices in the last)",
-            frame - 1, seconds, seconds > 0 ? (frame - 1) / seconds : 0.0,
+            shown - 1, seconds, seconds > 0 ? (shown - 1) / seconds : 0.0,
             renderer->LastDrawCalls(), renderer->LastVertices());
         Log::Debug(line);
     }

@@ -26,6 +26,7 @@ Engine::Engine() {
     Time::time = 0;
     Time::frameCount = 0;
     Time::timeScale = 1;
+    Time::framesPerStep = 1;
     Time::fixedDeltaTime = 0.02f;
     scene = std::make_unique<Scene>("Untitled");
 }
@@ -57,7 +58,40 @@ void Engine::Step(float dt) {
         Log::Debug("Engine::Step called from inside a frame; ignored");
         return;
     }
+    StepWithoutDrawing(dt);
+    Render();
+}
+
+void Engine::StepWithoutDrawing(float dt) {
+    if (inFrame) {
+        Log::Debug("Engine::Step called from inside a frame; ignored");
+        return;
+    }
     if (!(dt >= 0)) dt = 0;  // also NaN
+    // Read again after each frame: leaving a fast dish puts the speed back to one.
+    for (int i = 0; i < Time::FramesPerStep(); ++i) RunFrame(dt);
+}
+
+void Engine::Render() {
+    if (inFrame) return;
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->Render();
+}
+
+Engine::Clock Engine::GetClock() const {
+    return Clock{Time::time, Time::frameCount, fixedAccumulator};
+}
+
+void Engine::SetClock(const Clock& clock) {
+    if (inFrame) {
+        Log::Debug("Engine::SetClock called from inside a frame; ignored");
+        return;
+    }
+    Time::time = clock.time;
+    Time::frameCount = clock.frameCount;
+    fixedAccumulator = clock.fixedAccumulator;
+}
+
+void Engine::RunFrame(float dt) {
     inFrame = true;
     ++Time::frameCount;
     Time::unscaledDeltaTime = dt;
@@ -82,7 +116,6 @@ void Engine::Step(float dt) {
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->LateFrame(Time::deltaTime);
     FinishFrame();
     inFrame = false;
-    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->Render();
 }
 
 void Engine::Run(int frames, float dt) {
@@ -137,6 +170,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->BeforeSceneUnload();
     scene->DestroyAll();
     timedDestroys.clear();
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->SceneCleared();
     scene = std::make_unique<Scene>(name);
     scene->BeginBuild();
     it->second(*scene);

@@ -1,6 +1,7 @@
 #pragma once
 // The engine: frame loop, scenes, templates, systems, scheduler and destruction.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,6 +35,8 @@ public:
     virtual void Render() {}
     /// Just before the current scene's objects are destroyed.
     virtual void BeforeSceneUnload() {}
+    /// After the old scene's objects are gone, before the new scene is built.
+    virtual void SceneCleared() {}
     /// After a new scene has been built.
     virtual void AfterSceneLoad() {}
 };
@@ -59,9 +62,14 @@ public:
     static bool Exists();
 
     // ---- frame ----
-    /// Runs one frame covering `dt` seconds of real time (scaled by Time::TimeScale);
-    /// negative or NaN times count as 0. Called from inside a frame it logs and does nothing.
+    /// Runs Time::FramesPerStep() frames, each covering `dt` seconds (scaled by
+    /// Time::TimeScale), then draws once. Negative or NaN times count as 0. Called from
+    /// inside a frame it logs and does nothing.
     void Step(float dt);
+    /// The same frames without drawing (a display that fell behind catches up).
+    void StepWithoutDrawing(float dt);
+    /// Step 8 alone: draws the latest frame again.
+    void Render();
     /// Runs `frames` frames of `dt` each.
     void Run(int frames, float dt = 1.0f / 60.0f);
     /// Asks the main loop to end after this frame (the desktop loop reads it).
@@ -124,7 +132,19 @@ public:
     /// Deferred destruction of an object after `delay` seconds of game time.
     void DestroyLater(GameObject& object, float delay);
 
+    /// Game time, frame count and the physics steps' leftover time: the clock a run's
+    /// course depends on. A replay puts it back as it was when the run's scene loaded.
+    struct Clock {
+        double time = 0;
+        std::uint64_t frameCount = 0;
+        double fixedAccumulator = 0;
+    };
+    Clock GetClock() const;
+    /// Sets the clock (between frames only; logs and does nothing inside one).
+    void SetClock(const Clock& clock);
+
 private:
+    void RunFrame(float dt);
     void FinishFrame();
 
     std::unique_ptr<Scene> scene;

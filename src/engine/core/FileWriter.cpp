@@ -114,7 +114,8 @@ bool FileWriter::IsSaveTemporary(std::string_view name) {
             stem = stem.substr(0, dot);
     }
     // Only the game's own saves are written this way; any other "*.tmp" is someone's file.
-    return stem.size() > 5 && (stem.ends_with(".json") || stem.ends_with(".xml"));
+    return stem.size() > 5 &&
+           (stem.ends_with(".json") || stem.ends_with(".xml") || stem.ends_with(".run"));
 }
 
 int FileWriter::RemoveTemporaries(const std::string& folder) {

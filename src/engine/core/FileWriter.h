@@ -25,7 +25,7 @@ public:
     /// throws.
     static int RemoveTemporaries(const std::string& folder);
     /// Whether a file name is one a killed save leaves: "<save>.XXXXXX.tmp", or the older
-    /// "<save>.tmp", where <save> is a ".json" or ".xml" file. Any other "*.tmp" (a
+    /// "<save>.tmp", where <save> is a ".json", ".xml" or ".run" file. Any other "*.tmp" (a
     /// player's "notes.tmp") is not the game's to delete.
     static bool IsSaveTemporary(std::string_view name);
     /// Appends `bytes` at the end of the file, creating it if needed, retrying short

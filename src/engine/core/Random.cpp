@@ -54,6 +54,18 @@ void Random::SeedFromEntropy() {
 
 std::uint64_t Random::Next() { return Gen().Next(); }
 
+Random::State Random::GetState() {
+    const Generator& g = Gen();
+    return {g.s[0], g.s[1], g.s[2], g.s[3]};
+}
+
+bool Random::SetState(const State& state) {
+    if ((state[0] | state[1] | state[2] | state[3]) == 0) return false;
+    Generator& g = Gen();
+    for (std::size_t i = 0; i < 4; ++i) g.s[i] = state[i];
+    return true;
+}
+
 float Random::Value() {
     // 24 random bits mapped onto [0, 1] with both ends reachable.
     constexpr std::uint32_t kMax = (1u << 24) - 1;

@@ -1,6 +1,7 @@
 #pragma once
 // The process-wide random source with the draw rules the game relies on.
 
+#include <array>
 #include <cstdint>
 
 #include "engine/core/Math.h"
@@ -15,6 +16,13 @@ public:
     static void Seed(std::uint64_t seed);
     /// Reseeds from the operating system's entropy.
     static void SeedFromEntropy();
+
+    /// The generator's whole state: a run file keeps it to replay the run's draws.
+    using State = std::array<std::uint64_t, 4>;
+    static State GetState();
+    /// Puts back a state read by GetState (a replay continues the draws from there). An
+    /// all-zero state, which the generator never leaves, is refused (returns false).
+    static bool SetState(const State& state);
 
     /// A float between a and b with both ends included, for either order of a and b.
     static float Range(float a, float b);

@@ -22,6 +22,11 @@ public:
     /// Factor applied to frame time; 1 by default. Negative or NaN values become 0.
     static float TimeScale() { return timeScale; }
     static void SetTimeScale(float scale) { timeScale = scale >= 0 ? scale : 0.0f; }
+    /// Simulation frames one Engine::Step runs (the run speed: 1, 2 or 4). Each frame
+    /// covers the step's whole frame time, so a faster run is the same run, only sooner.
+    /// Values below 1 count as 1.
+    static int FramesPerStep() { return framesPerStep; }
+    static void SetFramesPerStep(int frames) { framesPerStep = frames >= 1 ? frames : 1; }
     /// Desired frames per second for the desktop loop; 0 means as fast as vsync allows.
     static int TargetFrameRate() { return targetFrameRate; }
     static void SetTargetFrameRate(int fps) { targetFrameRate = fps; }
@@ -35,6 +40,7 @@ private:
     static inline std::uint64_t frameCount = 0;
     static inline float timeScale = 1.0f;
     static inline int targetFrameRate = 0;
+    static inline int framesPerStep = 1;
 };
 
 }  // namespace petri::engine

@@ -98,6 +98,19 @@ PhysicsWorld::PhysicsWorld() {
     assert(!current && "only one PhysicsWorld at a time");
     current = this;
     BulletMemory::Install();
+    BuildBulletWorld();
+}
+
+void PhysicsWorld::BuildBulletWorld() {
+    // Newest first: each part may still refer to the ones made before it.
+    world.reset();
+    solver.reset();
+    broadphase.reset();
+    pairCache.reset();
+    volumeDispatcher.reset();
+    dispatcher.reset();
+    sphereBox.reset();
+    configuration.reset();
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     sphereBox = std::make_unique<SphereBoxContacts>();
@@ -116,6 +129,25 @@ PhysicsWorld::PhysicsWorld() {
     filter = std::make_unique<PairFilter>();
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     emptyShape = std::make_unique<btEmptyShape>();
+}
+
+void PhysicsWorld::SceneCleared() {
+    if (!colliders.empty() || !bodies.empty()) return;  // something outlived its scene
+    for (const Collider* e : enclosures)
+        if (e) return;
+    // The layer choices belong to the game, not to the world: they carry over.
+    std::unique_ptr<PairFilter> keptFilter = std::move(filter);
+    tracker.Clear();
+    events.clear();
+    volumeChanges.clear();
+    for (auto& pairs : enclosurePairs) pairs.clear();
+    BuildBulletWorld();
+    filter = std::move(keptFilter);
+    world->getPairCache()->setOverlapFilterCallback(filter.get());
+    broadphaseSlack = 0.0f;
+    balancedFixedRoot = nullptr;
+    balancedFixedLeaves = 0;
+    aabbsStale = false;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -854,7 +886,9 @@ void PhysicsWorld::Dispatch() {
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction,
                                                 float maxDistance, std::uint32_t layerMask,
                                                 bool hitTriggers) {
-    RefreshAabbs();
+    // The boxes stay as the last step left them: refreshing them here would reshape the
+    // broadphase's tree at a moment only the player chose, and the steps after would meet
+    // pairs in another order than a replay of the same run does.
     std::optional<RaycastHit> hit =
         PhysicsQueries::Raycast(*world, origin, direction, maxDistance, layerMask, hitTriggers);
     if (!hitTriggers) return hit;  // enclosing volumes are triggers

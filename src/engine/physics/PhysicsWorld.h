@@ -47,6 +47,10 @@ public:
 
     void FixedStep(float fixedDt) override;
     void AfterSceneLoad() override;
+    /// With every collider gone, the Bullet world starts afresh: its broadphase counts ids
+    /// and stages on, so a scene built after another would otherwise meet its pairs in
+    /// another order than the same scene built first.
+    void SceneCleared() override;
 
     // ---- settings ----
     void SetGravity(const Vec3& gravity);
@@ -141,6 +145,7 @@ private:
         int proxyB = -1;
     };
     void ReleasePair(EnclosurePair& pair);
+    void BuildBulletWorld();
     std::array<Collider*, 8> enclosures{};
     // Per volume slot, indexed like `colliders`.
     std::array<std::vector<EnclosurePair>, 8> enclosurePairs;
