@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         MainSceneTest::SetUp();
         table = dataDir / "lineage.csv";
-        start.lineageCsv = table.string();
+        startOptions.lineageCsv = table.string();
         StartRunAtOnce();
         UnitProperty quick = CalmDesign("41");
         quick.name = "co,\"ccus\"";

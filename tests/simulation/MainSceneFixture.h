@@ -139,8 +139,6 @@ protected:
 
     engine::StandardEngine engine;
     std::filesystem::path dataDir;
-    /// What the scenes are registered with; Load and StartRunAtOnce add to it.
-    GameStartOptions start;
 };
 
 }  // namespace petri::testing
