@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/StopSignals.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 
@@ -12,7 +13,11 @@ int RunHeadless(engine::Engine& engine, const std::string& scene, const AppOptio
     constexpr int kDefaultFrames = 120;
     if (!engine.LoadSceneNow(scene)) return 2;
     int frames = options.frames < 0 ? kDefaultFrames : options.frames;
-    engine.Run(frames, kFrameTime);
+    for (int i = 0; i < frames && !engine.IsQuitRequested() && !StopSignalReceived(); ++i)
+        engine.Step(kFrameTime);
+    if (const int s = StopSignalReceived())
+        std::fprintf(stderr, "petri: stopped by signal %d after %llu frames\n", s,
+                     static_cast<unsigned long long>(engine::Time::FrameCount()));
     std::printf("petri: ran %llu headless frames of scene %s\n",
                 static_cast<unsigned long long>(engine::Time::FrameCount()), scene.c_str());
     return 0;

@@ -13,6 +13,7 @@
 #include "app/DesignCodeCommands.h"
 #include "app/HeadlessRunner.h"
 #include "app/OutputOptions.h"
+#include "app/StopSignals.h"
 #include "app/UiScript.h"
 #include "domain/DataCenter.h"
 #include "engine/core/AppFolders.h"
@@ -23,6 +24,7 @@
 #include "engine/services/StandardSystems.h"
 #include "scenes/CheckScenes.h"
 #include "scenes/DesignPicker.h"
+#include "scenes/RunCsv.h"
 #include "sandbox/SandboxReport.h"
 #include "scenes/DesignRun.h"
 #include "scenes/SceneRegistry.h"
@@ -106,6 +108,13 @@ int main(int argc, char** argv) {
         ->excludes(exportOption);
     CLI11_PARSE(cli, argc, argv);
     ApplyOutputOptions(options);
+    if (!options.statsCsv.empty()) {
+        std::string error;
+        if (!RunCsv::CheckTarget(options.statsCsv, error)) {
+            std::fprintf(stderr, "petri: --stats-csv: %s\n", error.c_str());
+            return 2;
+        }
+    }
 
     if (!options.dataDir.empty()) engine::AppFolders::SetPrivateDataFolder(options.dataDir);
     if (!options.assetsDir.empty()) engine::AppFolders::SetInstallDataFolder(options.assetsDir);
@@ -181,6 +190,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "petri: no window backend in this build; running headless\n");
 #endif
     if (status < 0) {
+        InstallStopSignals();
         if (!options.screenshot.empty())
             std::fprintf(stderr,
                          "petri: --screenshot needs a window; no picture in a headless run\n");
@@ -188,6 +198,9 @@ int main(int argc, char** argv) {
     }
     FinishDesignRun();
     FinishOutput();
+    EndByStopSignal();
     if (DesignPicker::failed) return 2;
+    // A report that could not be written is a failed run, whatever else went well.
+    if (RunCsv::Failed()) return 4;
     return status;
 }
