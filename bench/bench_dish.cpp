@@ -14,7 +14,8 @@
 //  - each frame, every body tested against the containment sphere around the dish;
 //  - the same smell queries: each searching hunter asks for the units within 3 of it
 //    on its own frame period;
-//  - a walk over the contact manifolds, as event delivery needs.
+//  - a walk over the contact manifolds, as event delivery needs;
+//  - the engine's Bullet settings (BulletSettings.h): broadphase and sphere-box contacts.
 // One line per N:
 //   bench=dish N=<n> engine_ms=<median> bare_ms=<median> ratio=<e/b> peak_rss_mb=<MB>
 //     population=<avg> engine_best_ms=<best> bare_best_ms=<best> ratio_best=<e/b> rounds=5
@@ -52,6 +53,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/BulletSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MaterialCopyHook.h"
@@ -200,6 +202,9 @@ public:
     explicit BareDish(const std::vector<BodyState>& bodies)
         : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
         using V = MainSceneValues;
+        // The engine's own Bullet settings, so the two sides differ only in what the game adds.
+        engine::ConfigureBroadphase(broadphase);
+        sphereBox.RegisterWith(dispatcher);
         world.setGravity(btVector3(0, 0, -1));
         const float ringRadius = V::wallRadius + V::wallThickness * 0.5f;
         const float segment = 2.0f * kPi * ringRadius / V::wallSegments * 1.15f;
@@ -308,6 +313,7 @@ private:
         }
     }
 
+    engine::SphereBoxContacts sphereBox;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;

@@ -35,6 +35,15 @@ struct WindowSize {
 /// Parses "WxH" with both sides between 64 and 8192; nullopt otherwise.
 std::optional<WindowSize> ParseSize(const std::string& text);
 
+/// What is wrong with a window size text ParseSize refuses, for the player: the form and
+/// the bounds of each side.
+std::string SizeProblem(const std::string& text);
+
+/// Why the private data folder `folder` cannot hold the game's saves ("" when it can):
+/// a file stands where the folder or one of its parents should be, or the folder cannot be
+/// written. Never throws.
+std::string DataFolderProblem(const std::string& folder);
+
 /// Registers the small scenes the app always has (a test scene for smoke runs).
 void RegisterBuiltInScenes(engine::Engine& engine);
 

@@ -5,6 +5,7 @@
 #include "app/StopSignals.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "library/LibraryManager.h"
 
 namespace petri {
 
@@ -18,6 +19,11 @@ int RunHeadless(engine::Engine& engine, const std::string& scene, const AppOptio
     if (const int s = StopSignalReceived())
         std::fprintf(stderr, "petri: stopped by signal %d after %llu frames\n", s,
                      static_cast<unsigned long long>(engine::Time::FrameCount()));
+    // Without a screen, what the library would tell the player goes to standard error.
+    if (LibraryManager::Instance) {
+        const std::string notice = LibraryManager::Instance->Notice();
+        if (!notice.empty()) std::fprintf(stderr, "petri: %s\n", notice.c_str());
+    }
     std::printf("petri: ran %llu headless frames of scene %s\n",
                 static_cast<unsigned long long>(engine::Time::FrameCount()), scene.c_str());
     return 0;

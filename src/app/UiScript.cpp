@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Clipboard.h"
+#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,10 +13,13 @@
 #include "engine/core/TextFile.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ScreenshotRequests.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "organism/MicroBehaviour.h"
 
 namespace petri {
 
@@ -51,6 +55,12 @@ std::optional<std::vector<UiScriptCommand>> ParseUiScript(const std::string& tex
             ok = static_cast<bool>(in >> c.from.x >> c.from.y >> c.to.x >> c.to.y);
             if (ok && !(in >> c.frames)) c.frames = 10;
             ok = ok && c.frames > 0;
+        } else if (word == "wheel") {
+            c.kind = UiScriptCommand::Kind::Wheel;
+            ok = static_cast<bool>(in >> c.from.x >> c.from.y >> c.steps) && c.steps != 0.0f;
+        } else if (word == "tapunit") {
+            c.kind = UiScriptCommand::Kind::TapUnit;
+            ok = static_cast<bool>(in >> c.from.x >> c.from.y);
         } else if (word == "type") {
             c.kind = UiScriptCommand::Kind::Type;
             std::getline(in >> std::ws, c.text);
@@ -72,11 +82,30 @@ std::optional<std::vector<UiScriptCommand>> ParseUiScript(const std::string& tex
             static const std::pair<const char*, engine::Key> kKeys[] = {
                 {"space", engine::Key::Space},   {"escape", engine::Key::Escape},
                 {"1", engine::Key::Digit1},      {"2", engine::Key::Digit2},
-                {"3", engine::Key::Digit3},      {"4", engine::Key::Digit4}};
+                {"3", engine::Key::Digit3},      {"4", engine::Key::Digit4},
+                {"home", engine::Key::Home}};
             ok = false;
             for (const auto& [keyName, key] : kKeys)
                 if (name == keyName) {
                     c.key = key;
+                    ok = true;
+                }
+            // The editing keys reach the focused field as its typed text does.
+            static const std::pair<const char*, std::string> kEditKeys[] = {
+                {"return", "\n"},
+                {"enter", "\n"},
+                {"backspace", "\b"},
+                {"home", std::string(1, static_cast<char>(engine::EditKey::Home))},
+                {"end", std::string(1, static_cast<char>(engine::EditKey::End))},
+                {"left", std::string(1, static_cast<char>(engine::EditKey::Left))},
+                {"right", std::string(1, static_cast<char>(engine::EditKey::Right))},
+                {"delete", std::string(1, static_cast<char>(engine::EditKey::Delete))}};
+            // A key of both kinds (home) is pressed and also reaches the focused field, as
+            // the keyboard's does.
+            for (const auto& [keyName, typed] : kEditKeys)
+                if (name == keyName) {
+                    if (!ok) c.kind = UiScriptCommand::Kind::Type;
+                    c.text = typed;
                     ok = true;
                 }
         } else if (word == "quit") {
@@ -97,28 +126,113 @@ UiScriptPlayer::UiScriptPlayer(std::vector<UiScriptCommand> commands)
     : commands(std::move(commands)) {}
 
 namespace {
+bool Shown(const engine::GameObject& go) {
+    return go.IsActiveInHierarchy() && !go.IsBeingDestroyed();
+}
+
+// Where an object of the world (a unit in the dish) shows through the main camera, when
+// a tap there reaches it: on screen, under no interface, and the first body a ray from
+// that point meets on the object's layer.
+std::optional<Vec2> TappablePoint(engine::GameObject& go) {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return std::nullopt;
+    const engine::Vec3 p = camera->WorldToScreenPoint(go.GetTransform().Position());
+    const Vec2 point{p.x, p.y};
+    if (point.x < 0.0f || point.y < 0.0f ||
+        point.x >= static_cast<float>(engine::Device::ScreenWidth()) ||
+        point.y >= static_cast<float>(engine::Device::ScreenHeight()))
+        return std::nullopt;
+    if (engine::EventSystem* events = engine::EventSystem::Current())
+        if (!events->RaycastAll(point).empty()) return std::nullopt;
+    const engine::ViewRay ray = camera->ScreenPointToRay(point);
+    const auto hit = engine::Physics::Raycast(ray.origin, ray.direction, engine::Physics::kInfinity,
+                                              1u << go.GetLayer());
+    if (!hit || hit->gameObject != &go) return std::nullopt;
+    return point;
+}
+
+// The centre of the shown UI object called `name`, or else the place of the largest world
+// object of that name a tap would reach.
 std::optional<Vec2> CentreOf(const std::string& name) {
     for (engine::GameObject* go : engine::Engine::Get().CurrentScene().Objects()) {
-        if (go->GetName() != name || !go->IsActiveInHierarchy() || go->IsBeingDestroyed()) continue;
+        if (go->GetName() != name || !Shown(*go)) continue;
         if (auto* rect = dynamic_cast<engine::RectTransform*>(&go->GetTransform())) {
             // Widgets seen through a render view are tapped where they are seen.
             if (auto shown = engine::EventSystem::ShownRect(*rect)) return shown->Center();
             return rect->ScreenRect().Center();
         }
     }
-    return std::nullopt;
+    // Of the world objects a tap reaches, the largest: the easiest for a finger to hit and
+    // the clearest to see afterwards.
+    std::optional<Vec2> best;
+    float bestSize = 0.0f;
+    for (engine::GameObject* go : engine::Engine::Get().CurrentScene().Objects()) {
+        if (go->GetName() != name || !Shown(*go)) continue;
+        if (dynamic_cast<engine::RectTransform*>(&go->GetTransform())) continue;
+        const float size = go->GetTransform().LossyScale().x;
+        if (best && size <= bestSize) continue;
+        if (auto p = TappablePoint(*go)) {
+            best = p;
+            bestSize = size;
+        }
+    }
+    return best;
 }
 }  // namespace
 
-// One line per shown object of that name: where it is seen (pixels from the bottom-left)
-// and its text (its own label, or its first child's, as on a button), so a journey can
-// check a screenshot against the scene.
+// The unit drawn nearest `point` on the dish's camera, and where it is drawn.
+struct DrawnUnit {
+    engine::Transform* unit = nullptr;
+    Vec2 at{0.0f};
+};
+static DrawnUnit UnitNearest(Vec2 point) {
+    DrawnUnit best;
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return best;
+    float bestDistance = 0.0f;
+    for (engine::GameObject* go : engine::Engine::Get().CurrentScene().Objects()) {
+        if (!go->IsActiveInHierarchy() || go->IsBeingDestroyed()) continue;
+        if (!go->GetComponent<MicroBehaviour>()) continue;
+        const engine::Vec3 s = camera->WorldToScreenPoint(go->GetTransform().Position());
+        const float d = glm::length(Vec2(s) - point);
+        if (!best.unit || d < bestDistance) {
+            best = {&go->GetTransform(), Vec2(s)};
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+static void PrintTapped(engine::Transform* unit) {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!unit || !camera || !unit->GetGameObject().IsActiveInHierarchy()) {
+        std::printf("unit tapped gone\n");
+    } else {
+        const engine::Vec3 s = camera->WorldToScreenPoint(unit->Position());
+        std::printf("unit tapped %.1f %.1f\n", static_cast<double>(s.x), static_cast<double>(s.y));
+    }
+    std::fflush(stdout);
+}
+
+// One line per shown object of that name: for a UI object, where it is seen (pixels from
+// the bottom-left) and its text (its own label, or its first child's, as on a button); for
+// a world object (a unit), the point where a tap reaches it. A journey checks a
+// screenshot against these.
 static void PrintObjects(const std::string& name) {
     bool any = false;
     for (engine::GameObject* go : engine::Engine::Get().CurrentScene().Objects()) {
         if (go->GetName() != name || !go->IsActiveInHierarchy() || go->IsBeingDestroyed()) continue;
         auto* rect = dynamic_cast<engine::RectTransform*>(&go->GetTransform());
-        if (!rect) continue;
+        if (!rect) {
+            // A world object: where a tap would reach it, or that no tap can.
+            if (auto p = TappablePoint(*go))
+                std::printf("world %s %d %d\n", name.c_str(), static_cast<int>(p->x),
+                            static_cast<int>(p->y));
+            else
+                std::printf("world %s untappable\n", name.c_str());
+            any = true;
+            continue;
+        }
         const auto shown = engine::EventSystem::ShownRect(*rect);
         const engine::UiRect r = shown ? *shown : rect->ScreenRect();
         const engine::Text* text = go->GetComponent<engine::Text>();
@@ -161,6 +275,18 @@ void UiScriptPlayer::LateFrame(float) {
             case UiScriptCommand::Kind::Drag:
                 waitFrames = input->Drag(c.from, c.to, c.frames);
                 break;
+            case UiScriptCommand::Kind::Wheel:
+                waitFrames = input->Wheel(c.from, c.steps);
+                break;
+            case UiScriptCommand::Kind::TapUnit:
+                if (DrawnUnit u = UnitNearest(c.from); u.unit) {
+                    tappedUnit = u.unit;
+                    waitFrames = input->Tap(u.at);
+                } else {
+                    engine::Log::Debug("script line " + std::to_string(c.line) +
+                                       ": no unit in the dish");
+                }
+                break;
             case UiScriptCommand::Kind::Type:
                 waitFrames = input->Type(c.text);
                 break;
@@ -174,10 +300,15 @@ void UiScriptPlayer::LateFrame(float) {
                 engine::ScreenshotRequests::Request(c.text);
                 break;
             case UiScriptCommand::Kind::Print:
-                PrintObjects(c.text);
+                if (c.text == "tapped") {
+                    PrintTapped(tappedUnit.Get());
+                } else {
+                    PrintObjects(c.text);
+                }
                 break;
             case UiScriptCommand::Kind::Key:
                 waitFrames = input->PressKey(c.key);
+                if (!c.text.empty()) waitFrames = std::max(waitFrames, input->Type(c.text));
                 break;
             case UiScriptCommand::Kind::Quit:
                 engine::Engine::Get().Quit();

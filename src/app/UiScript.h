@@ -3,13 +3,24 @@
 //
 // One command a line; '#' starts a comment. Points are screen pixels with the origin at
 // the bottom-left corner (the engine's input convention).
-//   wait N                 do nothing for N frames
+//   wait N                 do nothing for N frames (drawn frames, not seconds)
 //   tap X Y                press and release at a point
-//   click NAME             tap the centre of the active UI object called NAME
+//   click NAME             tap the centre of the active UI object called NAME, or else
+//                          the largest object of the dish called NAME (a unit) that a tap
+//                          reaches, where it shows
 //   drag X1 Y1 X2 Y2 [N]   press, move in N steps (default 10), release
 //   type TEXT              type the rest of the line into the focused field
 //   paste                  type the clipboard's text (one line) into the focused field, as Ctrl+V
-//   key NAME               press a key: space, escape, 1, 2, 3 or 4
+//   key NAME               press a key: space, escape, home, 1, 2, 3 or 4; in the focused
+//                          field also return (or enter), backspace, delete, left, right,
+//                          home and end (home is both, as on a keyboard)
+//   wheel X Y STEPS        the mouse over a point turns its wheel (positive zooms in)
+//   tapunit X Y            tap the unit drawn nearest the point, where the dish's camera
+//                          shows it, and remember it as the tapped unit
+//   screenshot FILE        write a PNG of this frame
+//   print NAME             print where each shown object called NAME is (and its text);
+//                          print tapped: where the tapped unit is drawn now ("unit tapped
+//                          X Y", or "unit tapped gone")
 //   quit                   end the run after this frame
 
 #include <optional>
@@ -18,16 +29,24 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/input/InputEvent.h"
+
+namespace petri::engine {
+class Transform;
+}
 
 namespace petri {
 
 struct UiScriptCommand {
-    enum class Kind { Wait, Tap, Click, Drag, Type, Paste, Key, Screenshot, Print, Quit };
+    enum class Kind {
+        Wait, Tap, Click, Drag, Type, Paste, Key, Wheel, TapUnit, Screenshot, Print, Quit
+    };
     Kind kind = Kind::Wait;
     int frames = 0;                // Wait; steps for Drag
     engine::Vec2 from{0.0f};       // Tap, Drag
     engine::Vec2 to{0.0f};         // Drag
+    float steps = 0.0f;            // Wheel
     std::string text;              // Click (object name), Type
     engine::Key key = engine::Key::Space;  // Key
     int line = 0;
@@ -50,6 +69,7 @@ private:
     std::vector<UiScriptCommand> commands;
     std::size_t next = 0;
     int waitFrames = 0;
+    engine::Handle<engine::Transform> tappedUnit;
 };
 
 /// Reads the script file and adds a player for it to the engine. Prints the problem and

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "app/AppOptions.h"
 #include "app/DesignCodeCommands.h"
 #include "app/HeadlessRunner.h"
+#include "app/LanguageFallback.h"
 #include "app/OutputOptions.h"
 #include "app/StopSignals.h"
 #include "app/UiScript.h"
@@ -44,26 +47,43 @@ struct PrivateTemporaryFolder {
     }
 };
 
-// Holds the data folder for this run. When another running copy holds it, this copy says
-// so and works in a private temporary folder instead, so the two never overwrite each
-// other's saves.
+// Holds the data folder for this run. When the folder cannot be used (a file stands where
+// it should be, or it cannot be written) or another running copy holds it, this copy says
+// so and works in a private temporary folder instead, so nothing is written where it would
+// fail or overwrite another copy's saves.
 std::unique_ptr<petri::engine::DataFolderLock> LockDataFolder(PrivateTemporaryFolder& fallback) {
     using petri::engine::AppFolders;
     const std::string folder = AppFolders::PrivateDataFolder();
-    if (auto lock = petri::engine::DataFolderLock::TryAcquire(folder)) return lock;
+    std::string why;
+    if (const std::string problem = petri::DataFolderProblem(folder); !problem.empty()) {
+        why = "petri: cannot use the data folder " + folder + ": " + problem +
+              " (choose another with --data-dir)";
+    } else if (auto lock = petri::engine::DataFolderLock::TryAcquire(folder)) {
+        return lock;
+    } else {
+        why = "petri: the data folder " + folder + " is in use by another running copy";
+    }
     std::string temp = (std::filesystem::temp_directory_path() / "petri-XXXXXX").string();
     if (::mkdtemp(temp.data()) == nullptr) {
-        std::fprintf(stderr, "petri: the data folder %s is in use by another running copy\n",
-                     folder.c_str());
+        std::fprintf(stderr, "%s\n", why.c_str());
         return nullptr;
     }
     fallback.path = temp;
     std::fprintf(stderr,
-                 "petri: the data folder %s is in use by another running copy; this copy runs "
-                 "with a private temporary folder, and nothing it saves is kept\n",
-                 folder.c_str());
+                 "%s; this copy runs with a private temporary folder, and nothing it saves is "
+                 "kept\n",
+                 why.c_str());
     AppFolders::SetPrivateDataFolder(temp);
     return petri::engine::DataFolderLock::TryAcquire(temp);
+}
+
+// A CLI11 check that refuses an empty value, saying what the option needs.
+CLI::Validator NonEmpty(std::string needs) {
+    return CLI::Validator(
+        [needs](std::string& value) {
+            return value.empty() ? "is empty; it needs " + needs : std::string();
+        },
+        "");
 }
 
 }  // namespace
@@ -76,12 +96,13 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", options.frames, "Stop after N frames")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--scene", options.scene, "Scene to open (default: the library)");
-    cli.add_option("--data-dir", options.dataDir, "Private data folder (saves and preferences)");
+    cli.add_option("--data-dir", options.dataDir, "Private data folder (saves and preferences)")
+        ->check(NonEmpty("a folder, e.g. --data-dir ~/petri-saves"));
     cli.add_option("--assets-dir", options.assetsDir, "Installation data folder (packaged assets)");
     cli.add_option("--seed", options.seed, "Seed the random source for a repeatable run");
     cli.add_option("--size", options.size, "Window size, WxH (default 540x960)")
         ->check([](const std::string& s) {
-            return ParseSize(s) ? std::string() : std::string("expected WxH, e.g. 540x960");
+            return ParseSize(s) ? std::string() : SizeProblem(s);
         });
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame");
     cli.add_option("--script", options.script, "Drive the UI from a script of clicks, drags and waits");
@@ -95,7 +116,8 @@ int main(int argc, char** argv) {
                    "In a window: wait for the display between frames (1) or not (0)");
     std::string designs;
     cli.add_option("--designs", designs,
-                   "Start a run in the dish at once with these designs: all, or ID,ID,...");
+                   "Start a run in the dish at once with these designs: all, or ID,ID,...")
+        ->check(NonEmpty("all, or design ids separated by commas, e.g. --designs 1001,1002"));
     int maxUnits = 0;
     cli.add_option("--max-units", maxUnits, "Population cap of every run (default: the library's choice)")
         ->check(CLI::Range(1, 5000));
@@ -179,6 +201,12 @@ int main(int argc, char** argv) {
                 return "population=" + std::to_string(DataCenter::population);
             };
             desktop.vsync = vsync;
+            if (const char* cjk = std::getenv("PETRI_CJK_FONT"); cjk && *cjk)
+                desktop.cjkFontFile = cjk;
+            desktop.fontsReady =
+                [&engine](const std::function<bool(const std::string&)>& canDraw) {
+                    WatchLanguageFonts(engine, canDraw);
+                };
             desktop.scene = scene;
             status = engine::backend::RunDesktop(engine, desktop);
         } else {

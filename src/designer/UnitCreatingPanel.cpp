@@ -310,6 +310,24 @@ const std::vector<Reproduction>* UnitCreatingPanel::AllowedReproductions() const
     return it == unitReproductionDic->end() ? nullptr : &it->second.reproduction;
 }
 
+DesignRules UnitCreatingPanel::Rules() const {
+    DesignRules rules;
+    if (Input_Name) rules.nameLimit = Input_Name->CharacterLimit();
+    for (const UnitInteraction& i : unitInteractionStruct) rules.attacks.emplace(i.unitType, i.interaction);
+    for (const UnitReproduction& r : unitReproductionStruct)
+        rules.reproductions.emplace(r.unitType, r.reproduction);
+    if (const LibraryManager* library = LibraryManager::Instance) {
+        for (const auto& [unitType, carousel] : library->unitTypeModeStructListDic) {
+            std::vector<std::int32_t>& strip = rules.models[unitType];
+            for (const auto& model : carousel.unitModelList) {
+                const UnitItem* item = model ? model->GetComponentInChildren<UnitItem>() : nullptr;
+                strip.push_back(item ? item->modelIndex : 0);
+            }
+        }
+    }
+    return rules;
+}
+
 // ---- the model strip ----
 
 engine::Color UnitCreatingPanel::SmellColor() const {
@@ -426,9 +444,10 @@ void UnitCreatingPanel::CheckSizeChange(engine::InputField& field) {
     std::optional<float> typed = ParseNumber(field.GetText());
     if (!typed) return;
     float v = *typed;
+    // Below 0 (and -0, which would show as "-0.00") is held at 0.
     if (v > DataCenter::maxUnitSize)
         v = DataCenter::maxUnitSize;
-    else if (v < 0.0f)
+    else if (v <= 0.0f)
         v = 0.0f;
     if (currentUnit) currentUnit->GetTransform().SetLocalScale(Vec3(1.0f) * v / DataCenter::maxUnitSize);
     currentSize = v;
@@ -440,9 +459,10 @@ void UnitCreatingPanel::CheckSpeedChange(engine::InputField& field) {
     std::optional<float> typed = ParseNumber(field.GetText());
     if (!typed) return;
     float v = *typed;
+    // Below 0 (and -0, which would show as "-0.00") is held at 0.
     if (v > DataCenter::maxSpeed)
         v = DataCenter::maxSpeed;
-    else if (v < 0.0f)
+    else if (v <= 0.0f)
         v = 0.0f;
     currentSpeed = v;
     field.SetTextWithoutNotify(FormatFixed2(v));

@@ -22,6 +22,7 @@
 
 #include "domain/Enumerations.h"
 #include "domain/PairingRecords.h"
+#include "domain/DesignRules.h"
 #include "domain/UnitProperty.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -45,7 +46,7 @@ namespace petri {
 
 class UnitCreatingPanel : public engine::Component {
 public:
-    // ---- scene values and state, in declaration order ----
+    // ---- scene values the scene builder assigns before Awake, then the panel's state ----
     /// Help overlay; child 0 carries the image that fades.
     engine::Handle<engine::GameObject> DetailPanel;
     engine::Handle<engine::Button> BTN_DetailBack;
@@ -221,6 +222,11 @@ public:
     // ---- putting a design on the panel ----
     /// Draws a new design at random.
     void InitialCreatingPanel();
+    /// The record Create would store for the panel's choices now (the panel is unchanged).
+    UnitProperty NewDesign();
+    /// What this designer can store: its name limit, the choices it offers for each type
+    /// and the models on each type's strip.
+    DesignRules Rules() const;
     /// Shows a stored design for editing.
     void ShowUnitProperty(const UnitProperty& up);
 

@@ -75,6 +75,20 @@ void UnitCreatingPanel::CopyChoicesIntoRecord() {
     up.unitIndex = UnitIndex;
 }
 
+UnitProperty UnitCreatingPanel::NewDesign() {
+    const UnitProperty before = unitProperty;
+    CopyChoicesIntoRecord();
+    UnitProperty record = unitProperty;
+    unitProperty = before;
+    ApplyBaseTraits(record);
+    record.initialHealthPoint = record.healthPoint;
+    record.initialEnergy = record.energy;
+    record.mutationRate = kNewMutationRate;
+    record.infected = record.speak = record.sex = record.endLife = false;
+    record.dead = record.maturity = record.isHost = record.initialized = false;
+    return record;
+}
+
 void UnitCreatingPanel::Event_Click_Create() {
     LibraryManager* library = LibraryManager::Instance;
     if (!library) {
@@ -84,14 +98,7 @@ void UnitCreatingPanel::Event_Click_Create() {
     ApplyEmptyNameRule();
 
     const UnitProperty before = unitProperty;
-    CopyChoicesIntoRecord();
-    UnitProperty record = unitProperty;
-    ApplyBaseTraits(record);
-    record.initialHealthPoint = record.healthPoint;
-    record.initialEnergy = record.energy;
-    record.mutationRate = kNewMutationRate;
-    record.infected = record.speak = record.sex = record.endLife = false;
-    record.dead = record.maturity = record.isHost = record.initialized = false;
+    UnitProperty record = NewDesign();
 
     const NewDesignStore::Outcome stored =
         NewDesignStore::Store(record, engine::AppFolders::PrivateDataFolder(), library->XmlConfigPath);
@@ -188,15 +195,17 @@ void UnitCreatingPanel::Event_Click_DeleteConfirm() {
     }
     try {
         UnitDataManager::DeleteUnitData(path);
+        if (FileExists(path)) throw std::runtime_error("the file is still there");
     } catch (const std::exception& e) {
         engine::Log::Debug(fmt::format("designer: {} could not be deleted: {}", editUnitFileName, e.what()));
         ShowFailure("designer_delete_failed", "The design could not be deleted.");
         return;
     }
+    // The index may list a name more than once (the default designs are registered again
+    // at each start until the player's first change). Only the first entry goes; the others
+    // point at no file now, so the loader passes them over and the design is gone for good.
     try {
         UnitDataManager::RemoveUniteNode(library->XmlConfigPath, editUnitFileName);
-        if (UnitDataManager::ExistsID(library->XmlConfigPath, *id))
-            throw std::runtime_error("the index entry is still there");
     } catch (const std::exception& e) {
         engine::Log::Debug(fmt::format("designer: {} stays indexed: {}", editUnitFileName, e.what()));
         // Put the file back, so the index does not list a design without its file.
@@ -226,6 +235,10 @@ void UnitCreatingPanel::HideCreatingPanel() {
     if (library) library->SetLibCanvasActive(true);
     auto* rect = dynamic_cast<engine::RectTransform*>(&GetTransform());
     const float width = rect ? rect->Size().x : 0.0f;
+    // The opening slides may still be running: their completion would switch the library's
+    // render view off again after this close, leaving cards that answer nothing.
+    engine::Tweens::Kill(GetTransform());
+    if (library && library->LibraryPanel) engine::Tweens::Kill(library->LibraryPanel->GetTransform());
     engine::Tween slide = engine::Tweens::LocalMoveX(GetTransform(), -width, kSlideSeconds);
     // The strip's camera only draws while the panel is on screen (the panel may have been
     // slid in again before this slide ended).

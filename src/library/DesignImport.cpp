@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <exception>
 
 #include "designer/NewDesignStore.h"
+#include "designer/UnitCreatingPanel.h"
 #include "engine/core/AppFolders.h"
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
@@ -54,8 +56,12 @@ void DesignImport::Event_Click_ImportClose() {
 void DesignImport::Event_Click_ImportConfirm() {
     LibraryManager* library = LibraryManager::Instance;
     if (!library || !Input_Code) return;
-    const Outcome outcome =
-        ImportCode(Input_Code->GetText(), library->UnitDataPath, library->XmlConfigPath);
+    std::optional<DesignRules> rules;
+    if (library->CreatingPanel)
+        if (auto* designer = library->CreatingPanel->GetComponent<UnitCreatingPanel>())
+            rules = designer->Rules();
+    const Outcome outcome = ImportCode(Input_Code->GetText(), library->UnitDataPath,
+                                       library->XmlConfigPath, rules ? &*rules : nullptr);
     if (!outcome) {
         ShowMessage(fmt::format(
             "{} {}", LanguageManager::TextOr("library_import_failed", "This code cannot be used:"),
@@ -65,7 +71,36 @@ void DesignImport::Event_Click_ImportConfirm() {
     }
     Event_Click_ImportClose();
     library->LoadUnit();
+    library->ScrollToItem(*outcome.id);
+    library->ShowPassingNotice(SuccessText(outcome), importedNoticeSeconds);
     engine::Haptics::Impact(engine::HapticImpact::Medium);
+}
+
+std::string DesignImport::SuccessText(const Outcome& outcome) {
+    std::string text = LanguageManager::TextOr("library_imported", "Imported {0}");
+    if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, outcome.name);
+    if (outcome.changes.empty()) return text;
+    struct Named {
+        DesignRules::Change change;
+        const char* key;
+        const char* fallback;
+    };
+    static constexpr Named kNames[] = {
+        {DesignRules::Change::Name, "library_import_changed_name", "name"},
+        {DesignRules::Change::Attack, "library_import_changed_attack", "attack"},
+        {DesignRules::Change::Reproduction, "library_import_changed_reproduction", "reproduction"},
+        {DesignRules::Change::Model, "library_import_changed_model", "model"},
+        {DesignRules::Change::Colour, "library_import_changed_colour", "colour"},
+    };
+    std::string list;
+    for (const Named& n : kNames) {
+        if (std::find(outcome.changes.begin(), outcome.changes.end(), n.change) == outcome.changes.end())
+            continue;
+        if (!list.empty()) list += ", ";
+        list += LanguageManager::TextOr(n.key, n.fallback);
+    }
+    return fmt::format("{} ({} {})", text,
+                       LanguageManager::TextOr("library_import_changed", "changed to fit the designer:"), list);
 }
 
 void DesignImport::ShowMessage(const std::string& text) {
@@ -75,7 +110,7 @@ void DesignImport::ShowMessage(const std::string& text) {
 }
 
 DesignImport::Outcome DesignImport::ImportCode(const std::string& code, const std::string& folder,
-                                               const std::string& indexPath) {
+                                               const std::string& indexPath, const DesignRules* rules) {
     Outcome out;
     auto decoded = ShareCode::Decode(code);
     if (!decoded) {
@@ -83,6 +118,8 @@ DesignImport::Outcome DesignImport::ImportCode(const std::string& code, const st
         return out;
     }
     UnitProperty design = *decoded.value;
+    if (rules) out.changes = rules->Conform(design);
+    out.name = design.name.value_or("");
     const NewDesignStore::Outcome stored = NewDesignStore::Store(design, folder, indexPath);
     if (!stored) {
         out.error = fmt::format("the design could not be saved ({})", stored.error);

@@ -9,7 +9,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "domain/DesignRules.h"
 #include "domain/UnitProperty.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -35,6 +37,8 @@ public:
     engine::Handle<engine::Button> BTN_ImportClose;
     /// Says why the last code was refused; hidden otherwise.
     engine::Handle<engine::Text> Text_ImportMessage;
+    /// Seconds the library shows "Imported <name>" after a success.
+    float importedNoticeSeconds = 4.0f;
 
     void Start() override;
 
@@ -49,15 +53,18 @@ public:
     struct Outcome {
         std::optional<std::string> id;
         std::string error;
+        /// The stored design's name, and what was changed to fit the designer's rules.
+        std::string name;
+        std::vector<DesignRules::Change> changes;
         explicit operator bool() const { return id.has_value(); }
     };
 
     /// Decodes `code` and stores its design as a new design in `folder`, indexed at
     /// `indexPath`, exactly as the designer stores a created design (fresh id, unit file,
     /// index entry, the local data version raised by one). Nothing is written for a bad
-    /// code.
+    /// code. With `rules`, the design is first brought to what the designer would store.
     static Outcome ImportCode(const std::string& code, const std::string& folder,
-                              const std::string& indexPath);
+                              const std::string& indexPath, const DesignRules* rules = nullptr);
 
     /// The design with `id`: the player's stored design in `folder` when the index at
     /// `indexPath` lists it, else the packaged default design of that id; or nullopt with
@@ -67,6 +74,8 @@ public:
 
 private:
     void ShowMessage(const std::string& text);
+    /// "Imported <name>", and what was changed to fit the designer, in the current language.
+    static std::string SuccessText(const Outcome& outcome);
 };
 
 }  // namespace petri

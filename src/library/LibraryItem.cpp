@@ -1,5 +1,7 @@
 #include "library/LibraryItem.h"
 
+#include <cmath>
+
 #include "designer/UnitCreatingPanel.h"
 #include "domain/DataCenter.h"
 #include "engine/core/Engine.h"
@@ -9,10 +11,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/RectTransform.h"
 #include "library/LibraryManager.h"
+#include "localisation/LanguageManager.h"
 #include "organism/UnitItem.h"
 
 namespace petri {
@@ -22,9 +28,13 @@ using engine::GameObject;
 void LibraryItem::Start() {
     if (background) color_normal = background->GetColor();
     if (modelRoot) {
-        const float turn = static_cast<float>(engine::Random::Range(0, 180));
-        modelRoot->Rotate(modelRoot->Up(), turn);
+        startAngle = static_cast<float>(engine::Random::Range(0, 180));
+        startTime = engine::Time::CurrentTime();
+        modelBaseRotation = modelRoot->LocalRotation();
+        TurnModel();
     }
+    if (auto* rect = engine::KindCast<engine::RectTransform>(&GetTransform()))
+        canvas = rect->GetCanvas();
     if (BTN_Detail) BTN_Detail->onClick.AddListener([this] { Event_Click_Detail(); });
     if (toggle) toggle->onValueChanged.AddListener([this](bool on) { ToggleValueChanged(on); });
     SetButtonActive(true);
@@ -32,9 +42,25 @@ void LibraryItem::Start() {
 }
 
 void LibraryItem::Update() {
-    if (!modelRoot) return;
-    modelRoot->Rotate(modelRoot->Up(),
-                      static_cast<float>(rotateSpeed) * engine::Time::DeltaTime());
+    if (modelRoot && InView()) TurnModel();
+}
+
+void LibraryItem::TurnModel() {
+    const double turned =
+        std::fmod(static_cast<double>(rotateSpeed) * (engine::Time::CurrentTime() - startTime), 360.0);
+    const float degrees = startAngle + static_cast<float>(turned);
+    // A turn about the model root's own up axis.
+    modelRoot->SetLocalRotation(modelBaseRotation *
+                                glm::angleAxis(glm::radians(degrees), engine::Vec3(0, 1, 0)));
+}
+
+bool LibraryItem::InView() const {
+    const engine::Canvas* c = canvas.Get();
+    const auto* rect = engine::KindCast<engine::RectTransform>(&GetTransform());
+    if (!c || !rect) return true;
+    const engine::UiRect r = rect->ScreenRect();
+    const engine::Vec2 view = c->PixelSize();
+    return r.x < view.x && r.y < view.y && r.x + r.width > 0.0f && r.y + r.height > 0.0f;
 }
 
 void LibraryItem::InitialLibraryItem(const UnitProperty& UP, const GameObject* model, bool refresh) {
@@ -78,8 +104,17 @@ void LibraryItem::SetButtonActive(bool val) {
 
 std::string LibraryItem::GetUnitID() const { return currentUP.id.value_or(""); }
 
+void LibraryItem::InsetBackground(float inset) {
+    if (!background) return;
+    if (auto* rect = background->GetRectTransform()) {
+        rect->SetOffsetMin(engine::Vec2(inset));
+        rect->SetOffsetMax(engine::Vec2(-inset));
+    }
+}
+
 void LibraryItem::SetToNormal() {
     if (background) background->SetColor(color_normal);
+    InsetBackground(0.0f);
     if (toggle) toggle->SetIsOn(false);
     SetToggleActive(false);
     SetButtonActive(true);
@@ -106,17 +141,25 @@ void LibraryItem::ToggleValueChanged(bool isOn) {
             DataCenter::SelectedUnitProperty.Set(id, currentUP);
             DataCenter::SelectedLibraryItem.Set(id, engine::Handle<LibraryItem>(this));
             if (background) background->SetColor(color_selected);
+            InsetBackground(selectedInset);
             engine::Tweens::Scale(self, kSelectedScale, kSelectTweenSeconds);
             if (lm) {
                 lm->HapticLight();
                 lm->PlaySelectAudio();
             }
             engine::Log::Debug("Select!");
+        } else {
+            // The fifth is refused: its tick goes away again, and the player is told why.
+            if (toggle) toggle->SetIsOnWithoutNotify(false);
+            if (lm)
+                lm->ShowPassingNotice(LanguageManager::TextOr("library_select_limit", "Up to four designs"),
+                                      kLimitNoticeSeconds);
         }
     } else if (DataCenter::SelectedUnitProperty.Contains(id)) {
         DataCenter::SelectedUnitProperty.Remove(id);
         DataCenter::SelectedLibraryItem.Remove(id);
         if (background) background->SetColor(color_normal);
+        InsetBackground(0.0f);
         engine::Tweens::Scale(self, 1.0f, kSelectTweenSeconds);
         if (lm) {
             lm->HapticLight();

@@ -12,6 +12,7 @@
 
 namespace petri::engine {
 class Button;
+class Canvas;
 class GameObject;
 class Image;
 class Text;
@@ -25,6 +26,9 @@ class LibraryItem : public engine::Component {
 public:
     // ---- scene values ----
     engine::Color color_selected;
+    /// While selected (and grown), the background draws this far inside the card's edges,
+    /// so grown neighbours keep a gap between them.
+    float selectedInset = 0.0f;
     /// Taken from the background when the item starts.
     engine::Color color_normal;
     engine::Handle<engine::GameObject> itemModel;
@@ -47,16 +51,33 @@ public:
     std::string GetUnitID() const;
     /// Leaves selection mode: deselects (with its sound and tween) and shows the detail button.
     void SetToNormal();
+    /// Draws the background `inset` canvas units inside the card's edges (0: the whole card).
+    void InsetBackground(float inset);
 
     void Event_Click_Detail();
     void ToggleValueChanged(bool isOn);
 
     void Start() override;
     void Update() override;
+    /// True while some of the card lies inside its canvas's view (a scrolled-away card
+    /// is not drawn, and its model need not turn).
+    bool InView() const;
 
+private:
+    // The model's angle follows the time since the card started, so a card that comes
+    // into view shows its model turned as if it had never stopped.
+    void TurnModel();
+    engine::Quat modelBaseRotation{1, 0, 0, 0};
+    float startAngle = 0.0f;
+    double startTime = 0.0;
+    engine::Handle<engine::Canvas> canvas;
+
+public:
     /// Scale of a selected card.
     static constexpr float kSelectedScale = 1.15f;
     static constexpr float kSelectTweenSeconds = 0.15f;
+    /// How long "Up to four designs" stays after a refused tick.
+    static constexpr float kLimitNoticeSeconds = 2.5f;
     /// Scale of the model under the model root, in canvas units per model unit.
     static constexpr float kModelScale = 90.0f;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <unordered_set>
 
 #include "designer/UnitCreatingPanel.h"
 #include "domain/DataCenter.h"
@@ -25,9 +26,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "library/DesignImport.h"
 #include "library/LibraryItem.h"
 #include "library/LibraryStart.h"
 #include "library/MicroSetting.h"
@@ -52,22 +55,6 @@ engine::Text* SliderLabel(engine::Slider& slider) {
 
 void SetShown(const engine::Handle<engine::Button>& button, bool shown) {
     if (button) button->GetGameObject().SetActive(shown);
-}
-
-// The unit files present in `folder`, in the order of their ids (shorter ids first, so
-// numeric order for ids of any length).
-std::vector<std::string> UnitFilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (!entry.is_regular_file(ec) || entry.path().extension() != ".json") continue;
-        const std::string stem = entry.path().stem().string();
-        if (UnitDataManager::IsUnitFileName(stem)) names.push_back(stem);
-    }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return a.size() != b.size() ? a.size() < b.size() : a < b;
-    });
-    return names;
 }
 
 }  // namespace
@@ -96,6 +83,8 @@ void LibraryManager::Start() {
         {BTN_Play, &LibraryManager::Event_Click_Play},
         {BTN_Cancel, &LibraryManager::Event_Click_Cancel},
         {BTN_Setting, &LibraryManager::Event_Click_Setting},
+        {BTN_Restore, &LibraryManager::Event_Click_Restore},
+        {BTN_EnvClose, &LibraryManager::Event_Click_EnvClose},
     };
     for (const auto& [button, handler] : wiring)
         if (button) button->onClick.AddListener([this, h = handler] { (this->*h)(); });
@@ -156,6 +145,7 @@ void LibraryManager::InitialLibrary() {
     if (LibraryPanel) LibraryPanel->SetActive(true);
     SetShown(BTN_Play, false);
     SetShown(BTN_Cancel, false);
+    SetShown(BTN_Restore, false);
     if (slider_Heat) CheckSliderChange(*slider_Heat);
     if (slider_Oxygen) CheckSliderChange(*slider_Oxygen);
 
@@ -196,13 +186,14 @@ void LibraryManager::InitialLibrary() {
         }
     }
 
-    PrepareIndex();
+    const bool freshIndex = PrepareIndex();
     LibraryStart::SeedDefaultDesigns(XmlConfigPath, UnitDataPath);
+    if (freshIndex) OfferRestore();
     LoadUnit();
     LanguageManager::UpdateLanguageText(LanguageText);
 }
 
-void LibraryManager::PrepareIndex() {
+bool LibraryManager::PrepareIndex() {
     if (!XmlService::ExistsFile(XmlConfigPath)) {
         // A folder the game may not write to (or a non-file in the index's place) must not
         // stop the game: the player still gets the library, and is told saving will fail.
@@ -214,12 +205,13 @@ void LibraryManager::PrepareIndex() {
                 "library_index_unwritable",
                 "The library cannot be saved in its folder; designs made now may not be kept. "
                 "See the log."));
+            return false;
         }
-        return;
+        return true;
     }
     try {
         XmlService::ReadNodeName(XmlConfigPath);
-        return;
+        return false;
     } catch (const std::exception& e) {
         engine::Log::Debug(std::string("library index unreadable: ") + e.what());
     }
@@ -229,7 +221,7 @@ void LibraryManager::PrepareIndex() {
         const std::string kept = engine::FileWriter::MoveAside(XmlConfigPath, "unreadable");
         engine::Log::Debug("library index kept as " + kept);
         XmlService::CreateXML(XmlConfigPath);
-        for (const std::string& name : UnitFilesIn(UnitDataPath))
+        for (const std::string& name : LibraryStart::UnitFilesIn(UnitDataPath))
             UnitDataManager::RegistUnitInXml(XmlConfigPath, name, name.substr(5));
         ShowNotice(LanguageManager::TextOr(
             "library_index_rebuilt",
@@ -238,6 +230,93 @@ void LibraryManager::PrepareIndex() {
         engine::Log::Debug(std::string("library index not rebuilt: ") + e.what());
         ShowNotice("The library index cannot be read or rebuilt; see the log.");
     }
+    return false;
+}
+
+void LibraryManager::OfferRestore() {
+    try {
+        unindexedFiles = LibraryStart::UnindexedUnitFiles(XmlConfigPath, UnitDataPath);
+    } catch (const std::exception& e) {
+        engine::Log::Debug(std::string("library index not read: ") + e.what());
+        unindexedFiles.clear();
+    }
+    if (unindexedFiles.empty()) return;
+    const std::size_t n = unindexedFiles.size();
+    std::string text = n == 1 ? LanguageManager::TextOr("library_unindexed_one",
+                                                        "1 design was found without an index entry.")
+                              : LanguageManager::TextOr("library_unindexed_many",
+                                                        "{0} designs were found without an index entry.");
+    if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(n));
+    engine::Log::Debug(fmt::format("library: {} unit files have no index entry", n));
+    ShowNotice(text);
+    SetShown(BTN_Restore, true);
+}
+
+void LibraryManager::Event_Click_Restore() {
+    SetShown(BTN_Restore, false);
+    // Registered as any new design is, oldest first, so the cards come back in the order
+    // the designs were made.
+    try {
+        for (const std::string& name : unindexedFiles)
+            UnitDataManager::RegistUnitInXml(XmlConfigPath, name, name.substr(5));
+    } catch (const std::exception& e) {
+        engine::Log::Debug(std::string("library: designs not restored: ") + e.what());
+        ShowNotice(LanguageManager::TextOr("library_restore_failed",
+                                           "The designs could not be restored; see the log."));
+        LoadUnit();
+        return;
+    }
+    unindexedFiles.clear();
+    if (noticeText) noticeText->GetGameObject().SetActive(false);
+    LoadUnit();
+}
+
+void LibraryManager::ShowPassingNotice(const std::string& text, float seconds) {
+    ShowNotice(text);
+    if (noticeWait) StopCoroutine(noticeWait);
+    noticeWait = StartCoroutine(HideNoticeAfter(seconds));
+}
+
+engine::Routine LibraryManager::HideNoticeAfter(float seconds) {
+    co_await engine::WaitForSeconds{seconds};
+    noticeWait = 0;
+    if (noticeText) noticeText->GetGameObject().SetActive(false);
+}
+
+void LibraryManager::ScrollToItem(const std::string& id) {
+    if (!UnitParent) return;
+    auto* grid = UnitParent->GetGameObject().GetComponent<engine::GridLayoutGroup>();
+    auto* content = dynamic_cast<engine::RectTransform*>(UnitParent.Get());
+    engine::Transform* scrollTransform = UnitParent->Parent();
+    auto* scroll = scrollTransform ? scrollTransform->GetGameObject().GetComponent<engine::ScrollRect>() : nullptr;
+    if (!grid || !content || !scroll) return;
+    // The card's place in the grid: cards that are shown, in sibling order.
+    int place = 0;
+    bool found = false;
+    for (engine::Transform* child : content->Children()) {
+        engine::GameObject& object = child->GetGameObject();
+        if (!object.IsActiveSelf() || object.IsBeingDestroyed()) continue;
+        const LibraryItem* item = object.GetComponent<LibraryItem>();
+        if (item && item->GetUnitID() == id) {
+            found = true;
+            break;
+        }
+        ++place;
+    }
+    if (!found) return;
+    grid->LayoutNow();
+    const engine::RectTransform* view = scroll->Viewport();
+    const float viewHeight = view ? view->Size().y : 0.0f;
+    const float cardMiddle = grid->CellOffset(place).y + grid->CellSize().y * 0.5f;
+    const float furthest = std::max(0.0f, content->Size().y - viewHeight);
+    const float y = std::clamp(cardMiddle - viewHeight * 0.5f, 0.0f, furthest);
+    scroll->StopMovement();
+    content->SetAnchoredPosition({content->AnchoredPosition().x, y});
+}
+
+std::string LibraryManager::Notice() const {
+    if (!noticeText || !noticeText->GetGameObject().IsActiveSelf()) return {};
+    return noticeText->GetText();
 }
 
 void LibraryManager::ShowNotice(const std::string& text) {
@@ -264,11 +343,14 @@ void LibraryManager::LoadUnit() {
         engine::Log::Debug(std::string("library index not read: ") + e.what());
         UnitFileNameList.clear();
     }
+    // Sets for the membership checks, so a create in a library of hundreds does not compare
+    // every known path (and id) with every other.
+    std::unordered_set<std::string> knownPaths(UnitPathName.begin(), UnitPathName.end());
     for (const std::string& name : UnitFileNameList) {
         const auto path = UnitDataManager::UnitFilePath(UnitDataPath, name);
-        if (!path || !UnitDataManager::ExistsData(*path)) continue;
-        if (std::find(UnitPathName.begin(), UnitPathName.end(), *path) == UnitPathName.end())
-            UnitPathName.push_back(*path);
+        if (!path || knownPaths.count(*path) || !UnitDataManager::ExistsData(*path)) continue;
+        knownPaths.insert(*path);
+        UnitPathName.push_back(*path);
     }
     std::vector<std::string> readable;
     for (const std::string& path : UnitPathName) {
@@ -284,13 +366,13 @@ void LibraryManager::LoadUnit() {
         }
     }
     // Items in index order: UnitPathName keeps discovery order, the map does not.
+    std::unordered_set<std::string> shownIds(currentUnitID.begin(), currentUnitID.end());
     for (const std::string& path : UnitPathName) {
         auto found = unitPropertyDic.find(path);
         if (found == unitPropertyDic.end()) continue;
         const UnitProperty& record = found->second;
         const std::string id = record.id.value_or("");
-        if (std::find(currentUnitID.begin(), currentUnitID.end(), id) != currentUnitID.end())
-            continue;
+        if (shownIds.count(id)) continue;
         if (!UnitItem || !UnitParent) break;
         GameObject* go = engine::Instantiate(*UnitItem, UnitParent.Get());
         go->GetTransform().SetAsLastSibling();
@@ -298,6 +380,7 @@ void LibraryManager::LoadUnit() {
             item->InitialLibraryItem(record, ModelFor(record), false);
         currentUnitList.emplace_back(go);
         currentUnitID.push_back(id);
+        shownIds.insert(id);
         if (!DataCenter::CloudUnitData.count(id))
             DataCenter::CloudUnitData[id] = UnitDataManager::SerializeUnitData(record);
     }
@@ -373,9 +456,12 @@ void LibraryManager::ShowPanelCreating() {
     auto* rect = CreatingPanel->GetComponent<engine::RectTransform>();
     const float width = rect ? rect->Size().x : 0.0f;
     engine::Transform& panel = CreatingPanel->GetTransform();
+    // A slide still running from an earlier close must not finish after this open.
+    engine::Tweens::Kill(panel);
     panel.SetLocalPosition(engine::Vec3(-width, 0.0f, 0.0f));
     engine::Tweens::LocalMoveX(panel, 0.0f, kSlideSeconds);
     if (LibraryPanel) {
+        engine::Tweens::Kill(LibraryPanel->GetTransform());
         engine::Tweens::LocalMoveX(LibraryPanel->GetTransform(), width, kSlideSeconds)
             .OnComplete([] {
                 if (Instance) Instance->SetLibCanvasActive(false);
@@ -460,17 +546,27 @@ LibraryItem* LibraryManager::FindItem(const std::string& id) const {
 
 void LibraryManager::Event_Click_Env() {
     if (!EnvironmentPanel) return;
-    engine::Transform& panel = EnvironmentPanel->GetTransform();
     if (EnvironmentPanel->IsActiveSelf()) {
-        engine::Handle<GameObject> target = EnvironmentPanel;
-        engine::Tweens::ScaleY(panel, kEnvClosedHeight, kEnvTweenSeconds).OnComplete([target] {
-            if (target) target->SetActive(false);
-        });
-    } else {
-        EnvironmentPanel->SetActive(true);
-        panel.SetLocalScale(engine::Vec3(1.0f, kEnvClosedHeight, 1.0f));
-        engine::Tweens::ScaleY(panel, 1.0f, kEnvTweenSeconds);
+        Event_Click_EnvClose();
+        return;
     }
+    // One panel over the grid at a time.
+    if (auto* import = GetGameObject().GetComponent<DesignImport>()) import->Event_Click_ImportClose();
+    engine::Transform& panel = EnvironmentPanel->GetTransform();
+    engine::Tweens::Kill(panel);
+    EnvironmentPanel->SetActive(true);
+    panel.SetLocalScale(engine::Vec3(1.0f, kEnvClosedHeight, 1.0f));
+    engine::Tweens::ScaleY(panel, 1.0f, kEnvTweenSeconds);
+}
+
+void LibraryManager::Event_Click_EnvClose() {
+    if (!EnvironmentPanel || !EnvironmentPanel->IsActiveSelf()) return;
+    engine::Transform& panel = EnvironmentPanel->GetTransform();
+    engine::Tweens::Kill(panel);
+    engine::Handle<GameObject> target = EnvironmentPanel;
+    engine::Tweens::ScaleY(panel, kEnvClosedHeight, kEnvTweenSeconds).OnComplete([target] {
+        if (target) target->SetActive(false);
+    });
 }
 
 void LibraryManager::CheckSliderChange(engine::Slider& slider) {

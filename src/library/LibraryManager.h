@@ -16,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 
 namespace petri::engine {
 class AudioSource;
@@ -43,7 +44,7 @@ public:
     /// The scene's controller; set in Awake, cleared when it is destroyed.
     static inline LibraryManager* Instance = nullptr;
 
-    // ---- scene values, in declaration order ----
+    // ---- scene values: objects and settings the scene builder assigns before Awake ----
     engine::Handle<engine::Canvas> canvas_library;
     engine::Handle<engine::Canvas> canvas_lib_render;
     engine::Handle<engine::Camera> camera_lib_render;
@@ -70,6 +71,8 @@ public:
     engine::Handle<engine::Button> BTN_Cancel;
     engine::Handle<engine::Button> BTN_Main;
     engine::Handle<engine::Button> BTN_Env;
+    /// Closes the environment panel (inside it).
+    engine::Handle<engine::Button> BTN_EnvClose;
     engine::Handle<engine::Slider> slider_Oxygen;
     engine::Handle<engine::Slider> slider_Heat;
     engine::Handle<engine::Toggle> toggle_Light;
@@ -80,6 +83,8 @@ public:
     /// A one-line notice over the grid (the library index had to be rebuilt); hidden
     /// while there is nothing to say.
     engine::Handle<engine::Text> noticeText;
+    /// Offered beside the notice when unit files were found that the index does not list.
+    engine::Handle<engine::Button> BTN_Restore;
     /// The grid's canvas is at least its block plus two of these margins wide, so a view
     /// narrower than the block scales the grid down instead of cutting off its outer cards.
     float minGridMargin = 0.0f;
@@ -144,6 +149,7 @@ public:
 
     // ---- environment and settings panels ----
     void Event_Click_Env();
+    void Event_Click_EnvClose();
     void CheckSliderChange(engine::Slider& slider);
     /// Copies the environment panel's values into DataCenter.
     void InitializeEnvironment();
@@ -152,6 +158,16 @@ public:
     void ChoosePopulationCap(std::int32_t cap, bool on);
 
     void InitialLibrary();
+    /// Registers the unit files the index did not list (found at the start), in the order
+    /// of their ids, and shows them as cards.
+    void Event_Click_Restore();
+    /// The notice shown over the grid; empty while there is none.
+    std::string Notice() const;
+    /// Shows `text` in the notice line for `seconds`, then hides it.
+    void ShowPassingNotice(const std::string& text, float seconds);
+    /// Scrolls the grid so the card of `id` is in the middle of the view (or as near as
+    /// the grid's ends allow).
+    void ScrollToItem(const std::string& id);
 
     /// The item showing design `id`, or null.
     LibraryItem* FindItem(const std::string& id) const;
@@ -164,7 +180,14 @@ public:
 
 private:
     /// Makes sure a readable index exists at XmlConfigPath, rebuilding an unreadable one.
-    void PrepareIndex();
+    /// True when there was none and an empty one was made.
+    bool PrepareIndex();
+    /// Tells the player about unit files the index does not list and offers them back.
+    void OfferRestore();
+    engine::Routine HideNoticeAfter(float seconds);
+    engine::RoutineId noticeWait = 0;
+    /// Unit files found without an index entry, waiting for the player's restore.
+    std::vector<std::string> unindexedFiles;
     void ShowNotice(const std::string& text);
     /// The carousel instance a card of `up` copies (the first one for an index out of range).
     const engine::GameObject* ModelFor(const UnitProperty& up) const;

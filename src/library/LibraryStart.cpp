@@ -1,6 +1,9 @@
 #include "library/LibraryStart.h"
 
+#include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <set>
 
 #include "domain/DataCenter.h"
 #include "engine/core/Device.h"
@@ -8,6 +11,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Resources.h"
 #include "library/UnitDataManager.h"
+#include "library/XmlService.h"
 
 namespace petri {
 
@@ -102,6 +106,30 @@ int LibraryStart::SeedDefaultDesigns(const std::string& xmlPath, const std::stri
         }
     }
     return seeded;
+}
+
+std::vector<std::string> LibraryStart::UnitFilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file(ec) || entry.path().extension() != ".json") continue;
+        const std::string stem = entry.path().stem().string();
+        if (UnitDataManager::IsUnitFileName(stem)) names.push_back(stem);
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    return names;
+}
+
+std::vector<std::string> LibraryStart::UnindexedUnitFiles(const std::string& xmlPath,
+                                                          const std::string& folder) {
+    const std::vector<std::string> listed = XmlService::ReadNodeName(xmlPath);
+    const std::set<std::string> known(listed.begin(), listed.end());
+    std::vector<std::string> out;
+    for (std::string& name : UnitFilesIn(folder))
+        if (!known.count(name)) out.push_back(std::move(name));
+    return out;
 }
 
 }  // namespace petri

@@ -47,6 +47,14 @@ public:
     /// writes every default design into `dataFolder` and registers it in the index at
     /// `xmlPath`. Returns the number of designs seeded.
     static int SeedDefaultDesigns(const std::string& xmlPath, const std::string& dataFolder);
+
+    /// The unit files ("unit_<digits>.json", names without the extension) in `folder`, in
+    /// the order of their ids (shorter ids first, so numeric order for ids of any length).
+    static std::vector<std::string> UnitFilesIn(const std::string& folder);
+    /// The unit files in `folder` that the index at `xmlPath` does not list, in the order
+    /// of UnitFilesIn. Throws when the index cannot be read.
+    static std::vector<std::string> UnindexedUnitFiles(const std::string& xmlPath,
+                                                       const std::string& folder);
 };
 
 }  // namespace petri

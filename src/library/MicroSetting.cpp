@@ -49,6 +49,9 @@ void MicroSetting::SetPanelActive(bool val) {
     if (!settingPanel) return;
     auto* group = settingPanel->GetComponent<engine::CanvasGroup>();
     engine::Handle<engine::GameObject> panel = settingPanel;
+    // Only the latest open or close may finish: an earlier fade's completion would hide
+    // the render view again after a quick close, or the panel after a quick reopen.
+    if (group) engine::Tweens::Kill(*group);
     if (val) {
         settingPanel->SetActive(true);
         if (BTN_Close) {

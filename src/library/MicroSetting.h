@@ -16,7 +16,7 @@ namespace petri {
 
 class MicroSetting : public engine::Component {
 public:
-    // ---- scene values, in declaration order ----
+    // ---- scene values: objects and settings the scene builder assigns before Awake ----
     /// The panel; its CanvasGroup fades the whole panel.
     engine::Handle<engine::GameObject> settingPanel;
     engine::Handle<engine::Button> BTN_ChineseSimplified;

@@ -36,9 +36,11 @@ struct FloatField {
 };
 
 using DC = DataCenter;
+// Size and speed reach down to 0: a new design may draw its speed from 0, and a typed size
+// or speed is held only at 0, so the designer stores values below the random draws' range.
 constexpr std::array<FloatField, kFloatCount> kFloats = {{
-    {&UnitProperty::size, "size", DC::minUnitSize, DC::maxUnitSize},
-    {&UnitProperty::maxSpeed, "speed", DC::minSpeed, DC::maxSpeed},
+    {&UnitProperty::size, "size", 0.0f, DC::maxUnitSize},
+    {&UnitProperty::maxSpeed, "speed", 0.0f, DC::maxSpeed},
     {nullptr, "colour red", 0.0f, 1.0f},
     {nullptr, "colour green", 0.0f, 1.0f},
     {nullptr, "colour blue", 0.0f, 1.0f},
@@ -145,6 +147,9 @@ ShareCode::Result<std::string> FromBase64(std::string_view text, std::size_t off
     return r;
 }
 
+// Any text the name field takes is valid: control characters included (the code's
+// base64 carries every byte as a printable character, and gives each back as it was).
+// Only byte sequences that are not UTF-8 at all are refused, as no unit file could hold them.
 bool ValidUtf8Name(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
@@ -152,7 +157,6 @@ bool ValidUtf8Name(std::string_view s) {
         std::size_t n = 0;
         std::uint32_t cp = 0;
         if (c < 0x80) {
-            if (c < 0x20 || c == 0x7F) return false;
             ++i;
             continue;
         }
@@ -168,7 +172,7 @@ bool ValidUtf8Name(std::string_view s) {
         }
         // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
         if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) ||
-            cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0x80 && cp < 0xA0))
+            cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
             return false;
         i += n + 1;
     }

@@ -9,7 +9,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/LodGroup.h"
 #include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelBuilder.h"
 #include "organism/UnitItem.h"
 
@@ -255,6 +257,16 @@ engine::GameObject* BuildModel(const ModelDef& def, int index, engine::Transform
     item->rotateSpeed = BodyModels::kRotateSpeed;
     item->animated = true;
     item->animator = &b.GetAnimator();
+    // Soft, rim-lit parts whose surfaces ripple with the model's clock.
+    for (engine::GameObject* part : b.Parts())
+        if (auto* r = part->GetComponent<engine::MeshRenderer>())
+            for (const auto& m : r->Materials()) {
+                m->SetShader(engine::Material::Shader::Soft);
+                m->SetFloat("_Wobble", BodyModels::kWobble);
+            }
+    auto* lod = root->AddComponent<engine::LodGroup>();
+    lod->standIn = MeshFactory::Sphere(0.5f, 6, 4);
+    lod->standInBelow = BodyModels::kStandInBelowPixels;
     return b.Finish();
 }
 

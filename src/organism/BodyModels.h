@@ -46,6 +46,11 @@ public:
     static constexpr engine::Color kBodyColor{0.82f, 0.84f, 0.86f, 1.0f};
     /// Turning rate of preview models, degrees per second.
     static constexpr int kRotateSpeed = 30;
+    /// A model drawn smaller than this radius on screen (pixels) is drawn as one soft
+    /// blob in its tint, shaped like its parts' box, instead of its parts.
+    static constexpr float kStandInBelowPixels = 14.0f;
+    /// How far a body's surface ripples as it swims (share of each part's radius).
+    static constexpr float kWobble = 0.05f;
 };
 
 }  // namespace petri

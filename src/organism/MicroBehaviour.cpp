@@ -34,6 +34,8 @@ constexpr float kGrowInSeconds = 0.2f;
 constexpr float kShrinkSeconds = 0.3f;
 constexpr float kDestroyDelay = 0.5f;
 constexpr float kColorFadeSeconds = 1.0f;
+// The identity ring's turn in the world: its axis along the camera's line of sight.
+const engine::Quat kRingFacing = glm::angleAxis(glm::half_pi<float>(), Vec3(1.0f, 0.0f, 0.0f));
 
 // Whether the unit's energy source is available this frame, so the frame's cost is
 // refunded.
@@ -164,6 +166,8 @@ void MicroBehaviour::SetUnitSpeed() {
 // ---- per-frame life ----
 
 void MicroBehaviour::Update() {
+    // The body spins; its ring lies flat in the camera's view whatever the body's turn.
+    if (GameObject* ring = identityRing.Get()) ring->GetTransform().SetRotation(kRingFacing);
     UnitProperty& up = unitProperty;
     if (!up.initialized || up.dead || up.endLife || DataCenter::gamePause) return;
     if (up.healthPoint <= 0.0f) {
@@ -254,8 +258,9 @@ void MicroBehaviour::ReprodeceSelf() {
         !CheckBirthRate(up.energy) || up.isHost)
         return;
     unitProperty.endLife = true;
+    leavesByBirth = true;
     if (GameManager* gm = GameManager::Instance) {
-        gm->CreateUnit(up.splitType, up, DishPosition());
+        gm->CreateUnit(up.splitType, up, DishPosition(), {lineageId, 0});
         gm->CreateDieEffect(microUnit.Get());
     }
     Die();
@@ -264,7 +269,7 @@ void MicroBehaviour::ReprodeceSelf() {
 void MicroBehaviour::ReleaseSpore() {
     if (!CheckBirthRate(unitProperty.energy) || unitProperty.isHost) return;
     if (GameManager* gm = GameManager::Instance)
-        gm->CreateUnit(unitProperty.splitType, unitProperty, DishPosition());
+        gm->CreateUnit(unitProperty.splitType, unitProperty, DishPosition(), {lineageId, 0});
 }
 
 bool MicroBehaviour::CheckBirthRate(float ce) {
@@ -274,6 +279,10 @@ bool MicroBehaviour::CheckBirthRate(float ce) {
 // ---- death and switch-off ----
 
 void MicroBehaviour::Die() {
+    if (!leavesByBirth && !deathMarked) {
+        deathMarked = true;
+        Mark(MarkKind::Death);
+    }
     unitProperty.dead = true;
     unitProperty.endLife = true;
     GameObject& object = GetGameObject();
@@ -284,13 +293,23 @@ void MicroBehaviour::Die() {
     // releases its virus's offspring once only.
     if (unitProperty.isHost && !virusReleased) {
         virusReleased = true;
-        if (GameManager* gm = GameManager::Instance)
-            gm->CreateUnit(otherProperty.splitType, otherProperty, DishPosition());
+        if (GameManager* gm = GameManager::Instance) {
+            // The offspring descend from the virus, not from the host that bore them.
+            gm->CreateUnit(otherProperty.splitType, otherProperty, DishPosition(),
+                           {carriedLineage, 0});
+            gm->lineage.Release(carriedLineage);
+        }
+        carriedLineage = 0;
     }
     engine::Destroy(&object, kDestroyDelay);
 }
 
 void MicroBehaviour::OnDisable() {
+    if (GameManager* gm = GameManager::Instance) {
+        gm->lineage.Death(lineageId, gm->currentTime);
+        gm->lineage.Release(carriedLineage);
+    }
+    lineageId = carriedLineage = 0;
     const UnitProperty& up = unitProperty;
     DataCenter::population = std::max(DataCenter::population - 1, 0);
     DataCenter::AllAttackPoint -= up.attackPoint;
@@ -310,6 +329,21 @@ void MicroBehaviour::OnDisable() {
 
 void MicroBehaviour::SetUnitColor(Color col) {
     if (UnitItem* item = ModelItem()) item->SetUnitColor(col);
+}
+
+void MicroBehaviour::Mark(MarkKind kind) {
+    if (GameManager* gm = GameManager::Instance)
+        gm->MarkEvent(kind, DishPosition(), GetTransform().LocalScale().x);
+}
+
+void MicroBehaviour::ShowIdentityRing(const Color& col) {
+    GameObject* ring = identityRing.Get();
+    if (!ring) return;
+    if (auto* renderer = ring->GetComponent<engine::MeshRenderer>())
+        if (engine::Material* material = renderer->GetMaterial())
+            material->SetColor(Color(col.r, col.g, col.b, material->GetColor().a));
+    ring->GetTransform().SetRotation(kRingFacing);
+    ring->SetActive(true);
 }
 
 void MicroBehaviour::SetUnitBehaviour(bool rot, bool playAnim) {

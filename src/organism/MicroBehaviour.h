@@ -7,6 +7,7 @@
 // rigid body; the body model is a child object carrying a UnitItem. The spawner
 // (GameManager) sets the record and the model, then calls InitialUnit().
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,12 +25,13 @@ class Rigidbody;
 
 namespace petri {
 
+enum class MarkKind : std::uint8_t;
 class MicroUnit;
 class UnitSpore;
 class UnitItem;
 
 class MicroBehaviour : public engine::Component {
-public:
+    PETRI_COMPONENT_KIND(MicroBehaviour, engine::Component, engine::kind::FirstGameKind)
     // ---- fields, in the order the game's data model names them ----
 
     /// The sibling movement component; wired on the unit template (found on Awake if not).
@@ -65,6 +67,13 @@ public:
     bool countedInRun = false;
     /// Spore timer of a Meiosis unit, seconds. Starting value from the unit template.
     float sporeTime = 0.0f;
+    /// The unit's entry in the run's lineage book (0 before it is born or after it left).
+    std::uint32_t lineageId = 0;
+    /// The ring in the identity colour of the unit's design, a child of the unit object
+    /// (null when the template has none). It is turned to face the camera every frame.
+    engine::Handle<engine::GameObject> identityRing;
+    /// For a host only: the line of the virus inside it, whose offspring it will release.
+    std::uint32_t carriedLineage = 0;
 
     // ---- engine hooks ----
     void Awake() override;
@@ -92,6 +101,8 @@ public:
     /// Random start velocity (length at most maxSpeed) and spin.
     void SetUnitSpeed();
     void SetUnitColor(engine::Color col);
+    /// Shows the identity ring in `col`.
+    void ShowIdentityRing(const engine::Color& col);
     void SetUnitBehaviour(bool rot, bool playAnim);
     /// Tints the model with the virus colour.
     void PoisoningColor();
@@ -172,6 +183,8 @@ public:
 
 private:
     UnitItem* ModelItem() const;
+    // A mark in the dish where this unit is.
+    void Mark(MarkKind kind);
     // The unit's position in the dish's frame, also while it is carried inside an
     // engulfing unit (its local position is then relative to the engulfer).
     engine::Vec3 DishPosition() const;
@@ -180,6 +193,10 @@ private:
 
     // A host releases its virus only once, whatever the number of Die calls.
     bool virusReleased = false;
+    // Set when the unit leaves play by giving birth, which is no death to mark.
+    bool leavesByBirth = false;
+    // Whether its death has been marked already.
+    bool deathMarked = false;
     // The model's UnitItem, looked up once per model: the life step uses it every frame.
     mutable engine::Handle<engine::GameObject> itemModel;
     mutable engine::Handle<UnitItem> item;

@@ -123,6 +123,7 @@ void MicroBehaviour::GetKilled(MicroBehaviour* otherUnitMB) {
     if (!otherUnitMB) return;
     float& hp = otherUnitMB->unitProperty.healthPoint;
     hp = std::max(hp - unitProperty.attackPoint, 0.0f);
+    otherUnitMB->Mark(MarkKind::Attack);
     if (GameManager* gm = GameManager::Instance)
         gm->CreateAttackEffect(microUnit.Get(), otherUnitMB->microUnit.Get());
 }
@@ -134,6 +135,7 @@ void MicroBehaviour::GetPoisoning(MicroBehaviour* otherUnitMB, float toxicVal, f
     otherUnitMB->toxicTimeList.push_back(toxicTime);
     otherUnitMB->unitProperty.infected = true;
     otherUnitMB->PoisoningColor();
+    otherUnitMB->Mark(MarkKind::Poison);
 }
 
 void MicroBehaviour::GetHost(MicroBehaviour* otherMB) {
@@ -142,7 +144,14 @@ void MicroBehaviour::GetHost(MicroBehaviour* otherMB) {
     otherMB->unitProperty.infected = true;
     otherMB->unitProperty.isHost = true;
     otherMB->otherProperty = unitProperty;
+    if (GameManager* gm = GameManager::Instance) {
+        // The host keeps the virus's line alive until it releases the virus's offspring.
+        gm->lineage.Release(otherMB->carriedLineage);
+        gm->lineage.Hold(lineageId);
+    }
+    otherMB->carriedLineage = lineageId;
     otherMB->PoisoningColor();
+    otherMB->Mark(MarkKind::Infect);
     Capture(GetGameObject());
     otherMB->GetGeneChange();
 
@@ -163,6 +172,7 @@ void MicroBehaviour::EngulfUnit(MicroBehaviour* otherMB) {
     if (ImmunityResists(b.immunity)) return;
     unitProperty.energy += b.energy;
 
+    otherMB->Mark(MarkKind::Engulf);
     GameObject& prey = otherMB->GetGameObject();
     Capture(prey);
     prey.GetTransform().SetParent(&GetTransform(), true);
@@ -235,10 +245,13 @@ void MicroBehaviour::Reproduce(MicroBehaviour* currentMB, MicroBehaviour* otherM
     if (a.age < b.age) return;
     if (a.endLife) return;
     a.endLife = true;
+    currentMB->leavesByBirth = otherMB->leavesByBirth = true;
     const Vec3 birthPlace =
         (currentMB->GetTransform().LocalPosition() + otherMB->GetTransform().LocalPosition()) *
         0.5f;
-    if (GameManager* gm = GameManager::Instance) gm->CreateUnit(a.splitType, a, birthPlace);
+    if (GameManager* gm = GameManager::Instance)
+        gm->CreateUnit(a.splitType, a, birthPlace,
+                       {currentMB->lineageId, otherMB->lineageId});
     otherMB->Die();
     currentMB->Die();
 }

@@ -42,6 +42,8 @@ void UnitSpore::OnEnable() { DataCenter::sporeCount += 1; }
 
 void UnitSpore::OnDestroy() {
     if (DataCenter::sporeCount > 0) DataCenter::sporeCount -= 1;
+    if (GameManager* gm = GameManager::Instance) gm->lineage.Release(lineageId);
+    lineageId = 0;
 }
 
 void UnitSpore::InitialUnit() {
@@ -98,7 +100,7 @@ void UnitSpore::OnCollisionEnter(const engine::Collision& collision) {
     tp.dead = true;
     // Any two spores of opposite sex fuse, whatever their designs.
     if (GameManager* gm = GameManager::Instance)
-        gm->CreateUnitBySpore({tp, s}, GetTransform().LocalPosition());
+        gm->CreateUnitBySpore({tp, s}, GetTransform().LocalPosition(), {t->lineageId, lineageId});
     t->Die();
     Die();
 }

@@ -3,6 +3,8 @@
 // spore of the opposite sex, with which it fuses into one new unit. Every spore object's
 // name contains "unitSpore"; the rest of the game recognises spores by that name.
 
+#include <cstdint>
+
 #include "domain/SharedNames.h"
 #include "domain/UnitProperty.h"
 #include "engine/core/Component.h"
@@ -25,6 +27,8 @@ public:
     engine::Handle<engine::Rigidbody> rigid;
     /// The spore's record.
     UnitProperty unitProperty;
+    /// The line of the unit that released the spore (0 when unknown).
+    std::uint32_t lineageId = 0;
     engine::Vec3 velocityBeforePause{0.0f};
     engine::Vec3 angularVelocityBeforePause{0.0f};
     /// True while the velocities are live, false while they are stashed for a pause.

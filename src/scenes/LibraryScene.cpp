@@ -29,6 +29,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -43,6 +44,7 @@
 #include "localisation/LGKey.h"
 #include "organism/BodyModels.h"
 #include "scenes/DesignPicker.h"
+#include "scenes/ScreenShape.h"
 #include "scenes/DesignerPanelBuilder.h"
 #include "scenes/SharedStateSetup.h"
 
@@ -80,6 +82,9 @@ constexpr Color kAmbient{0.55f, 0.58f, 0.62f, 1.0f};
 constexpr Vec2 kCardSize{300.0f, 380.0f};
 constexpr Vec2 kCardSpacing{40.0f, 40.0f};
 constexpr float kCardModelY = 30.0f;     // model centre above the card's centre
+/// A selected card grows to 1.15 and draws its background this far inside its edges, so
+/// two grown neighbours keep a gap (about 27 units across, 15 down) instead of touching.
+constexpr float kCardSelectedInset = 14.0f;
 /// Magnifies the card's model root (which holds a model at scale 90 times the design's
 /// size) so designs of size 0.25 to 0.85 fill a 300-unit card.
 constexpr float kCardModelStage = 3.0f;
@@ -97,6 +102,11 @@ constexpr float kGridBlockTablet = 1660.0f;
 
 // ---- header, bar and panels ----
 constexpr int kTitleFontSize = 64;
+/// The notice line over the top of the grid, and the restore offer centred below it.
+constexpr float kNoticeHeight = 60.0f;
+constexpr int kNoticeFontSize = 30;
+constexpr Vec2 kRestoreButtonSize{360.0f, 100.0f};
+constexpr float kRestoreButtonGap = 10.0f;
 constexpr int kButtonFontSize = 40;
 constexpr int kBarFontSize = 34;  // four to a bar, "Environment" included
 /// The button bar's slots, equal shares of its width: Environment, Import, New, Select
@@ -104,6 +114,8 @@ constexpr int kBarFontSize = 34;  // four to a bar, "Environment" included
 constexpr int kBarSlots = 4;
 constexpr float kEnvPanelWidth = 820.0f;
 constexpr float kEnvPanelHeight = 700.0f;
+constexpr Vec2 kEnvCloseSize{200.0f, 80.0f};
+constexpr float kEnvCloseMargin = 30.0f;
 /// Population caps a player may choose for a run; the first is the default.
 constexpr int kPopulationCaps[] = {RunSettings::kDefaultPopulationCap, 500, 1000, 2000};
 // The import panel: a title, the field a code is pasted into, a message line, two buttons.
@@ -219,6 +231,7 @@ GameObject* BuildCard(engine::Transform* parent) {
     GameObject& card = rect->GetGameObject();
     auto* item = card.AddComponent<LibraryItem>();
     item->color_selected = kCardSelectedColor;
+    item->selectedInset = kCardSelectedInset;
     item->rotateSpeed = kCardRotateSpeed;
     engine::Image* bg = UiFactory::Panel(*rect, "Background", UiPlace::Fill(), kCardColor);
     bg->SetShape(engine::Image::Shape::RoundedRectangle);
@@ -265,6 +278,9 @@ struct Canvases {
 Canvases BuildCanvases(LibraryManager& lm) {
     Canvases c;
     c.library = UiFactory::ScreenCanvas("canvas_library", 0.0f);
+    if (IsLandscapeScreen())
+        c.library->GetGameObject().GetComponent<engine::CanvasScaler>()->SetReferenceResolution(
+            kLandscapeCanvas);
     c.render = UiFactory::ScreenCanvas("canvas_lib_render", 0.0f);
     c.render->SetRenderMode(engine::Canvas::RenderMode::RenderTexture);
     // Its scale is set from the view by the controller, not by a scaler.
@@ -309,11 +325,19 @@ void BuildHeader(LibraryManager& lm, engine::Transform& panel, const Layout& l) 
     lm.HeadArea = &head->GetGameObject();
     KeyedLabel(lm, head->GetTransform(), "Title", "library_title", "Library",
                UiPlace::Fill(40, 0, 40, l.topInset), kTitleFontSize, engine::TextAnchor::MiddleLeft);
-    engine::Text* notice = UiFactory::Label(panel, "Notice", "", TopBand(l.topInset + l.headerHeight, 60),
-                                            30);
+    const float noticeTop = l.topInset + l.headerHeight;
+    engine::Text* notice = UiFactory::Label(panel, "Notice", "", TopBand(noticeTop, kNoticeHeight),
+                                            kNoticeFontSize);
     notice->SetColor(kNoticeColor);
     notice->GetGameObject().SetActive(false);
     lm.noticeText = notice;
+    UiPlace restore;
+    restore.anchorMin = restore.anchorMax = {0.5f, 1.0f};
+    restore.pivot = {0.5f, 1.0f};
+    restore.position = {0.0f, -(noticeTop + kNoticeHeight + kRestoreButtonGap)};
+    restore.size = kRestoreButtonSize;
+    lm.BTN_Restore = KeyedButton(lm, panel, "BTN_Restore", "library_restore", "Restore", restore, kPlayColor);
+    lm.BTN_Restore->GetGameObject().SetActive(false);
 }
 
 void BuildView(LibraryManager& lm, engine::Transform& panel, const Layout& l) {
@@ -366,6 +390,8 @@ void BuildImportPanel(LibraryManager& lm, DesignImport& import, engine::Transfor
                UiPlace::TopLeft(40, 20, kImportPanelWidth - 80, 80), 40, engine::TextAnchor::MiddleLeft);
     engine::InputField* field = UiFactory::InputField(
         t, "Input_Code", UiPlace::TopLeft(40, 110, kImportPanelWidth - 80, kImportFieldHeight));
+    // A long paste stays inside the field instead of covering the screen.
+    field->GetGameObject().AddComponent<engine::RectMask2D>();
     if (engine::Text* text = field->TextComponent()) {
         text->SetFontSize(kImportFieldFontSize);
         text->SetAlignment(engine::TextAnchor::MiddleLeft);
@@ -453,6 +479,11 @@ void BuildEnvironmentPanel(LibraryManager& lm, engine::Transform& panel, const L
         lm.populationCapChoices.emplace_back(cap, choice);
         x += 190.0f;
     }
+    lm.BTN_EnvClose = KeyedButton(lm, t, "BTN_EnvClose", "ui_close", "Close",
+                                  UiPlace::TopLeft(kEnvPanelWidth - kEnvCloseMargin - kEnvCloseSize.x,
+                                                   kEnvCloseMargin, kEnvCloseSize.x, kEnvCloseSize.y),
+                                  kCancelColor);
+    if (engine::Text* c = Caption(lm.BTN_EnvClose.Get())) c->SetFontSize(kBarFontSize);
     lm.EnvironmentPanel = &env->GetGameObject();
 }
 

@@ -22,7 +22,10 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
 #include "scenes/MainSceneGraphPanel.h"
+#include "scenes/ScreenShape.h"
 #include "scenes/MainSceneInfoPanel.h"
 #include "scenes/MainScenePanels.h"
 #include "scenes/MainSceneSounds.h"
@@ -31,6 +34,7 @@
 #include "simulation/GameManager.h"
 #include "simulation/MicroEnv.h"
 #include "simulation/MicroPool.h"
+#include "simulation/DishCamera.h"
 #include "simulation/DishControls.h"
 #include "simulation/PopulationRecorder.h"
 #include "simulation/UIManager.h"
@@ -43,7 +47,43 @@ using V = MainSceneValues;
 
 namespace {
 
+// The marks live apart from the bursts, in the dish's frame, all made here at once.
+EventMarks* BuildEventMarks(engine::Transform& parent) {
+    GameObject* root = GameObject::Create("EventMarks", &parent);
+    auto* marks = root->AddComponent<EventMarks>();
+    marks->lifetime = V::markLifetime;
+    marks->growth = V::markGrowth;
+    for (std::size_t i = 0; i < marks->colors.size(); ++i) marks->colors[i] = V::markColors[i];
+    const auto mesh = engine::MeshFactory::Torus(V::markRadius, V::markThickness, 24, 4);
+    for (int i = 0; i < V::markCount; ++i) {
+        GameObject* mark = GameObject::Create("mark", &root->GetTransform());
+        mark->AddComponent<engine::MeshRenderer>(mesh,
+                                                 engine::Material::Create(V::markColors[0], true));
+        mark->SetActive(false);
+        marks->marks.emplace_back(mark);
+    }
+    return marks;
+}
+
 constexpr float kPi = 3.14159265358979f;
+
+// Where the info and graph panels open: over the dish's centre on a portrait screen; in a
+// landscape window, in a column at the right edge beside the dish, shrunk to the height
+// below the top bar so the tallest panel fits whole.
+engine::Transform& BuildPanelColumn(engine::Transform& canvas) {
+    using V = MainSceneValues;
+    if (!IsLandscapeScreen()) return canvas;
+    const float room = kLandscapeCanvas.y - V::sidePanelTop - V::sidePanelMargin;
+    const float scale = std::min(1.0f, room / V::sidePanelTallest);
+    engine::UiPlace place;
+    place.anchorMin = place.anchorMax = {1.0f, 1.0f};
+    place.pivot = {1.0f, 1.0f};
+    place.position = {-V::sidePanelMargin, -V::sidePanelTop};
+    place.size = {V::sidePanelWidth, V::sidePanelTallest};
+    engine::RectTransform* column = engine::UiFactory::Rect(canvas, "PanelColumn", place);
+    column->SetLocalScale(Vec3(scale, scale, 1.0f));
+    return *column;
+}
 
 GameObject* Visual(engine::Transform& parent, const char* name,
                    std::shared_ptr<const engine::Mesh> mesh, engine::Color color,
@@ -87,18 +127,24 @@ void BuildWalls(engine::Transform& playGround) {
     WallBox(walls->GetTransform(), Vec3(0, 0, -z), Vec3(0.0f),
             Vec3(plate, plate, V::wallThickness));
 
-    // What the player sees: a pale floor disc and a glassy rim.
-    Visual(walls->GetTransform(), "DishFloor",
-           engine::MeshFactory::Cylinder(V::wallRadius, 0.2f, 64), V::dishFloorColor,
-           Vec3(0, 0, -V::wallHalfDepth - 0.1f), Vec3(1.0f))
-        ->GetTransform()
-        .SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+    // What the player sees: an agar floor whose gel climbs the glass at its edge, and a
+    // glass rim that catches the light.
+    GameObject* floor =
+        Visual(walls->GetTransform(), "DishFloor",
+               engine::MeshFactory::Cylinder(V::wallRadius, 0.2f, 64), V::dishFloorColor,
+               Vec3(0, 0, -V::wallHalfDepth - 0.1f), Vec3(1.0f));
+    floor->GetTransform().SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+    engine::Material& agar = *floor->GetComponent<engine::MeshRenderer>()->GetMaterial();
+    agar.SetShader(engine::Material::Shader::Ground);
+    agar.SetFloat("_Radius", V::wallRadius);
     // One glass rim at the floor outlines the dish.
-    Visual(walls->GetTransform(), "DishRim",
-           engine::MeshFactory::Torus(V::wallRadius + V::dishRimWidth * 0.5f, V::dishRimWidth * 0.5f),
-           V::dishRimColor, Vec3(0.0f, 0.0f, -V::wallHalfDepth), Vec3(1.0f))
-        ->GetTransform()
-        .SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+    GameObject* rim = Visual(
+        walls->GetTransform(), "DishRim",
+        engine::MeshFactory::Torus(V::wallRadius + V::dishRimWidth * 0.5f, V::dishRimWidth * 0.5f),
+        V::dishRimColor, Vec3(0.0f, 0.0f, -V::wallHalfDepth), Vec3(1.0f));
+    rim->GetTransform().SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+    rim->GetComponent<engine::MeshRenderer>()->GetMaterial()->SetShader(
+        engine::Material::Shader::Glass);
 
     GameObject* safe = GameObject::Create(std::string(SharedNames::SafeArea), &playGround);
     safe->SetLayer(V::triggerLayer);
@@ -174,6 +220,13 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     camera->orthographicSize = std::max(V::viewHalfWidth / aspect, V::viewMinHalfHeight);
     camera->backgroundColor = V::backgroundColor;
     camera->cullingMask = ~((1u << V::infoViewLayer) | (1u << V::graphLayer));
+    // The player's zoom, pan and follow start from this whole-dish picture.
+    auto* dishCamera = cameraObject->AddComponent<DishCamera>();
+    DishGestureValues gestures;
+    gestures.wheelStep = V::viewWheelStep;
+    gestures.followZoom = V::viewFollowZoom;
+    dishCamera->Configure({camera->orthographicSize, V::wallRadius + V::dishRimWidth, V::viewMaxZoom},
+                          gestures);
     GameObject* sunObject = GameObject::Create("Sun");
     sunObject->GetTransform().SetLocalEulerAngles(V::sunEuler);
     auto* sun = sunObject->AddComponent<engine::Light>();
@@ -182,6 +235,7 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     GameObject* playGround = GameObject::Create("PlayGround");
     GameObject* ground = GameObject::Create("ground", &playGround->GetTransform());
     GameObject* effectRoot = GameObject::Create("Effects", &playGround->GetTransform());
+    EventMarks* marks = BuildEventMarks(playGround->GetTransform());
     BuildWalls(playGround->GetTransform());
     const Targets targets = BuildTargets(playGround->GetTransform());
 
@@ -213,6 +267,7 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     gm->effectDie = templates.dieBurst;
     gm->effectEngulf = templates.engulfBurst;
     gm->effectRoot = effectRoot;
+    gm->eventMarks = marks;
     gm->light_sun = sun;
     gm->AmbientLight = V::ambientLight;
     gm->targetLight = &targets.light->GetTransform();
@@ -231,15 +286,16 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     controllers->AddComponent<PopulationRecorder>();
     auto* controls = controllers->AddComponent<DishControls>();
     BuildMainPanels(*gm, *env, *controls);
-    engine::Transform& canvas = gm->canvas_main->GetTransform();
+    engine::Transform& canvas = BuildPanelColumn(gm->canvas_main->GetTransform());
     // The graph's legend names the chosen designs in their name plates' colours.
     std::vector<GraphLegendEntry> designs;
     for (const auto& entry : start.run.designs)
         designs.push_back({DesignPlateColor(designs.size()),
                            entry.second.name.value_or(entry.first), ""});
+    for (std::size_t i = 0; i < kDesignSlots; ++i) gm->identityColors.push_back(DesignPlateColor(i));
     for (engine::Text* label : BuildGraphPanel(*controls, canvas, designs))
         gm->LanguageText.emplace_back(label);
-    BuildInfoPanel(engine, *gm, *ui, canvas);
+    BuildInfoPanel(engine, *gm, *ui, canvas, dishCamera);
 }
 
 }  // namespace petri

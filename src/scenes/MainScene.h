@@ -53,6 +53,12 @@ struct MainSceneValues {
     static constexpr float viewMinHalfHeight = 18.0f;
     /// Turned to look down -Z.
     static constexpr engine::Vec3 cameraEuler{0.0f, 180.0f, 0.0f};
+    /// The player may zoom in this many times over the whole dish: a few units then fill
+    /// a phone's screen.
+    static constexpr float viewMaxZoom = 8.0f;
+    /// Zoom per wheel step, and the zoom a follow comes in to.
+    static constexpr float viewWheelStep = 1.25f;
+    static constexpr float viewFollowZoom = 3.0f;
     static constexpr engine::Color backgroundColor{0.05f, 0.07f, 0.10f, 1.0f};
     /// A dark agar floor, so the seven signal colours stand out on it.
     static constexpr engine::Color dishFloorColor{0.16f, 0.22f, 0.25f, 1.0f};
@@ -100,6 +106,11 @@ struct MainSceneValues {
     static constexpr float sporeLookRadius = 0.45f;
     static constexpr float sporeMass = 0.2f;
     static constexpr engine::Color sporeColor{0.98f, 0.93f, 0.78f, 1.0f};
+    /// The thin ring in its design's identity colour drawn around every unit: its radii
+    /// against the unit's scale, and how much of the colour shows.
+    static constexpr float identityRingRadius = 0.62f;
+    static constexpr float identityRingThickness = 0.035f;
+    static constexpr float identityRingAlpha = 0.9f;
     /// Starting spore timer of a unit: 0 releases the first pair at maturity.
     static constexpr float unitSporeTime = 0.0f;
 
@@ -107,6 +118,29 @@ struct MainSceneValues {
     static constexpr engine::Color attackBurstColor{1.0f, 0.35f, 0.25f, 0.75f};
     static constexpr engine::Color dieBurstColor{0.92f, 0.92f, 0.95f, 0.6f};
     static constexpr engine::Color engulfBurstColor{0.3f, 0.95f, 0.9f, 0.7f};
+
+    // ---- panels in a landscape window (canvas units) ----
+    /// The info and graph panels stand at the right edge, beside the dish, in a column
+    /// this wide and as high as the window below the top bar, shrunk to fit it.
+    static constexpr float sidePanelWidth = 840.0f;
+    static constexpr float sidePanelTallest = 1780.0f;  // the info panel
+    static constexpr float sidePanelTop = 190.0f;       // below the top bar
+    static constexpr float sidePanelMargin = 24.0f;
+
+    // ---- event marks (attack, poison, infect, engulf, birth, death) ----
+    /// Marks the dish can show at once; a busier moment takes the oldest again.
+    static constexpr int markCount = 96;
+    static constexpr float markRadius = 0.7f;
+    static constexpr float markThickness = 0.05f;
+    static constexpr float markLifetime = 0.45f;
+    static constexpr float markGrowth = 0.8f;
+    static constexpr engine::Color markColors[6] = {
+        {1.0f, 0.3f, 0.25f, 0.85f},   // attack
+        {0.7f, 0.95f, 0.2f, 0.85f},   // poison
+        {0.8f, 0.35f, 0.95f, 0.85f},  // infect
+        {0.3f, 0.95f, 0.9f, 0.85f},   // engulf
+        {1.0f, 1.0f, 1.0f, 0.7f},     // birth
+        {0.55f, 0.55f, 0.6f, 0.7f}};  // death
 
     // ---- sound ----
     static constexpr float musicVolume = 0.0f;  // the run controller raises it with the population

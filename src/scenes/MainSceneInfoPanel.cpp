@@ -18,6 +18,8 @@
 #include "engine/ui/UiFactory.h"
 #include "localisation/LGKey.h"
 #include "scenes/MainScene.h"
+#include "scenes/OrganismKeeper.h"
+#include "simulation/DishCamera.h"
 #include "simulation/GameManager.h"
 #include "simulation/UIManager.h"
 #include "simulation/UnitInfoPanel.h"
@@ -44,14 +46,17 @@ struct RowEntry {
 // ---- the panel's table ----
 constexpr struct InfoPanelLayout {
     float width = 840.0f;
-    float height = 1600.0f;
+    float height = 1780.0f;
     float corner = 32.0f;
     float closeSize = 96.0f;
     float closeInset = 20.0f;
-    float viewSize = 360.0f;
+    // "Follow", in the top-left corner opposite the close button.
+    float followWidth = 200.0f;
+    float followHeight = 72.0f;
+    float viewSize = 280.0f;
     float viewTop = 24.0f;
     float viewFrame = 8.0f;
-    float rowsTop = 404.0f;
+    float rowsTop = 324.0f;
     float rowStep = 58.0f;
     float rowHeight = 54.0f;
     float rowInset = 30.0f;
@@ -62,6 +67,14 @@ constexpr struct InfoPanelLayout {
     float barHeight = 18.0f;
     float plateWidth = 220.0f;
     float plateInset = 6.0f;
+    // The unit's line: two rows of two title-value pairs under the trait rows, then Keep
+    // and its message.
+    float lineTitleWidth = 200.0f;
+    float lineValueWidth = 190.0f;
+    float keepTop = 1616.0f;
+    float keepWidth = 260.0f;
+    float keepHeight = 90.0f;
+    float messageGap = 24.0f;
     int font = 30;
     int closeFont = 44;
     int textureSize = 512;
@@ -76,14 +89,35 @@ constexpr struct InfoPanelLayout {
     Color frame{0.45f, 0.85f, 0.95f, 0.9f};
     Color viewBackground{0.13f, 0.18f, 0.24f, 1.0f};
     Color close{0.75f, 0.3f, 0.3f, 1.0f};
+    Color follow{0.2f, 0.5f, 0.6f, 1.0f};
     Color title{0.7f, 0.78f, 0.86f, 1.0f};
     Color value{0.95f, 0.97f, 1.0f, 1.0f};
     Color plateText{0.04f, 0.06f, 0.08f, 1.0f};
     Color bar{0.45f, 0.85f, 0.95f, 1.0f};
     Color track{1.0f, 1.0f, 1.0f, 0.12f};
+    Color keep{0.45f, 0.85f, 0.95f, 1.0f};
+    Color keepText{0.04f, 0.06f, 0.08f, 1.0f};
 } kInfo{};
+// A landscape window opens the panel in a column sized for the tallest panel.
+static_assert(kInfo.height <= MainSceneValues::sidePanelTallest,
+              "the landscape panel column must hold the whole info panel");
 
 using P = UnitInfoPanel;
+
+struct LineEntry {
+    engine::Handle<engine::Text> UnitInfoPanel::*field;
+    const char* key;
+    const char* title;  // shown when the language table lacks the key
+};
+
+// The unit's line, two pairs to a row, under the twenty trait rows.
+const LineEntry kLine[] = {
+    {&P::generationValue, "trait_generation", "Generation"},
+    {&P::ageValue, "trait_age", "Age"},
+    {&P::ancestorValue, "trait_ancestor", "Descends from"},
+    {&P::descendantsValue, "trait_descendants", "Descendants"},
+};
+
 const RowEntry kRows[] = {
     {&P::itemName, "trait_name", "Name", RowKind::Text},
     {&P::itemUnitType, "trait_type", "Kind", RowKind::Text},
@@ -144,7 +178,10 @@ void BuildRow(UnitInfoPanel& panel, engine::Transform& parent, const RowEntry& e
             break;
         }
         case RowKind::Number: {
-            Label(*row, "Value", "", UiPlace::TopLeft(L.valueX, 0, L.numberWidth, h), L.value);
+            // A number stays on its line: where the panel is drawn small (beside the dish
+            // in a landscape window) the glyphs' rounding may make it a little wider.
+            Label(*row, "Value", "", UiPlace::TopLeft(L.valueX, 0, L.numberWidth, h), L.value)
+                ->SetWrap(false);
             const float barWidth = L.width - 2 * L.rowInset - L.barX;
             const UiPlace barPlace =
                 UiPlace::TopLeft(L.barX, (h - L.barHeight) * 0.5f, barWidth, L.barHeight);
@@ -157,7 +194,44 @@ void BuildRow(UnitInfoPanel& panel, engine::Transform& parent, const RowEntry& e
     panel.*entry.field = &row->GetGameObject();
 }
 
-GameObject* BuildPanel(engine::Transform* parent, engine::RenderTexture* view) {
+// The line's rows sit one row step apart below the last trait row.
+void BuildLine(UnitInfoPanel& panel, engine::Transform& parent) {
+    const auto& L = kInfo;
+    const float h = L.rowHeight;
+    const float pair = L.lineTitleWidth + L.lineValueWidth;
+    for (int i = 0; i < static_cast<int>(std::size(kLine)); ++i) {
+        const LineEntry& entry = kLine[i];
+        const float y = L.rowsTop + L.rowStep * static_cast<float>(std::size(kRows) + i / 2);
+        const float x = L.rowInset + pair * static_cast<float>(i % 2);
+        engine::Text* title = Label(parent, entry.key, entry.title,
+                                    UiPlace::TopLeft(x, y, L.lineTitleWidth, h), L.title);
+        title->GetGameObject().AddComponent<LGKey>(entry.key);
+        panel.LineText.emplace_back(title);
+        panel.*entry.field = Label(parent, "Value", "",
+                                   UiPlace::TopLeft(x + L.lineTitleWidth, y, L.lineValueWidth, h),
+                                   L.value);
+    }
+}
+
+void BuildKeep(UnitInfoPanel& panel, engine::Transform& parent) {
+    const auto& L = kInfo;
+    panel.btn_keep = UiFactory::Button(
+        parent, "btn_keep", "Keep",
+        UiPlace::TopLeft(L.rowInset, L.keepTop, L.keepWidth, L.keepHeight), L.keep);
+    if (engine::Transform* caption = panel.btn_keep->GetTransform().GetChild(0))
+        if (auto* t = caption->GetGameObject().GetComponent<engine::Text>()) {
+            t->SetColor(L.keepText);
+            t->GetGameObject().AddComponent<LGKey>("info_keep");
+            panel.LineText.emplace_back(t);
+        }
+    const float x = L.rowInset + L.keepWidth + L.messageGap;
+    panel.keepMessage = Label(parent, "KeepMessage", "",
+                              UiPlace::TopLeft(x, L.keepTop, L.width - x - L.rowInset, L.keepHeight),
+                              L.value);
+}
+
+GameObject* BuildPanel(engine::Transform* parent, engine::RenderTexture* view,
+                       const engine::Handle<DishCamera>& dishCamera) {
     const auto& L = kInfo;
     engine::Image* back = UiFactory::Panel(*parent, "UnitInfoPanel",
                                            UiPlace::At(0, 0, L.width, L.height), L.panel);
@@ -165,6 +239,7 @@ GameObject* BuildPanel(engine::Transform* parent, engine::RenderTexture* view) {
     back->SetCornerRadius(L.corner);
     GameObject& go = back->GetGameObject();
     auto* panel = go.AddComponent<UnitInfoPanel>();
+    panel->dishCamera = dishCamera;
 
     const float viewX = (L.width - L.viewSize) * 0.5f;
     UiFactory::Panel(back->GetTransform(), "ViewFrame",
@@ -182,6 +257,9 @@ GameObject* BuildPanel(engine::Transform* parent, engine::RenderTexture* view) {
 
     for (int i = 0; i < static_cast<int>(std::size(kRows)); ++i)
         BuildRow(*panel, back->GetTransform(), kRows[i], i);
+    BuildLine(*panel, back->GetTransform());
+    BuildKeep(*panel, back->GetTransform());
+    go.AddComponent<OrganismKeeper>()->panel = panel;
 
     UiPlace closePlace;
     closePlace.anchorMin = closePlace.anchorMax = {1.0f, 1.0f};
@@ -195,13 +273,27 @@ GameObject* BuildPanel(engine::Transform* parent, engine::RenderTexture* view) {
             t->SetColor(L.value);
             t->SetFontSize(L.closeFont);
         }
+    UiPlace followPlace;
+    followPlace.anchorMin = followPlace.anchorMax = {0.0f, 1.0f};
+    followPlace.pivot = {0.0f, 1.0f};
+    followPlace.position = {L.closeInset, -L.closeInset};
+    followPlace.size = {L.followWidth, L.followHeight};
+    panel->btn_follow =
+        UiFactory::Button(back->GetTransform(), "btn_follow", "Follow", followPlace, L.follow);
+    if (engine::Transform* caption = panel->btn_follow->GetTransform().GetChild(0))
+        if (auto* t = caption->GetGameObject().GetComponent<engine::Text>()) {
+            t->SetColor(L.value);
+            t->SetFontSize(L.font);
+            t->GetGameObject().AddComponent<LGKey>("info_follow");
+            panel->ButtonText.emplace_back(t);
+        }
     return &go;
 }
 
 }  // namespace
 
 void BuildInfoPanel(engine::Engine& engine, GameManager& gm, UIManager& ui,
-                    engine::Transform& uiParent) {
+                    engine::Transform& uiParent, DishCamera* dishCamera) {
     const auto& L = kInfo;
     auto texture = engine::RenderTexture::Create(L.textureSize, L.textureSize);
 
@@ -226,8 +318,9 @@ void BuildInfoPanel(engine::Engine& engine, GameManager& gm, UIManager& ui,
     // this scene's texture; the camera keeps the texture alive.
     ui.UnitInfoPanel = engine.RegisterTemplate(
         "UnitInfoPanel",
-        [view = std::weak_ptr<engine::RenderTexture>(texture)](engine::Transform* parent) {
-            return BuildPanel(parent, view.lock().get());
+        [view = std::weak_ptr<engine::RenderTexture>(texture),
+         follow = engine::Handle<DishCamera>(dishCamera)](engine::Transform* parent) {
+            return BuildPanel(parent, view.lock().get(), follow);
         });
     ui.UIParent = &uiParent;
 }

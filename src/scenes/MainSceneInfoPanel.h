@@ -9,13 +9,15 @@ class Transform;
 
 namespace petri {
 
+class DishCamera;
 class GameManager;
 class UIManager;
 
 /// Builds the picked unit's view (CameraInfoModel, infoModelRoot and its camera) and
 /// registers the panel template that shows it; wires both into the two controllers.
-/// `uiParent` is where the panel is made.
+/// `uiParent` is where the panel is made; the panel's "Follow" hands the shown unit to
+/// `dishCamera` (none: the button does nothing but close the panel).
 void BuildInfoPanel(engine::Engine& engine, GameManager& gm, UIManager& ui,
-                    engine::Transform& uiParent);
+                    engine::Transform& uiParent, DishCamera* dishCamera);
 
 }  // namespace petri

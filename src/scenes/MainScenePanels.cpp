@@ -7,6 +7,8 @@
 // it only read the table.
 
 #include "scenes/MainScenePanels.h"
+#include "scenes/ScreenShape.h"
+#include "engine/ui/CanvasScaler.h"
 
 #include <tuple>
 
@@ -90,9 +92,13 @@ constexpr struct PanelLayout {
     int plateFont = 34;
     Box count{350, 4, 170, 56};
     Box mutations{530, 4, 170, 56};
+    // The mark on the row of the design with the most live units.
+    Box leading{705, 4, 160, 56};
+    int leadingFont = 26;
     int countFont = 36;
     Box bar{30, 64, 0, UnitStateInfo::kBarHeight};
-    Box typeText{30, 360, 150, 300};  // from the top-right corner, y below the top inset
+    // Room for "<id>: <count>" on one line, a designer-made id being up to 17 digits.
+    Box typeText{30, 360, 420, 300};  // from the top-right corner, y below the top inset
     int typeTextFont = 28;
     float typeTextAlpha = 0.7f;
 
@@ -157,11 +163,16 @@ constexpr struct PanelLayout {
     Color heat{1.0f, 0.55f, 0.3f, 1.0f};
     Color toggleBox{0.3f, 0.4f, 0.5f, 0.8f};
     Color settingsPanel{0.1f, 0.13f, 0.18f, 0.92f};
-    // Name plates of the four population rows.
-    Color plates[4] = {{0.25f, 0.55f, 0.85f, 0.9f},
-                       {0.85f, 0.45f, 0.2f, 0.9f},
-                       {0.3f, 0.7f, 0.4f, 0.9f},
-                       {0.7f, 0.4f, 0.75f, 0.9f}};
+    // Identity colours of the four designs (name plates, graph lines, rings): vermilion,
+    // sky blue, yellow and blue, told apart also with red-, green- or blue-weak sight.
+    Color plates[4] = {{0.835f, 0.369f, 0.0f, 1.0f},
+                       {0.337f, 0.706f, 0.914f, 1.0f},
+                       {0.941f, 0.894f, 0.259f, 1.0f},
+                       {0.0f, 0.447f, 0.698f, 1.0f}};
+    // Name text on a plate: light on the dark plates, dark on the light ones.
+    Color plateTextLight{0.98f, 0.98f, 1.0f, 1.0f};
+    Color plateTextDark{0.06f, 0.07f, 0.09f, 1.0f};
+    float plateTextSwitch = 0.35f;  // the plate's relative luminance at which text turns dark
 } kLayout{};
 
 const Insets& InsetsFor(DeviceType device) {
@@ -241,7 +252,9 @@ void BuildRunControls(GameManager& gm, engine::Transform& main, const Insets& in
     gm.BTN_Play->GetGameObject().SetActive(false);
 }
 
-void BuildRow(GameManager& gm, engine::Transform& parent, int index, float top) {
+float Luminance(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+void BuildRow(GameManager& gm, engine::Transform& parent, int index, float top, Labels& labels) {
     const auto& L = kLayout;
     engine::RectTransform* row = UiFactory::Rect(parent, "UnitState" + std::to_string(index),
                                                  UiPlace::TopRow(top, L.rowHeight));
@@ -259,9 +272,16 @@ void BuildRow(GameManager& gm, engine::Transform& parent, int index, float top) 
         UiFactory::Label(*row, "Mutations", "0", TopLeft(L.mutations), L.countFont);
     engine::Image* bar = UiFactory::Panel(*row, "Bar", TopLeft(L.bar), L.bar_);
     info->bar = bar->GetRectTransform();
-    for (engine::Text* t :
-         {info->unit_name.Get(), info->count_unit.Get(), info->count_mutation.Get()})
+    for (engine::Text* t : {info->count_unit.Get(), info->count_mutation.Get()})
         t->SetColor(L.text);
+    const Color plate = L.plates[index % 4];
+    info->unit_name->SetColor(Luminance(plate) > L.plateTextSwitch ? L.plateTextDark
+                                                                     : L.plateTextLight);
+    info->leadingMark = UiFactory::Label(*row, "Leading", "leading", TopLeft(L.leading),
+                                         L.leadingFont);
+    info->leadingMark->SetColor(L.text);
+    info->leadingMark->GetGameObject().SetActive(false);
+    labels.push_back({info->leadingMark.Get(), "simulation_leading"});
     go.SetActive(false);
     gm.StateList.emplace_back(&go);
 }
@@ -280,7 +300,8 @@ void BuildPopulation(GameManager& gm, engine::Transform& main, const Insets& in,
         heading->GetGameObject().SetActive(DataCenter::SelectedUnitProperty.Size() > 0);
     }
     for (int i = 0; i < L.rows; ++i)
-        BuildRow(gm, main, i, in.top + L.rowTop + static_cast<float>(i) * L.rowHeight);
+        BuildRow(gm, main, i, in.top + L.rowTop + static_cast<float>(i) * L.rowHeight,
+                 labels);
     gm.typeText = UiFactory::Label(main, "TypeText", "", TopRight(L.typeText, in.top), L.typeTextFont,
                                    engine::TextAnchor::UpperRight);
     gm.typeText->SetColor(L.text.WithAlpha(L.typeTextAlpha));
@@ -457,6 +478,9 @@ const std::vector<std::string>& MainSceneLabelKeys() {
 void BuildMainPanels(GameManager& gm, MicroEnv& env, DishControls& controls) {
     const Insets& in = InsetsFor(DataCenter::deviceType);
     engine::Canvas* canvas = UiFactory::ScreenCanvas("Canvas", 0.0f);
+    if (IsLandscapeScreen())
+        canvas->GetGameObject().GetComponent<engine::CanvasScaler>()->SetReferenceResolution(
+            kLandscapeCanvas);
     gm.canvas_main = canvas;
     engine::RectTransform* main =
         UiFactory::Rect(canvas->GetTransform(), "MainPanel", UiPlace::Fill());

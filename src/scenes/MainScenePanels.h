@@ -16,7 +16,11 @@ class MicroEnv;
 /// Builds the canvas and every panel, and wires them into the controllers.
 void BuildMainPanels(GameManager& gm, MicroEnv& env, DishControls& controls);
 
-/// The name plate colour of population row `index` (the graph draws the design's line in it).
+/// How many designs a run shows, one population row each.
+constexpr std::size_t kDesignSlots = 4;
+
+/// The identity colour of the design in population row `index`: its name plate, its graph
+/// line and the ring around each of its units.
 engine::Color DesignPlateColor(std::size_t index);
 
 /// Language keys of the scene's fixed labels (each label's text is looked up by its key).

@@ -39,6 +39,13 @@ GameObject* BuildUnit(engine::Transform* parent) {
     mb->sporeTime = V::unitSporeTime;
     mb->microUnit = mu;
     mu->microBehaviour = mb;
+    // The ring takes its design's colour when the unit is born; it stays hidden until then.
+    GameObject* ring = GameObject::Create("identityRing", &unit->GetTransform());
+    ring->AddComponent<engine::MeshRenderer>(
+        engine::MeshFactory::Torus(V::identityRingRadius, V::identityRingThickness, 32, 6),
+        engine::Material::Create(engine::Color(1.0f, 1.0f, 1.0f, V::identityRingAlpha), true));
+    ring->SetActive(false);
+    mb->identityRing = ring;
     return unit;
 }
 
@@ -57,7 +64,7 @@ GameObject* BuildSpore(engine::Transform* parent) {
     GameObject* look = GameObject::Create("look", &spore->GetTransform());
     look->AddComponent<engine::MeshRenderer>(
         engine::MeshFactory::Icosahedron(V::sporeLookRadius, 1),
-        engine::Material::Create(V::sporeColor));
+        engine::Material::Create(V::sporeColor, false, engine::Material::Shader::Soft));
     return spore;
 }
 
@@ -67,8 +74,11 @@ GameObject* BuildBurst(engine::Transform* parent, const char* name, engine::Colo
                        int effectIndex) {
     GameObject* burst = GameObject::Create(name, parent);
     burst->SetActive(false);
-    burst->AddComponent<engine::MeshRenderer>(engine::MeshFactory::Sphere(0.5f, 16),
-                                              engine::Material::Create(color, true));
+    // A bubble bright at its rim; a death's breaks into fragments as it fades, so it
+    // reads as a body coming apart where a unit was.
+    auto look = engine::Material::Create(color, true, engine::Material::Shader::Shell);
+    look->SetFloat("_Fragments", effectIndex == 1 ? 1.0f : 0.0f);
+    burst->AddComponent<engine::MeshRenderer>(engine::MeshFactory::Sphere(0.5f, 16), look);
     burst->AddComponent<ShowEffect>()->effectIndex = effectIndex;
     return burst;
 }

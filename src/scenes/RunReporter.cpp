@@ -18,10 +18,6 @@ namespace petri {
 
 namespace {
 
-std::uint64_t KeyOf(const engine::Object& o) {
-    return (static_cast<std::uint64_t>(o.Slot()) << 32) | o.Generation();
-}
-
 // Health lost in one frame beyond this many frames of weakening counts as a hit.
 constexpr float kHitFrames = 3.0f;
 // The longest design name a report line shows.
@@ -35,7 +31,7 @@ constexpr float kBirthReach = 2.5f;
 void CollectOrganisms(const engine::GameObject& go, std::vector<MicroBehaviour*>& out) {
     const engine::GameObject* model = nullptr;
     for (const auto& c : go.Components())
-        if (auto* mb = dynamic_cast<MicroBehaviour*>(c.get())) {
+        if (auto* mb = engine::KindCast<MicroBehaviour>(c.get())) {
             out.push_back(mb);
             if (!model) model = mb->GetUnitModel();
         }
@@ -125,11 +121,18 @@ RunStats RunReporter::Stats() const {
 void RunReporter::ClaimSwitchOffs(GameManager& gm) {
     std::vector<std::uint64_t> keys;
     keys.swap(gm.stats.unclaimedSwitchOffs);
+    // A unit still tracked (seen in one of the last two frames, as TrackedOf keeps it) gives
+    // its cause once; its record is forgotten with the claim.
+    const std::uint64_t frame = engine::Time::FrameCount();
     for (std::uint64_t key : keys) {
-        auto it = tracked.find(key);
-        if (it == tracked.end() || !it->second.cause) continue;
-        ++causes[static_cast<std::size_t>(*it->second.cause)];
-        tracked.erase(it);
+        const std::size_t slot = static_cast<std::size_t>(key >> 32);
+        const auto generation = static_cast<std::uint32_t>(key & 0xFFFFFFFFu);
+        if (slot >= tracked.size()) continue;
+        Tracked& t = tracked[slot];
+        if (t.generation != generation || t.seenFrame == 0 || t.seenFrame + 2 < frame) continue;
+        if (!t.cause) continue;
+        ++causes[static_cast<std::size_t>(*t.cause)];
+        t = Tracked{};
     }
 }
 
@@ -141,7 +144,7 @@ void RunReporter::Observe() {
     organisms.clear();
     CollectOrganisms(*gm->ground, organisms);
     for (MicroBehaviour* mb : organisms) {
-        Tracked& t = tracked[KeyOf(*mb)];
+        Tracked& t = TrackedOf(*mb, frame);
         const UnitProperty& up = mb->unitProperty;
         if (t.seenFrame == 0) {
             t.lastHealth = up.healthPoint;
@@ -163,8 +166,19 @@ void RunReporter::Observe() {
         t.poisoned = up.infected || !mb->toxicValueList.empty();
         t.lastHealth = up.healthPoint;
     }
-    // Forget units that are gone.
-    std::erase_if(tracked, [frame](const auto& kv) { return kv.second.seenFrame + 1 < frame; });
+}
+
+RunReporter::Tracked& RunReporter::TrackedOf(const MicroBehaviour& mb, std::uint64_t frame) {
+    const std::size_t slot = mb.Slot();
+    if (slot >= tracked.size()) tracked.resize(slot + 1);
+    Tracked& t = tracked[slot];
+    // A unit is forgotten once it has been missing for two frames (or its slot went to
+    // another object): if it comes back, it is seen afresh.
+    if (t.generation != mb.Generation() || (t.seenFrame != 0 && t.seenFrame + 2 < frame)) {
+        t = Tracked{};
+        t.generation = mb.Generation();
+    }
+    return t;
 }
 
 DeathCause RunReporter::Classify(MicroBehaviour& mb, const Tracked& t) const {

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -54,13 +53,16 @@ private:
         /// Why it is leaving, worked out on its last frame in play.
         std::optional<DeathCause> cause;
         std::uint64_t seenFrame = 0;
+        std::uint32_t generation = 0;
     };
     // Gives the units the spawner saw switched off the causes worked out for them.
     void ClaimSwitchOffs(GameManager& gm);
     void Observe();
+    Tracked& TrackedOf(const MicroBehaviour& mb, std::uint64_t frame);
     DeathCause Classify(MicroBehaviour& mb, const Tracked& t) const;
 
-    std::unordered_map<std::uint64_t, Tracked> tracked;
+    // By the organism's object slot: looked up for every organism every frame.
+    std::vector<Tracked> tracked;
     std::vector<MicroBehaviour*> organisms;  // this frame's, kept for its room
     RunStats stats;
     // Switch-offs of this run by the cause they were given.

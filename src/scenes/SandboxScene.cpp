@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/LodGroup.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -100,6 +101,10 @@ struct SandboxSceneValues {
     /// Cells start white and take on their colour over a second.
     static constexpr Color newbornColor{0.95f, 0.97f, 1.0f, 1.0f};
     static constexpr Color flashColor{1.0f, 1.0f, 0.95f, 0.7f};
+    /// How far a cell's surface ripples as it swims (share of each part's radius), and
+    /// the screen radius (pixels) below which a cell is drawn as one blob.
+    static constexpr float cellWobble = 0.05f;
+    static constexpr float cellStandInBelow = 6.0f;
 
     // ---- dish (vertical axis Y) ----
     static constexpr float dishRadius = 6.3f;
@@ -180,7 +185,9 @@ GameObject* Part(engine::Transform& parent, const char* name,
 void BuildBody(GameObject& cell, BodyShape shape) {
     using engine::MeshFactory;
     using Kind = engine::PartMotion::Kind;
-    auto material = engine::Material::Create(V::newbornColor);
+    // Soft and rim-lit, its surface rippling as the cell swims.
+    auto material = engine::Material::Create(V::newbornColor, false, engine::Material::Shader::Soft);
+    material->SetFloat("_Wobble", V::cellWobble);
     engine::Transform& root = cell.GetTransform();
     auto* animator = cell.AddComponent<engine::Animator>();
     engine::AnimationState& swim = animator->AddState(sandbox::AnimatorStart::kState, 1.2f);
@@ -237,6 +244,10 @@ void BuildBody(GameObject& cell, BodyShape shape) {
         }
     }
     cell.AddComponent<sandbox::AnimatorStart>();
+    // The group gives the ripple its clock (the swim's); far cells are one soft blob.
+    auto* lod = cell.AddComponent<engine::LodGroup>();
+    lod->standIn = MeshFactory::Sphere(0.5f, 6, 4);
+    lod->standInBelow = V::cellStandInBelow;
 }
 
 GameObject* BuildCell(engine::Transform* parent, const CellKind& kind) {
@@ -303,7 +314,7 @@ void BuildDish(engine::Transform& dish) {
     // every averaged child velocity would drain the dish's motion until nothing met.
     GameObject* stirrer = GameObject::Create("Stirrer", &dish);
     stirrer->AddComponent<sandbox::Stirrer>()->period = V::stirPeriod;
-    auto glass = engine::Material::Create(V::stirrerColor, true);
+    auto glass = engine::Material::Create(V::stirrerColor, true, engine::Material::Shader::Glass);
     for (int i = 0; i < V::stirrerBlades; ++i) {
         GameObject* blade = WallBox(stirrer->GetTransform(), Vec3(0.0f),
                                     180.0f * static_cast<float>(i) / V::stirrerBlades,
@@ -314,13 +325,16 @@ void BuildDish(engine::Transform& dish) {
         blade->AddComponent<engine::MeshRenderer>(engine::MeshFactory::Box(V::stirrerBlade), glass);
     }
 
-    // What the player sees: a dark agar floor and glass rims at the floor and the lid.
-    Part(dish, "DishFloor", engine::MeshFactory::Cylinder(V::dishRadius, 0.2f, 64),
-         engine::Material::Create(V::floorColor), Vec3(0.0f, -V::dishHalfHeight - 0.1f, 0.0f),
-         Vec3(1.0f));
+    // What the player sees: a dark agar floor whose gel climbs the glass, and glass rims
+    // at the floor and the lid that catch the light.
+    auto agar = engine::Material::Create(V::floorColor, false, engine::Material::Shader::Ground);
+    agar->SetFloat("_Radius", V::dishRadius);
+    Part(dish, "DishFloor", engine::MeshFactory::Cylinder(V::dishRadius, 0.2f, 64), agar,
+         Vec3(0.0f, -V::dishHalfHeight - 0.1f, 0.0f), Vec3(1.0f));
     for (float rimY : {-V::dishHalfHeight, V::dishHalfHeight})
         Part(dish, "DishRim", engine::MeshFactory::Torus(V::dishRadius + 0.15f, 0.15f, 64, 10),
-             engine::Material::Create(V::rimColor, true), Vec3(0.0f, rimY, 0.0f), Vec3(1.0f));
+             engine::Material::Create(V::rimColor, true, engine::Material::Shader::Glass),
+             Vec3(0.0f, rimY, 0.0f), Vec3(1.0f));
 }
 
 // ---- view: a pivot at the dish's centre turns; the camera hangs from it ----

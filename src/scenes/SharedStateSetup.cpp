@@ -21,6 +21,12 @@ const std::vector<LanguageFontStruct> kLanguageFonts = {
 
 }  // namespace
 
+std::string LanguageFontId(LanguageType language) {
+    for (const LanguageFontStruct& f : kLanguageFonts)
+        if (f.language == language) return f.font;
+    return kLanguageFonts.back().font;
+}
+
 SharedTables LibrarySharedTables(engine::Engine& engine) {
     SharedTables t;
     t.virusColor = BodyModels::kVirusColor;

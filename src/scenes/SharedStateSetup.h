@@ -19,4 +19,7 @@ SharedTables LibrarySharedTables(engine::Engine& engine);
 /// screen shape, the tables above, an empty selection, and the language table.
 void SetUpSharedState(engine::Engine& engine);
 
+/// The font id the library gives labels in `language`.
+std::string LanguageFontId(LanguageType language);
+
 }  // namespace petri

@@ -114,7 +114,7 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::InitializeManager() {
-    // 1. Buttons.
+    // Buttons.
     Wire(BTN_Start, [this] { Event_Click_Start(); });
     Wire(BTN_Pause, [this] { Event_Click_Pause(); });
     Wire(BTN_Play, [this] { Event_Click_Play(); });
@@ -133,7 +133,7 @@ void GameManager::InitializeManager() {
     Wire(BTN_Oxygen, [this] { Event_Click_ToolOxygen(); });
     Wire(btn_setGravity, [this] { Event_Click_SetGravity(); });
 
-    // 2. Shared state of a fresh scene.
+    // Shared state of a fresh scene.
     SetGameStart(false);
     SetGamePause(false);
     SetGameEnd(false);
@@ -149,7 +149,7 @@ void GameManager::InitializeManager() {
     DataCenter::AllAttackPoint = DataCenter::AllImmunity = 0.0f;
     DataCenter::AllMaturityAge = DataCenter::AllUnitSize = 0.0f;
 
-    // 3. Tools: both switches start on; the row waits for a run.
+    // Tools: sun and oxygen start on; the row waits for a run.
     Tools.clear();
     for (const auto& b : {BTN_Light, BTN_Clean, BTN_Heat, BTN_Sun, BTN_Oxygen})
         Tools.emplace_back(b ? &b->GetGameObject() : nullptr);
@@ -157,35 +157,36 @@ void GameManager::InitializeManager() {
     FadeImage(BTN_Oxygen.Get(), 1.0f);
     SetToolContainersVisible(false);
 
-    // 4. The lit zone's size follows the light's range.
+    // The lit zone's size follows the light's range.
     if (targetLight && MicroEnv::Instance)
         if (engine::Transform* first = targetLight->GetChild(0))
             first->SetLocalScale(Vec3(MicroEnv::Instance->LightRange));
 
-    // 5. The chosen designs.
+    // The chosen designs.
     selectedUP.clear();
     for (const auto& entry : DataCenter::SelectedUnitProperty) selectedUP.push_back(entry.second);
 
-    // 6. Fonts of the captions and the hint.
+    // Fonts of the captions and the hint.
     auto font = DataCenter::LGFont.find(DataCenter::mLanguage);
     if (font != DataCenter::LGFont.end()) {
         for (const auto& t : {startText, pauseText, toolHint})
             if (t) t->SetFont(font->second);
     }
     if (DataCenter::deviceType == DeviceType::iphone && toolHint)
-        if (auto* rt = dynamic_cast<engine::RectTransform*>(&toolHint->GetTransform()))
+        if (auto* rt = engine::KindCast<engine::RectTransform>(&toolHint->GetTransform()))
             rt->SetAnchoredPosition({0.0f, 108.0f});
 
-    // 7. Caption words.
+    // Caption words.
     startLGText = CaptionWord(startText, "start");
     pauseLGText = CaptionWord(pauseText, "pause");
 
-    // 8-9.
+    // The gyroscope tilts the dish; a tap while paused may pick a unit (the info panel
+    // is free), and the model view of a picked unit stays hidden until one is picked.
     engine::Device::SetGyroEnabled(true);
     showInfoPanel = true;
     ShowObject(CameraInfoModel.Get(), false);
 
-    // 10. One row per chosen design.
+    // One row per chosen design.
     for (std::size_t j = 0; j < selectedUP.size() && j <= 3 && j < StateList.size(); ++j) {
         GameObject* row = StateList[j].Get();
         if (!row) continue;
@@ -197,7 +198,7 @@ void GameManager::InitializeManager() {
         }
     }
 
-    // 11. Labels.
+    // Labels.
     LanguageManager::UpdateLanguageText(LanguageText);
 }
 
@@ -210,7 +211,7 @@ void GameManager::Show() {
     if (MainPanel) {
         engine::Transform& t = MainPanel->GetTransform();
         float width = 0.0f;
-        if (auto* rt = dynamic_cast<engine::RectTransform*>(&t)) width = rt->Size().x;
+        if (auto* rt = engine::KindCast<engine::RectTransform>(&t)) width = rt->Size().x;
         t.SetLocalPosition(Vec3(width, 0.0f, 0.0f));
         engine::Tweens::LocalMoveX(t, 0.0f, kUiTween);
     }
@@ -237,6 +238,12 @@ void GameManager::Update() {
             typeText->SetText(text);
         }
 
+        // The leader is the design with the most live units; designs level at the top
+        // all show the mark, and an empty dish has no leader.
+        std::int32_t most = 0;
+        for (const UnitProperty& up : selectedUP)
+            if (auto c = DataCenter::TypeCount.find(up.id.value_or("")); c != DataCenter::TypeCount.end())
+                most = std::max(most, c->second);
         for (std::size_t i = 0; i < selectedUP.size() && i < StateList.size(); ++i) {
             GameObject* row = StateList[i].Get();
             if (!row) continue;
@@ -245,9 +252,10 @@ void GameManager::Update() {
             const std::string id = selectedUP[i].id.value_or("");
             auto m = DataCenter::TypeMutationCount.find(id);
             auto c = DataCenter::TypeCount.find(id);
+            const std::int32_t count = c == DataCenter::TypeCount.end() ? 0 : c->second;
             info->SetUnitState(selectedUP[i].name.value_or(""),
-                               m == DataCenter::TypeMutationCount.end() ? 0 : m->second,
-                               c == DataCenter::TypeCount.end() ? 0 : c->second);
+                               m == DataCenter::TypeMutationCount.end() ? 0 : m->second, count);
+            info->SetLeading(most > 0 && count == most && selectedUP.size() > 1);
         }
 
         if (engine::Time::FrameCount() % 7 == 0 && audio_bgm && DataCenter::maxUnitCount > 0)
@@ -315,6 +323,7 @@ engine::Routine GameManager::DelayStart(float time) {
     SetGameStart(true);
     SetGameEnd(false);
     stats = RunStats{};
+    lineage.Clear();
     ++runsStarted;
     CreateInitialUnits();
     ShowRunButton(BTN_Pause);

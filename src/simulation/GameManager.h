@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "simulation/EventMarks.h"
+#include "simulation/LineageBook.h"
 #include "simulation/RunStats.h"
 
 namespace petri::engine {
@@ -90,6 +93,11 @@ public:
     engine::Handle<engine::GameObject> effectRoot;
     engine::Handle<engine::AudioSource> effectAudio;
     std::shared_ptr<const engine::AudioClip> effectClip;
+    /// The pool of event marks in the dish (a scene value; none in a bare test dish).
+    engine::Handle<EventMarks> eventMarks;
+    /// Identity colours of the chosen designs, in the order of selectedUP (a scene value):
+    /// the rows' name plates, the graph's lines and the rings around the units.
+    std::vector<engine::Color> identityColors;
     /// Pitch factors of the burst sound: a major scale's worth of pleasant intervals.
     std::array<float, 6> pitch{1.0f, 1.2599f, 2.0f, 1.4983f, 1.6666f, 1.875f};
 
@@ -126,6 +134,8 @@ public:
     /// What happened during the current run (births, deaths by cause, fusions, ...);
     /// cleared when a run begins. Read by the headless report.
     RunStats stats;
+    /// Who descends from whom in the current run; cleared when a run begins.
+    LineageBook lineage;
     /// Runs begun in this scene so far (an empty one included).
     int runsStarted = 0;
     /// The last run began with designs but no unit: the cap leaves each design less than
@@ -170,15 +180,22 @@ public:
 
     // ---- spawning ----
     void CreateInitialUnits();
+    /// The identity colour of design `id` for this run; null for a design not chosen.
+    const engine::Color* IdentityColor(const std::optional<std::string>& id) const;
     /// Offspring of `currentUP` by mode `st` at `pos` (local to the dish), within the cap.
-    void CreateUnit(Reproduction st, UnitProperty currentUP, const engine::Vec3& pos);
+    /// `parents` are the lineage ids the offspring (or the spores) descend from.
+    void CreateUnit(Reproduction st, UnitProperty currentUP, const engine::Vec3& pos,
+                    LineageParents parents = {});
     /// One unit merged from two fusing spores' records at `pos`, within the cap.
-    void CreateUnitBySpore(const std::vector<UnitProperty>& upList, const engine::Vec3& pos);
+    void CreateUnitBySpore(const std::vector<UnitProperty>& upList, const engine::Vec3& pos,
+                           LineageParents parents = {});
     void SortUnitType(engine::GameObject& go);
     void CreateEngulEffect(MicroUnit* cell1, MicroUnit* cell2);
     void CreateAttackEffect(MicroUnit* cell1, MicroUnit* cell2);
     void CreateDieEffect(MicroUnit* cell1);
     void CreateSporeEffect(engine::GameObject& go);
+    /// A mark of `kind` at `pos` (local to the dish) for a unit of scale `size`.
+    void MarkEvent(MarkKind kind, const engine::Vec3& pos, float size);
 
     // ---- tools and pointer input ----
     void Event_Click_ToolLight();
@@ -203,10 +220,10 @@ private:
     /// no models at all.
     engine::GameObject* AttachModel(engine::GameObject& unit, UnitType type,
                                     std::int32_t unitIndex);
-    /// Counts a built unit into the run: population, design count and the run's tallies
-    /// (as one of the start's units when `initial`, else as a birth).
-    void FinishUnit(engine::GameObject& unit, bool initial);
-    void MakeSpore(const UnitProperty& up, bool sex, const engine::Vec3& pos);
+    /// Counts a built unit into the run: population, design count, the run's tallies and
+    /// its lineage; a unit without `parents` is one of the start's units, else a birth.
+    void FinishUnit(engine::GameObject& unit, const LineageParents* parents);
+    void MakeSpore(const UnitProperty& up, bool sex, const engine::Vec3& pos, LineageId parent);
     void PlayBurst(engine::GameObject& burst, const engine::Vec3& scale, const engine::Vec3& pos);
     void SetToolContainersVisible(bool visible);
     /// Shows `shown` and hides the other two of Start, Pause and Play.

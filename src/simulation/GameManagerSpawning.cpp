@@ -89,19 +89,33 @@ GameObject* GameManager::AssembleUnit(const UnitProperty& up, const Vec3& pos) {
     return unit;
 }
 
-void GameManager::FinishUnit(GameObject& unit, bool initial) {
+void GameManager::FinishUnit(GameObject& unit, const LineageParents* parents) {
     SortUnitType(unit);
-    auto* mb = unit.GetComponent<MicroBehaviour>();
-    if (mb) {
+    const bool initial = parents == nullptr;
+    if (auto* mb = unit.GetComponent<MicroBehaviour>()) {
         mb->InitialUnit();
         mb->countedInRun = true;
         stats.NoteCreated(DesignKey(mb->unitProperty), initial);
+        // A mutant keeps its design's ring, whatever its smell signal becomes.
+        if (const engine::Color* identity = IdentityColor(mb->unitProperty.id))
+            mb->ShowIdentityRing(*identity);
+        // The record as the unit starts its life with it (health, energy and age set).
+        mb->lineageId = parents ? lineage.Birth(*parents, mb->unitProperty, currentTime)
+                                : lineage.Place(mb->unitProperty, 0.0f);
+        if (parents)
+            MarkEvent(MarkKind::Birth, unit.GetTransform().LocalPosition(), mb->unitProperty.size);
     } else if (initial) {
         ++stats.initialUnits;
     } else {
         ++stats.births;
     }
     DataCenter::population += 1;
+}
+
+const engine::Color* GameManager::IdentityColor(const std::optional<std::string>& id) const {
+    for (std::size_t i = 0; i < selectedUP.size() && i < identityColors.size(); ++i)
+        if (selectedUP[i].id == id) return &identityColors[i];
+    return nullptr;
 }
 
 void GameManager::NoteSwitchedOff(const MicroBehaviour& mb) {
@@ -138,12 +152,13 @@ void GameManager::CreateInitialUnits() {
             up.initialEnergy += static_cast<float>(b);
             up.maturityAge += d;
             if (auto* mb = unit->GetComponent<MicroBehaviour>()) mb->SetUnitProperty(up);
-            FinishUnit(*unit, true);
+            FinishUnit(*unit, nullptr);
         }
     }
 }
 
-void GameManager::CreateUnit(Reproduction st, UnitProperty currentUP, const Vec3& pos) {
+void GameManager::CreateUnit(Reproduction st, UnitProperty currentUP, const Vec3& pos,
+                             LineageParents parents) {
     stats.NoteBirth(engine::Time::FrameCount(), pos);
     int attempts = 0;
     bool spores = false;
@@ -165,8 +180,8 @@ void GameManager::CreateUnit(Reproduction st, UnitProperty currentUP, const Vec3
             return;  // a mode read from a damaged file: nothing to make
     }
     if (spores) {
-        MakeSpore(currentUP, true, pos);
-        MakeSpore(currentUP, false, pos);
+        MakeSpore(currentUP, true, pos, parents.first);
+        MakeSpore(currentUP, false, pos, parents.first);
         return;
     }
     for (int i = 0; i < attempts; ++i) {
@@ -177,11 +192,11 @@ void GameManager::CreateUnit(Reproduction st, UnitProperty currentUP, const Vec3
         auto* mb = unit->GetComponent<MicroBehaviour>();
         if (mb) mb->SetUnitProperty(mb->StartMutationProperty(currentUP));
         AttachModel(*unit, currentUP.type, currentUP.unitIndex);
-        FinishUnit(*unit, false);
+        FinishUnit(*unit, &parents);
     }
 }
 
-void GameManager::MakeSpore(const UnitProperty& up, bool sex, const Vec3& pos) {
+void GameManager::MakeSpore(const UnitProperty& up, bool sex, const Vec3& pos, LineageId parent) {
     if (!unitSpore || !ground) {
         engine::Log::Debug("GameManager: the spore template or the dish is missing");
         return;
@@ -195,12 +210,16 @@ void GameManager::MakeSpore(const UnitProperty& up, bool sex, const Vec3& pos) {
     record.initialized = false;
     if (auto* us = spore->GetComponent<UnitSpore>()) {
         us->SetUnitProperty(record);
+        // The spore keeps its parent's line until it fuses or is lost.
+        us->lineageId = parent;
+        lineage.Hold(parent);
         us->InitialUnit();
     }
     ++stats.sporesReleased;
 }
 
-void GameManager::CreateUnitBySpore(const std::vector<UnitProperty>& upList, const Vec3& pos) {
+void GameManager::CreateUnitBySpore(const std::vector<UnitProperty>& upList, const Vec3& pos,
+                                    LineageParents parents) {
     ++stats.sporesFused;
     if (DataCenter::population + 1 > DataCenter::maxUnitCount) return;
     if (!unitMain || !ground || upList.empty()) return;
@@ -210,7 +229,7 @@ void GameManager::CreateUnitBySpore(const std::vector<UnitProperty>& upList, con
     UnitProperty combined = mb ? mb->CombinationProperty(upList) : upList.front();
     AttachModel(*unit, combined.type, combined.unitIndex);
     if (mb) mb->SetUnitProperty(mb->StartMutationProperty(combined));
-    FinishUnit(*unit, false);
+    FinishUnit(*unit, &parents);
     CreateSporeEffect(*unit);
 }
 
@@ -231,6 +250,12 @@ void GameManager::NoteDesign(const std::string& id) {
     for (const auto& known : typeCountOrder)
         if (known == id) return;
     typeCountOrder.push_back(id);
+}
+
+// ---- marks ----
+
+void GameManager::MarkEvent(MarkKind kind, const Vec3& pos, float size) {
+    if (EventMarks* marks = eventMarks.Get()) marks->Show(kind, pos, size);
 }
 
 // ---- bursts ----

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "localisation/LanguageManager.h"
 #include "organism/MicroBehaviour.h"
+#include "simulation/DishCamera.h"
 #include "simulation/GameManager.h"
 
 namespace petri {
@@ -65,10 +66,18 @@ std::string UnitInfoPanel::GeneralNumber(float value) {
 
 void UnitInfoPanel::Start() {
     if (btn_close) btn_close->onClick.AddListener([this] { HidePanelActive(); });
+    if (btn_follow) btn_follow->onClick.AddListener([this] { FollowShownUnit(); });
+}
+
+void UnitInfoPanel::FollowShownUnit() {
+    if (DishCamera* camera = dishCamera.Get())
+        if (engine::Transform* unit = shownUnit.Get()) camera->Follow(*unit);
+    HidePanelActive();
 }
 
 void UnitInfoPanel::ShowUnitInfo(MicroBehaviour& CMB) {
     const UnitProperty up = CMB.GetUnitProperty();
+    shownUnit = &CMB.GetTransform();
 
     SetValue(itemName, up.name.value_or(""));
     SetValue(itemUnitType, EnumName(up.type));
@@ -81,6 +90,8 @@ void UnitInfoPanel::ShowUnitInfo(MicroBehaviour& CMB) {
     SetValue(itemSplitType, EnumNameLower(up.splitType));
 
     LanguageManager::UpdateLanguageText(TitleText);
+    LanguageManager::UpdateLanguageText(LineText);
+    LanguageManager::UpdateLanguageText(ButtonText);
 
     struct Numeric {
         const engine::Handle<GameObject>& row;
@@ -105,6 +116,24 @@ void UnitInfoPanel::ShowUnitInfo(MicroBehaviour& CMB) {
         SetValue(r.row, r.fixed ? Fixed2(r.value) : GeneralNumber(r.value));
         SetBar(r.row, r.value, r.bound);
     }
+    ShowLine(CMB);
+}
+
+void UnitInfoPanel::ShowLine(MicroBehaviour& CMB) {
+    const UnitProperty up = CMB.GetUnitProperty();
+    const LineageNode* node = nullptr;
+    if (GameManager* gm = GameManager::Instance) node = gm->lineage.Find(CMB.lineageId);
+    shownInherited = node ? node->atBirth : up;
+    shownGeneration = node ? node->generation : 0;
+    shownDesignName = node ? node->designName : up.name.value_or("");
+    const auto set = [](const engine::Handle<engine::Text>& label, const std::string& text) {
+        if (label) label->SetText(text);
+    };
+    set(generationValue, std::to_string(shownGeneration));
+    set(ageValue, Fixed2(up.age) + " s");
+    set(ancestorValue, shownDesignName);
+    set(descendantsValue, std::to_string(node ? node->descendants : 0));
+    set(keepMessage, "");
 }
 
 void UnitInfoPanel::HidePanelActive() {

@@ -5,10 +5,12 @@
 // the two signal rows a colour plate whose child 0 is the label), child 2 of a numeric row
 // its bar. The panel shows the record as it was when the unit was picked.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "domain/UnitProperty.h"
 #include "engine/core/Object.h"
 
 namespace petri::engine {
@@ -19,11 +21,15 @@ class Text;
 
 namespace petri {
 
+class DishCamera;
 class MicroBehaviour;
 
 class UnitInfoPanel : public engine::Component {
 public:
     engine::Handle<engine::Button> btn_close;
+    /// Closes the panel and keeps the shown unit centred in the dish's view.
+    engine::Handle<engine::Button> btn_follow;
+    engine::Handle<DishCamera> dishCamera;
     engine::Handle<engine::GameObject> itemName;
     engine::Handle<engine::GameObject> itemUnitType;
     engine::Handle<engine::GameObject> itemUnitMoveType;
@@ -46,17 +52,44 @@ public:
     engine::Handle<engine::GameObject> itemMaturityAge;
     /// The rows' title labels, each with a language key.
     std::vector<engine::Handle<engine::Text>> TitleText;
+    /// The buttons' labels that carry a language key ("Follow").
+    std::vector<engine::Handle<engine::Text>> ButtonText;
+
+    // ---- the unit's line, below the rows ----
+    /// The line's and the Keep button's captions, each with a language key.
+    std::vector<engine::Handle<engine::Text>> LineText;
+    engine::Handle<engine::Text> generationValue;
+    engine::Handle<engine::Text> ageValue;
+    engine::Handle<engine::Text> ancestorValue;
+    engine::Handle<engine::Text> descendantsValue;
+    /// Stores what the picked unit inherited as a new design.
+    engine::Handle<engine::Button> btn_keep;
+    /// One line under the buttons: what the last Keep did.
+    engine::Handle<engine::Text> keepMessage;
+
+    /// What the shown unit was born with (its live record when the run has no entry for
+    /// it), its generation and the name of the design its line started from.
+    UnitProperty shownInherited;
+    std::int32_t shownGeneration = 0;
+    std::string shownDesignName;
 
     /// Connects the close button (once, when the panel is first made).
     void Start() override;
 
-    /// Fills the rows from a copy of the unit's record.
+    /// Fills the rows from a copy of the unit's record, and the line below them from the
+    /// run's lineage book.
     void ShowUnitInfo(MicroBehaviour& CMB);
     /// Hides the panel and the picked unit's view, and lets the next unit be picked.
     void HidePanelActive();
+    /// Follows the shown unit (while it lives) and hides the panel.
+    void FollowShownUnit();
 
     /// A number in the shortest text that reads back to the same value ("90", "2.5").
     static std::string GeneralNumber(float value);
+
+private:
+    void ShowLine(MicroBehaviour& CMB);
+    engine::Handle<engine::Transform> shownUnit;
 };
 
 }  // namespace petri

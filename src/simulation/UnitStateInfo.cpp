@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 
 namespace petri {
@@ -24,6 +25,10 @@ void UnitStateInfo::SetUnitState(const std::string& name, std::int32_t mutationC
     }
     if (canvas) canvas->SetAlpha(unitCount != 0 ? 1.0f : 0.2f);
     if (bar) bar->SetSize({share * kBarWidth, kBarHeight});
+}
+
+void UnitStateInfo::SetLeading(bool value) {
+    if (leadingMark) leadingMark->GetGameObject().SetActive(value);
 }
 
 void UnitStateInfo::SetDesignColor(const engine::Color& color) {

@@ -28,6 +28,8 @@ public:
     engine::Handle<engine::Text> count_mutation;
     engine::Handle<engine::Text> count_unit;
     engine::Handle<engine::CanvasGroup> canvas;
+    /// "leading": shown on the row of the design with the most live units.
+    engine::Handle<engine::Text> leadingMark;
 
     /// Full width of the bar at a share of 1, in canvas units, and its height.
     static constexpr float kBarWidth = 500.0f;
@@ -38,6 +40,8 @@ public:
     void SetUnitState(const std::string& name, std::int32_t mutationCount, std::int32_t unitCount);
     /// Colours the swatch, so the row shows which organisms in the dish are its own.
     void SetDesignColor(const engine::Color& color);
+    /// Shows or hides the leading mark.
+    void SetLeading(bool value);
 };
 
 }  // namespace petri

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
 
@@ -57,13 +58,14 @@ TEST(UiScriptParse, BadLinesNameTheirLine) {
 
 TEST(UiScriptParse, KeysByName) {
     std::string error;
-    auto cmds = ParseUiScript("key space\nkey escape\nkey 4\n", error);
+    auto cmds = ParseUiScript("key space\nkey escape\nkey 4\nkey home\n", error);
     ASSERT_TRUE(cmds) << error;
-    ASSERT_EQ(cmds->size(), 3u);
+    ASSERT_EQ(cmds->size(), 4u);
     EXPECT_EQ((*cmds)[0].key, engine::Key::Space);
     EXPECT_EQ((*cmds)[1].key, engine::Key::Escape);
     EXPECT_EQ((*cmds)[2].key, engine::Key::Digit4);
-    for (const char* bad : {"key\n", "key enter\n", "key 5\n"}) {
+    EXPECT_EQ((*cmds)[3].key, engine::Key::Home);
+    for (const char* bad : {"key\n", "key up\n", "key 5\n"}) {
         EXPECT_FALSE(ParseUiScript(bad, error)) << bad;
         EXPECT_NE(error.find("line 1"), std::string::npos) << error;
     }
@@ -88,6 +90,36 @@ TEST(UiScriptPlayer, ClicksANamedButtonAndQuits) {
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(engine.IsQuitRequested());
     EXPECT_LT(Time::FrameCount(), 20u) << "quit ends the run early";
+}
+
+// A journey corrects what it typed: the editing keys reach the focused field as a
+// player's keyboard does.
+TEST(UiScriptPlayer, BackspaceAndReturnCorrectAndEndTheTypedText) {
+    Log::SetEcho(false);
+    StandardEngine engine;
+    std::vector<std::string> ended;
+    engine.RegisterScene("S", [&](Scene&) {
+        Canvas* canvas = UiFactory::ScreenCanvas("Canvas");
+        InputField* field =
+            UiFactory::InputField(canvas->GetTransform(), "Field", UiPlace::At(0, 0, 400, 120), "");
+        field->onEndEdit.AddListener([&](const std::string& t) { ended.push_back(t); });
+    });
+    UiSystem::Install(engine);
+    std::string error;
+    auto cmds = ParseUiScript(
+        "wait 2\nclick Field\ntype 10O1\nkey backspace\nkey backspace\ntype 01\n"
+        "key return\n"
+        // A typo in the middle, mended by walking back to it.
+        "click Field\ntype 2X02\nkey left\nkey left\nkey backspace\nkey home\nkey delete\n"
+        "type 7\nkey end\ntype 9\nkey return\nwait 2\nquit\n",
+        error);
+    ASSERT_TRUE(cmds) << error;
+    engine.AddSystem(std::make_unique<UiScriptPlayer>(std::move(*cmds)));
+    ASSERT_TRUE(engine.LoadSceneNow("S"));
+    engine.Run(100);
+    // The tap that starts the second edit selects the first one's text, so the typing
+    // replaces it; the corrections then work inside the new text.
+    EXPECT_EQ(ended, (std::vector<std::string>{"1001", "7029"}));
 }
 
 }  // namespace

@@ -215,6 +215,37 @@ INSTANTIATE_TEST_SUITE_P(Values, TypedSize,
                                            TypedValue{"-3", "0.00", 0.0f},
                                            TypedValue{"0.4", "0.40", 0.4f}));
 
+// A tap on a value or the name selects it: what the player types replaces it, Return
+// keeps it, Escape gives the value back.
+TEST_F(OptionCycling, TypingAfterATapReplacesTheValueAndEscapeCancels) {
+    OpenStored(StoredDesign("20"));
+    Tap(CentreOf(*panel().Input_Size));
+    input->Type("0.5\n");
+    Play();
+    EXPECT_FLOAT_EQ(panel().currentSize, 0.5f);
+    EXPECT_EQ(panel().Text_Size->GetText(), "0.50");
+
+    Tap(CentreOf(*panel().Input_Speed));
+    input->Type("7.25");
+    Play();
+    input->PressKey(engine::Key::Escape);
+    Play();
+    EXPECT_FLOAT_EQ(panel().currentSpeed, 4.0f);
+    EXPECT_EQ(panel().Text_Speed->GetText(), "4.00");
+    EXPECT_FALSE(panel().Input_Speed->IsFocused());
+
+    Tap(CentreOf(*panel().Input_Name));
+    input->Type("pond\n");
+    Play();
+    EXPECT_EQ(panel().Input_Name->GetText(), "pond");
+    Tap(CentreOf(*panel().Input_Name));
+    input->Type("zzz");
+    Play();
+    input->PressKey(engine::Key::Escape);
+    Play();
+    EXPECT_EQ(panel().Input_Name->GetText(), "pond");
+}
+
 TEST_F(OptionCycling, ATypedSpeedIsClampedAndANonNumberChangesNothing) {
     OpenStored(StoredDesign("19"));
     Tap(CentreOf(*panel().Input_Speed));

@@ -26,6 +26,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// ---- a machine without a sound card ----
+
+// Run in a process of its own (PETRI_NO_SOUND_CARD=1, OpenAL limited to ALSA, which finds
+// no card): opening sound says nothing on the terminal, and the log says once that the
+// game plays silently.
+TEST(NoSoundCard, SoundOpensQuietlyAndTheLogSaysOnceThatTheGameIsSilent) {
+    const char* asked = std::getenv("PETRI_NO_SOUND_CARD");
+    if (!asked || std::string(asked) != "1") GTEST_SKIP() << "runs in its own process";
+    if (fs::exists("/dev/snd")) GTEST_SKIP() << "this machine has a sound device";
+    Log::SetEcho(false);
+    Log::Clear();
+    ::testing::internal::CaptureStderr();
+    bool opened = true;
+    {
+        OpenAlAudio audio;
+        opened = audio.Open();
+    }
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(printed, "");
+    int said = 0;
+    for (const std::string& line : Log::Lines())
+        if (line.find("plays silently") != std::string::npos) ++said;
+    EXPECT_EQ(said, 1);
+}
+
 // ---- sound device (OpenAL's null driver: a real device path without hardware) ----
 
 class OpenAlTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,31 @@ TEST_F(LayoutTest, MeasureAgreesWithLayout) {
     // Bigger text is wider.
     EXPECT_GT(fonts.Measure("Microbes", "English", 80, 0).x,
               fonts.Measure("Microbes", "English", 40, 0).x);
+}
+
+// Whether a language's font can be drawn: a CJK font id is drawable only while its file is
+// there and opens; the Latin face stands in for its text otherwise, which shows as boxes.
+TEST(FontCheck, ACjkFontIdIsDrawableOnlyWithItsFile) {
+    const std::string broken = ::testing::TempDir() + "petri-not-a-font.ttc";
+    { std::ofstream(broken) << "not a font"; }
+    struct Case {
+        const char* name;
+        std::string cjkFile;
+        bool cjkDrawable;
+    };
+    for (const Case& c : {Case{"missing", "/nonexistent/NotoSansCJK-Regular.ttc", false},
+                          Case{"broken", broken, false}}) {
+        SCOPED_TRACE(c.name);
+        FontLibrary fonts;
+        if (!fonts.Init(c.cjkFile)) GTEST_SKIP() << "no Latin font installed";
+        EXPECT_TRUE(fonts.CanDraw("NotoSans"));
+        for (const char* id : {"NotoSansCJK-JP", "NotoSansCJK-KR", "NotoSansCJK-SC", "NotoSansCJK-TC"})
+            EXPECT_EQ(fonts.CanDraw(id), c.cjkDrawable) << id;
+    }
+    FontLibrary system;
+    if (!system.Init() || !std::filesystem::exists("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"))
+        GTEST_SKIP() << "Noto Sans CJK is not installed";
+    EXPECT_TRUE(system.CanDraw("NotoSansCJK-JP"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Checks the two screenshots of the dish journey (a 540 x 960 window, the canvas at half
 // scale): the info panel of a picked unit shows the unit's model in its view and text in
-// every row, and the population graph shows a line in each design's name-plate colour.
+// every row, and the population graph shows a line in each design's identity colour.
 //
 // Usage: petri_dish_check PANEL.png GRAPH.png
 
@@ -77,11 +77,11 @@ Box Canvas(float x, float y, float w, float h) {
 }
 
 void CheckPanel(const Picture& pic) {
-    // The panel, 840 x 1600, in the middle of the canvas; the model's view is 360 units
+    // The panel, 840 x 1780, in the middle of the canvas; the model's view is 280 units
     // square, 24 below its top edge.
     const float left = (1080 - 840) / 2.0f;
-    const float top = (1920 - 1600) / 2.0f;
-    const Box view = Canvas(left + 240, top + 24, 360, 360);
+    const float top = (1920 - 1780) / 2.0f;
+    const Box view = Canvas(left + 280, top + 24, 280, 280);
     const Rgb background = FromUnit(0.13f, 0.18f, 0.24f);
     const int inner = (view.x1 - view.x0) / 4;
     const int centreBackground =
@@ -99,11 +99,11 @@ void CheckPanel(const Picture& pic) {
                std::to_string(viewArea - viewBackground) + " model pixels, " +
                std::to_string(centreArea - centreBackground) + " in the middle)");
 
-    // Twenty rows of 58 units from 404 below the panel's top; titles from 30, values
+    // Twenty rows of 58 units from 324 below the panel's top; titles from 30, values
     // from 340 across the panel.
     int rowsWithText = 0;
     for (int i = 0; i < 20; ++i) {
-        const float y = top + 404 + 58.0f * i;
+        const float y = top + 324 + 58.0f * i;
         const Box title = Canvas(left + 30, y, 300, 54);
         const Box value = Canvas(left + 340, y, 200, 54);
         auto bright = [](Rgb c) { return c.Luma() > 140; };
@@ -129,10 +129,10 @@ void CheckGraph(const Picture& pic) {
     const struct {
         const char* name;
         Rgb colour;
-    } designs[] = {{"coccus", FromUnit(0.25f, 0.55f, 0.85f)},
-                   {"phage", FromUnit(0.85f, 0.45f, 0.2f)},
-                   {"puffball", FromUnit(0.3f, 0.7f, 0.4f)},
-                   {"amoeba", FromUnit(0.7f, 0.4f, 0.75f)}};
+    } designs[] = {{"coccus", FromUnit(0.835f, 0.369f, 0.0f)},
+                   {"phage", FromUnit(0.337f, 0.706f, 0.914f)},
+                   {"puffball", FromUnit(0.941f, 0.894f, 0.259f)},
+                   {"amoeba", FromUnit(0.0f, 0.447f, 0.698f)}};
     for (const auto& d : designs) {
         const int n = pic.Count(plot.x0, plot.y0, plot.x1, plot.y1,
                                 [&](Rgb c) { return c.Near(d.colour, 24); });

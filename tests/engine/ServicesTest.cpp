@@ -243,14 +243,15 @@ TEST(DeviceTest, OverrideWinsOverTheLocaleUntilCleared) {
 
 TEST(DeviceTest, HapticsRecordEveryImpact) {
     Haptics::ClearRecord();
-    static int rumbles = 0;
-    Haptics::SetRumbleHandler([](HapticImpact) { ++rumbles; });
+    std::vector<HapticImpact> rumbled;
+    Haptics::SetRumbleHandler([&rumbled](HapticImpact i) { rumbled.push_back(i); });
     Haptics::Impact(HapticImpact::Light);
     Haptics::Impact(HapticImpact::Heavy);
     Haptics::SetRumbleHandler(nullptr);
-    EXPECT_EQ(Haptics::Recorded(),
-              (std::vector<HapticImpact>{HapticImpact::Light, HapticImpact::Heavy}));
-    EXPECT_EQ(rumbles, 2);
+    Haptics::Impact(HapticImpact::Medium);  // recorded, but no rumble is left to hear it
+    EXPECT_EQ(Haptics::Recorded(), (std::vector<HapticImpact>{HapticImpact::Light, HapticImpact::Heavy,
+                                                              HapticImpact::Medium}));
+    EXPECT_EQ(rumbled, (std::vector<HapticImpact>{HapticImpact::Light, HapticImpact::Heavy}));
     Haptics::ClearRecord();
 }
 

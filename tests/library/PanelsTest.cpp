@@ -7,6 +7,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
 #include "library/MicroSetting.h"
 #include "sandbox/Main.h"
 #include "engine/ui/Toggle.h"
@@ -41,6 +43,73 @@ TEST_F(Panels, TheEnvironmentButtonOpensThenClosesThePanel) {
     StepSeconds(0.15f);
     EXPECT_FALSE(Env().IsActiveSelf());
     EXPECT_FLOAT_EQ(Env().GetTransform().LocalScale().y, 0.4f);
+}
+
+TEST_F(Panels, TheEnvironmentPanelsOwnCloseButtonClosesIt) {
+    ASSERT_TRUE(Tap("BTN_Env"));
+    StepSeconds(0.15f);
+    ASSERT_TRUE(Tap("BTN_EnvClose"));
+    StepSeconds(0.15f);
+    EXPECT_FALSE(Env().IsActiveSelf());
+    // And it opens again as before.
+    ASSERT_TRUE(Tap("BTN_Env"));
+    StepSeconds(0.15f);
+    EXPECT_TRUE(Env().IsActiveSelf());
+    EXPECT_FLOAT_EQ(Env().GetTransform().LocalScale().y, 1.0f);
+}
+
+TEST_F(Panels, TheImportAndEnvironmentPanelsCloseEachOther) {
+    engine::GameObject& import = *Find("ImportPanel");
+    ASSERT_TRUE(Tap("BTN_Import"));
+    ASSERT_TRUE(import.IsActiveSelf());
+    ASSERT_TRUE(Tap("BTN_Env"));
+    StepSeconds(0.15f);
+    EXPECT_TRUE(Env().IsActiveSelf());
+    EXPECT_FALSE(import.IsActiveSelf());
+    ASSERT_TRUE(Tap("BTN_Import"));
+    StepSeconds(0.15f);
+    EXPECT_TRUE(import.IsActiveSelf());
+    EXPECT_FALSE(Env().IsActiveSelf());
+}
+
+TEST_F(Panels, ALongPasteIsDrawnOnlyInsideTheImportField) {
+    ASSERT_TRUE(Tap("BTN_Import"));
+    ASSERT_TRUE(Tap("Input_Code"));
+    Step(input->Type(std::string(10000, 'A')) + 1);
+    auto* field = Find("Input_Code")->GetComponent<engine::RectTransform>();
+    const engine::UiRect box = field->ScreenRect();
+    bool seen = false;
+    for (const engine::UiDrawItem* item : engine::UiSystem::Get()->RebuildDrawList().ScreenItems()) {
+        if (item->kind != engine::UiDrawItem::Kind::Text || item->text.size() != 10000) continue;
+        seen = true;
+        ASSERT_TRUE(item->clipped);
+        EXPECT_GE(item->clip.x, box.x - 0.5f);
+        EXPECT_GE(item->clip.y, box.y - 0.5f);
+        EXPECT_LE(item->clip.x + item->clip.width, box.x + box.width + 0.5f);
+        EXPECT_LE(item->clip.y + item->clip.height, box.y + box.height + 0.5f);
+    }
+    EXPECT_TRUE(seen);
+}
+
+// Each visit to the library starts the sliders from the scene's values, whatever the
+// player chose on the last visit.
+TEST_F(Panels, TheSlidersStartEveryVisitFromTheSceneValues) {
+    const float oxygen = lm().slider_Oxygen->Value();
+    const float heat = lm().slider_Heat->Value();
+    ASSERT_TRUE(Tap("BTN_Env"));
+    StepSeconds(0.15f);
+    for (auto* slider : {lm().slider_Oxygen.Get(), lm().slider_Heat.Get()}) {
+        const engine::UiRect r = dynamic_cast<engine::RectTransform*>(&slider->GetTransform())->ScreenRect();
+        Step(input->Tap({r.x + 2.0f, r.y + r.height * 0.5f}) + 1);
+    }
+    ASSERT_NEAR(lm().slider_Heat->Value(), 0.0f, 0.02f);
+    ASSERT_TRUE(Tap("BTN_Main"));
+    Step(3);
+    ASSERT_TRUE(engine.LoadSceneNow("Library"));
+    Step(2);
+    EXPECT_FLOAT_EQ(lm().slider_Oxygen->Value(), oxygen);
+    EXPECT_FLOAT_EQ(lm().slider_Heat->Value(), heat);
+    EXPECT_FALSE(Env().IsActiveSelf());
 }
 
 TEST_F(Panels, SliderLabelsShowPercentWithTwoDecimalsAndAPoint) {

@@ -3,6 +3,7 @@
 
 #include "LibrarySceneFixture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "localisation/LanguageManager.h"
 #include "scenes/LibraryScene.h"
@@ -51,6 +52,42 @@ TEST_F(Selection, AFifthTickChangesNothing) {
     EXPECT_FLOAT_EQ(fifth->GetTransform().LocalScale().x, 1.0f);
     EXPECT_EQ(engine::Haptics::Recorded().size(), haptics);
     EXPECT_TRUE(lm().BTN_Play->Interactable());
+    // The refused tick is not left drawn, and the player is told why.
+    EXPECT_FALSE(fifth->toggle->IsOn());
+    engine::GameObject* notice = Find("Notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->IsActiveInHierarchy());
+    EXPECT_EQ(notice->GetComponent<engine::Text>()->GetText(), "Up to four designs");
+    // Unticking one makes room: the fifth can be ticked now.
+    ASSERT_TRUE(Tick("1002"));
+    ASSERT_TRUE(Tick("1005"));
+    EXPECT_TRUE(fifth->toggle->IsOn());
+    EXPECT_EQ(Chosen(), (std::vector<std::string>{"1001", "1005", "1003", "1004"}));
+}
+
+TEST_F(Selection, GrownNeighboursKeepAVisibleGapInTheSamePlaces) {
+    const auto shown = [&](const std::string& id) {
+        return *engine::EventSystem::ShownRect(*Item(id)->GetGameObject().GetComponent<engine::RectTransform>());
+    };
+    const auto drawn = [&](const std::string& id) {
+        return *engine::EventSystem::ShownRect(*Item(id)->background->GetRectTransform());
+    };
+    // 1001 and 1002 share the first row; 1004 sits below 1001.
+    const engine::UiRect cellBefore = shown("1001");
+    for (const char* id : {"1001", "1002", "1004"}) ASSERT_TRUE(Tick(id));
+    StepSeconds(0.3f);
+    for (const char* id : {"1001", "1002", "1004"})
+        EXPECT_FLOAT_EQ(Item(id)->GetTransform().LocalScale().x, LibraryItem::kSelectedScale);
+    EXPECT_GT(drawn("1002").x - (drawn("1001").x + drawn("1001").width), 4.0f);
+    EXPECT_GT(drawn("1001").y - (drawn("1004").y + drawn("1004").height), 4.0f);
+    // The card's cell (where it is tapped) is where it was; only the drawing is inset.
+    const engine::UiRect cellAfter = shown("1001");
+    EXPECT_NEAR(cellAfter.x + cellAfter.width * 0.5f, cellBefore.x + cellBefore.width * 0.5f, 0.5f);
+    EXPECT_NEAR(cellAfter.y + cellAfter.height * 0.5f, cellBefore.y + cellBefore.height * 0.5f, 0.5f);
+    // Unticked, the background fills the card again.
+    ASSERT_TRUE(Tick("1001"));
+    StepSeconds(0.3f);
+    EXPECT_NEAR(drawn("1001").width, shown("1001").width, 0.5f);
 }
 
 TEST_F(Selection, APickAfterADropTakesTheDroppedPlace) {

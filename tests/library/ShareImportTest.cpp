@@ -8,6 +8,7 @@
 
 #include "LibrarySceneFixture.h"
 #include "designer/DesignClock.h"
+#include "designer/UnitCreatingPanel.h"
 #include "engine/ui/Text.h"
 #include "library/ShareCode.h"
 #include "library/UnitDataManager.h"
@@ -73,8 +74,9 @@ TEST_F(ShareImport, AValidCodeBecomesOneNewDesignWithItsCard) {
     const auto cards = CardIds();
     ASSERT_EQ(cards.size(), cardsBefore.size() + 1);
     EXPECT_EQ(cards.back(), id);
-    // The stored copy is the shared design under its new id.
+    // The stored copy is the shared design under its new id, as the designer would store it.
     UnitProperty expected = ShareCode::Shared(original);
+    lm().CreatingPanel->GetComponent<UnitCreatingPanel>()->Rules().Conform(expected);
     expected.id = id;
     EXPECT_EQ(UnitDataManager::LoadUnitData(Path("unit_" + id + ".json")), expected);
     engine::GameObject* panel = Find("ImportPanel");

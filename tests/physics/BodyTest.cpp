@@ -382,6 +382,8 @@ struct LeaveCase {
     bool destroyParent;
 };
 
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
 class BodyLeavingTest : public PhysicsTest, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(BodyLeavingTest, DestroyedObjectsBodyLeavesTheWorldAndIsPassedThrough) {

@@ -39,11 +39,12 @@ TEST_F(Environment, ALibraryThatSetNothingGivesEmptyPoolsAndTheLightOff) {
     EXPECT_FALSE(env.lightCondition);
 }
 
+// The dish holds 200 oxygen points at most.
 TEST_F(Environment, OxygenAtThirtyPercentOfTwoHundredIsSixty) {
     DataCenter::Env_Oxygen_Percent = 0.3f;
     ASSERT_TRUE(engine.LoadSceneNow("Main"));
-    MicroEnv::Instance->maxOxygenPoint = 200.0f;
     Step();
+    EXPECT_FLOAT_EQ(MicroEnv::Instance->maxOxygenPoint, 200.0f);
     EXPECT_FLOAT_EQ(MicroEnv::Instance->CurrentOxygenPoint, 60.0f);
 }
 

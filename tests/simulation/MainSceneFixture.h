@@ -93,9 +93,8 @@ protected:
 
     /// The next "Main" starts its run on its first frame, as a run from the command line.
     void StartRunAtOnce() {
-        GameStartOptions start;
-        start.startRunAtOnce = true;
-        RegisterScenes(engine, start);
+        startOptions.startRunAtOnce = true;
+        RegisterScenes(engine, startOptions);
     }
 
     void Select(const std::vector<UnitProperty>& designs) {
@@ -103,11 +102,13 @@ protected:
         for (const UnitProperty& up : designs) DataCenter::SelectedUnitProperty.Set(*up.id, up);
     }
 
-    /// Loads "Main" with `cap` as the scene's population cap and runs its first frame.
+    /// Loads "Main" built with `cap` as its population cap (handed to the builder as the
+    /// command line's --max-units is) and runs its first frame.
     void Load(int cap = 100) {
+        startOptions.populationCap = cap;
+        RegisterScenes(engine, startOptions);
         ASSERT_TRUE(engine.LoadSceneNow("Main"));
         ASSERT_NE(GameManager::Instance, nullptr);
-        gm().maxUnitCount = cap;
         Step();
     }
 
@@ -124,6 +125,8 @@ protected:
     }
 
     GameManager& gm() { return *GameManager::Instance; }
+    /// How the scenes are registered for the next load (the cap and start of its run).
+    GameStartOptions startOptions;
 
     std::vector<MicroBehaviour*> Units() {
         return gm().ground->GetComponentsInChildren<MicroBehaviour>();
@@ -136,6 +139,8 @@ protected:
 
     engine::StandardEngine engine;
     std::filesystem::path dataDir;
+    /// What the scenes are registered with; Load and StartRunAtOnce add to it.
+    GameStartOptions start;
 };
 
 }  // namespace petri::testing

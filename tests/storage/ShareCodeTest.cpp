@@ -111,6 +111,75 @@ TEST(ShareCodeRoundTrip, EveryDesignComesBackAsTheSameRecord) {
     }
 }
 
+// Everything the designer can store comes back from its code: sizes and speeds from 0 to
+// their tops (a new design's speed is drawn from 0, a typed value is held only at 0), and
+// any name the field takes, control characters included.
+TEST(ShareCodeRoundTrip, EveryValueTheDesignerStoresTravels) {
+    struct Case {
+        const char* what;
+        void (*set)(UnitProperty&);
+    };
+    const Case cases[] = {
+        {"size 0", [](UnitProperty& u) { u.size = 0.0f; }},
+        {"size 0.05", [](UnitProperty& u) { u.size = 0.05f; }},
+        {"size 1", [](UnitProperty& u) { u.size = 1.0f; }},
+        {"speed 0", [](UnitProperty& u) { u.maxSpeed = 0.0f; }},
+        {"speed 0.37", [](UnitProperty& u) { u.maxSpeed = 0.37f; }},
+        {"speed 10", [](UnitProperty& u) { u.maxSpeed = 10.0f; }},
+        {"size and speed 0", [](UnitProperty& u) { u.size = u.maxSpeed = 0.0f; }},
+        {"a C0 control", [](UnitProperty& u) { u.name = std::string("a\x01" "b\tc\nd\x1F"); }},
+        {"DEL", [](UnitProperty& u) { u.name = std::string("\x7F"); }},
+        {"a C1 control (NEL)", [](UnitProperty& u) { u.name = std::string("x\xC2\x85y"); }},
+        {"every C1 control", [](UnitProperty& u) {
+             std::string n;
+             for (int c = 0x80; c < 0xA0; ++c) n += {static_cast<char>(0xC2), static_cast<char>(c)};
+             u.name = n;
+         }},
+        {"a NUL inside", [](UnitProperty& u) { u.name = std::string("a\0b", 3); }},
+        {"bidi overrides and joiners", [](UnitProperty& u) { u.name = std::string("\u202Eabc\u200D\u2066"); }},
+        {"a byte-order mark", [](UnitProperty& u) { u.name = std::string("\uFEFFname"); }},
+        {"JSON and XML specials", [](UnitProperty& u) { u.name = std::string("\"}<x/>&amp;\\u0000"); }},
+        {"emoji to the field's limit", [](UnitProperty& u) {
+             std::string n;
+             for (int i = 0; i < 24; ++i) n += "\U0001F9A0";
+             u.name = n;
+         }},
+    };
+    for (const Case& c : cases) {
+        UnitProperty design = Unusual();
+        c.set(design);
+        const auto code = ShareCode::Encode(design);
+        ASSERT_TRUE(code) << c.what << ": " << code.error;
+        for (char ch : *code.value) EXPECT_TRUE(ch > 0x20 && ch < 0x7F) << c.what;
+        const auto back = ShareCode::Decode(*code.value);
+        ASSERT_TRUE(back) << c.what << ": " << back.error;
+        EXPECT_EQ(*back.value, Expected(design)) << c.what;
+        EXPECT_EQ(back.value->name, design.name) << c.what;
+    }
+}
+
+// Codes shared before keep importing: the format has not changed.
+TEST(ShareCodeRoundTrip, CodesSharedEarlierStillImport) {
+    struct Case {
+        const char* code;
+        const char* name;
+        float size;
+    };
+    const Case cases[] = {
+        {"PETRI1-B3RveGlyb2QAAgEAAQIAAs3MzD4AAIBAexSuPo_CNT_D9Wg_AABwQgAAqkIAACBBAABgQQAAgEAAAKBBAABAQAAAAEAAADBBAACAPwAAilwlvA",
+         "toxirod", 0.4f},
+        {"PETRI1-BXBoYWdlAgIDAAIFAgQAAIA-AACgQNejcD8K12M_uB6FPgAAtEIAALRCAAAgQQAAIEEAAABAAAAAAAAAgD-amZk_AAAgQQAAgD8BAbtTW8A",
+         "phage", 0.25f},
+    };
+    for (const Case& c : cases) {
+        const auto back = ShareCode::Decode(c.code);
+        ASSERT_TRUE(back) << c.name << ": " << back.error;
+        EXPECT_EQ(back.value->name, std::optional<std::string>(c.name));
+        EXPECT_FLOAT_EQ(back.value->size, c.size);
+        EXPECT_EQ(*ShareCode::Encode(*back.value).value, c.code);
+    }
+}
+
 TEST(ShareCodeRoundTrip, BlanksAroundAPastedCodeAreDropped) {
     const std::string code = *ShareCode::Encode(Unusual()).value;
     const auto back = ShareCode::Decode("  \t" + code + "\r\n");
@@ -190,8 +259,8 @@ TEST(ShareCodeDecode, RefusesEachKindOfDamageNamingIt) {
          "checksum"},
         {"name length lies", lyingLength, "too short"},
         {"name not text", ShareCode::Wrap(badUtf8Payload), "name"},
-        {"name with a control character",
-         WithField([](UnitProperty& u) { u.name = std::string("a\nb"); }), "name"},
+        {"name with a surrogate half", WithField([](UnitProperty& u) { u.name = std::string("a\xED\xA0\x80"); }),
+         "name"},
         {"type 4", WithField([](UnitProperty& u) { u.type = static_cast<UnitType>(4); }), "type"},
         {"steering 6", WithField([](UnitProperty& u) { u.moveType = static_cast<UnitMoveType>(6); }), "steering"},
         {"signal 7", WithField([](UnitProperty& u) { u.smellType = static_cast<UnitSignal>(7); }), "signal given off"},
@@ -200,7 +269,8 @@ TEST(ShareCodeDecode, RefusesEachKindOfDamageNamingIt) {
         {"message 6", WithField([](UnitProperty& u) { u.messageType = static_cast<Messaging>(6); }), "message"},
         {"nutrient 5", WithField([](UnitProperty& u) { u.energyType = static_cast<Nutrient>(5); }), "energy source"},
         {"reproduction 5", WithField([](UnitProperty& u) { u.splitType = static_cast<Reproduction>(5); }), "reproduction"},
-        {"size 0.05", WithField([](UnitProperty& u) { u.size = 0.05f; }), "size"},
+        {"size below 0", WithField([](UnitProperty& u) { u.size = -0.05f; }), "size"},
+        {"speed above 10", WithField([](UnitProperty& u) { u.maxSpeed = 10.5f; }), "speed"},
         {"speed NaN", nanSpeed, "speed"},
         {"speed infinite", WithField([](UnitProperty& u) { u.maxSpeed = INFINITY; }), "speed"},
         {"colour above 1", WithField([](UnitProperty& u) { u.color.y = 1.01f; }), "colour green"},

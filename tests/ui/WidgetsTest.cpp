@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 
@@ -202,6 +203,98 @@ TEST_F(Field, HidingTheFieldEndsTheEdit) {
     EXPECT_EQ(InputField::Focused(), nullptr);
 }
 
+// A field that already holds text: the tap that focuses it selects the text, so typing
+// replaces it; Return keeps what was typed, Escape puts back what was there.
+class FilledField : public Widgets {
+protected:
+    void SetUp() override {
+        Widgets::SetUp();
+        field = UiFactory::InputField(*root, "size", UiPlace::At(0, 0, 400, 80));
+        field->SetContentType(InputField::ContentType::DecimalNumber);
+        field->SetTextWithoutNotify("0.67");
+        field->onEndEdit.AddListener([this](const std::string& s) { ends.push_back(s); });
+    }
+    void TapField() {
+        input->Tap(CenterOf(field));
+        Play();
+    }
+    InputField* field = nullptr;
+    std::vector<std::string> ends;
+};
+
+TEST_F(FilledField, TypingAfterTheTapReplacesTheText) {
+    struct Case {
+        const char* typed;
+        const char* text;
+        std::vector<std::string> ends;
+    };
+    const Case cases[] = {
+        {"0.5\n", "0.5", {"0.5"}},
+        // A minus sign is only taken at the start: the selection makes this the start.
+        {"-3\n", "-3", {"-3"}},
+        // Keys the field refuses leave the selection (and the text) alone.
+        {"ab0.1", "0.1", {}},
+        {"\b", "", {}},
+        {"\b7", "7", {}},
+        {"\n", "0.67", {"0.67"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        field->SetTextWithoutNotify("0.67");
+        ends.clear();
+        TapField();
+        ASSERT_TRUE(field->IsFocused());
+        EXPECT_TRUE(field->AllSelected());
+        input->Type(c.typed);
+        Frames(1);
+        EXPECT_EQ(field->GetText(), c.text);
+        EXPECT_EQ(ends, c.ends);
+        field->DeactivateInputField();
+    }
+}
+
+TEST_F(FilledField, OnlyTheFirstKeyReplacesAndASecondTapPutsTheCaretAtTheEnd) {
+    TapField();
+    input->Type("1");
+    Frames(1);
+    input->Type("2");
+    Frames(1);
+    EXPECT_EQ(field->GetText(), "12");
+    EXPECT_FALSE(field->AllSelected());
+    TapField();
+    EXPECT_FALSE(field->AllSelected());
+    input->Type("3");
+    Frames(1);
+    EXPECT_EQ(field->GetText(), "123");
+}
+
+TEST_F(FilledField, EscapeCancelsTheEditAndPutsTheTextBack) {
+    TapField();
+    input->Type("9.25");
+    Frames(1);
+    ASSERT_EQ(field->GetText(), "9.25");
+    input->PressKey(Key::Escape);
+    Frames(1);
+    EXPECT_EQ(field->GetText(), "0.67");
+    EXPECT_EQ(field->TextComponent()->GetText(), "0.67");
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(ends, (std::vector<std::string>{"0.67"}));
+}
+
+TEST_F(FilledField, TheSelectionIsDrawnUntilTheFirstKey) {
+    auto selected = [&] {
+        for (const UiDrawItem* item : ui->RebuildDrawList().ScreenItems())
+            if (item->kind == UiDrawItem::Kind::Text && item->text == field->GetText()) return item->selected;
+        return false;
+    };
+    EXPECT_FALSE(selected());
+    TapField();
+    EXPECT_TRUE(selected());
+    input->Type("4");
+    Frames(1);
+    EXPECT_FALSE(selected());
+}
+
 struct FilterCase {
     const char* name;
     InputField::ContentType type;
@@ -231,7 +324,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xA0",
                    "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
         FilterCase{"backspace_removes_whole_character", InputField::ContentType::Standard, 0,
-                   "a\xE6\x97\xA5\b\b\bz", "z"}),
+                   "a\xE6\x97\xA5\b\b\bz", "z"},
+        // The editing keys, as they arrive in the typed text: ^A Home, ^E End, ^B Left,
+        // ^F Right, ^D Delete.
+        FilterCase{"home_then_type_inserts_first", InputField::ContentType::Standard, 0,
+                   "bc" "\x01" "a", "abc"},
+        FilterCase{"left_then_type_inserts_before_the_last", InputField::ContentType::Standard,
+                   0, "ac" "\x02" "b", "abc"},
+        FilterCase{"left_steps_over_a_whole_character", InputField::ContentType::Standard, 0,
+                   "\xE6\x97\xA5\xE6\x9C\xAC" "\x02" "x", "\xE6\x97\xA5" "x" "\xE6\x9C\xAC"},
+        FilterCase{"delete_removes_after_the_caret", InputField::ContentType::Standard, 0,
+                   "abxc" "\x02\x02\x04", "abc"},
+        FilterCase{"backspace_mid_text_removes_before_the_caret",
+                   InputField::ContentType::Standard, 0, "abxc" "\x02\b", "abc"},
+        FilterCase{"nothing_before_the_start_or_after_the_end", InputField::ContentType::Standard,
+                   0, "ab" "\x01\b\x02" "\x05\x04\x06" "c", "abc"},
+        FilterCase{"minus_only_first_after_home", InputField::ContentType::IntegerNumber, 0,
+                   "5" "\x01" "-" "\x01" "-" "\x01" "3", "-5"},
+        FilterCase{"one_decimal_point_wherever_the_caret", InputField::ContentType::DecimalNumber,
+                   0, "1.5" "\x01" ".", "1.5"},
+        FilterCase{"limit_holds_at_the_caret", InputField::ContentType::Standard, 3,
+                   "abc" "\x01" "x", "abc"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/ScreenshotRequests.h"
 #include "engine/ui/TextMeasurer.h"
+#include "engine/ui/UiSystem.h"
 
 namespace petri::engine::backend {
 
@@ -62,7 +63,9 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         return 1;
     }
     FontLibrary fonts;
-    if (fonts.Init()) TextMeasurer::Install(&fonts);
+    if (fonts.Init(options.cjkFontFile)) TextMeasurer::Install(&fonts);
+    if (options.fontsReady)
+        options.fontsReady([&fonts](const std::string& fontId) { return fonts.CanDraw(fontId); });
     auto renderer = std::make_unique<GlRenderer>(fonts);
     if (!renderer->Init()) {
         std::fprintf(stderr, "petri: the GPU refused the shaders\n");
@@ -73,6 +76,9 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     RenderHook* hook = engine.AddSystem(std::make_unique<RenderHook>(renderer.get()));
     // Someone looks now: animated models that a camera sees are posed each frame.
     Animator::SetPosingForCameras(true);
+    // ...and the UI's draw list is built after every frame for the renderer.
+    UiSystem& uiSystem = engine.System<UiSystem>();
+    uiSystem.SetBuildEachFrame(true);
 
     auto audio = std::make_unique<OpenAlAudio>();
     if (audio->Open()) AudioSystem::Ensure(engine).SetBackend(std::move(audio));
@@ -82,6 +88,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     if (!options.scene.empty() && !engine.LoadSceneNow(options.scene)) {
         std::fprintf(stderr, "petri: no scene named \"%s\"\n", options.scene.c_str());
         hook->renderer = nullptr;
+        uiSystem.SetBuildEachFrame(false);
         TextMeasurer::Install(nullptr);
         return 2;
     }
@@ -135,8 +142,9 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
             const double seconds = static_cast<double>(at - fpsStart) / frequency;
             if (seconds >= 1.0) {
                 const std::string fields = options.reportFields ? options.reportFields() : "";
-                std::printf("fps=%.1f draw_calls=%zu%s%s\n", fpsFrames / seconds,
-                            renderer->LastDrawCalls(), fields.empty() ? "" : " ",
+                std::printf("fps=%.1f draw_calls=%zu vertices=%zu%s%s\n", fpsFrames / seconds,
+                            renderer->LastDrawCalls(), renderer->LastVertices(),
+                            fields.empty() ? "" : " ",
                             fields.c_str());
                 std::fflush(stdout);
                 fpsStart = at;
@@ -158,12 +166,13 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     }
     if (frame > 1 && timingStart) {
         double seconds = static_cast<double>(SDL_GetPerformanceCounter() - timingStart) / frequency;
-        char line[160];
+        char line[200];
         std::snprintf(
             line, sizeof line,
-            "Desktop: %d frames in %.2f s (%.1f frames per second, %zu draw calls per frame)",
+            "Desktop: %d frames in %.2f s (%.1f frames per second, %zu draw calls per frame, "
+            "%zu vertices in the last)",
             frame - 1, seconds, seconds > 0 ? (frame - 1) / seconds : 0.0,
-            renderer->LastDrawCalls());
+            renderer->LastDrawCalls(), renderer->LastVertices());
         Log::Debug(line);
     }
     // The scene's objects may outlive this call; the renderer and fonts do not.

@@ -26,13 +26,20 @@ struct DesktopOptions {
     std::string assetsDir;
     /// Wait for the display's refresh between frames.
     bool vsync = true;
-    /// Print the frames a second and the draw calls of the last frame to stdout once a
-    /// second ("fps=<n> draw_calls=<n>").
+    /// Print the frames a second, the draw calls and the vertices submitted in the last
+    /// frame to stdout once a second ("fps=<n> draw_calls=<n> vertices=<n>").
     bool reportFps = false;
     /// More fields for that line, written after a space (say, the game's population, so a
     /// reading can be put beside what was on screen); empty: none.
     std::function<std::string()> reportFields;
     std::string title = "Petri";
+    /// The Noto Sans CJK font collection (empty: the system's).
+    std::string cjkFontFile;
+    /// Called once the fonts are found, before the first scene loads, with a check of
+    /// whether text in a font id is drawn in a face made for it; the game decides there
+    /// what to show when its language cannot be drawn. The check stays valid until
+    /// RunDesktop returns. Empty: nothing is checked.
+    std::function<void(const std::function<bool(const std::string&)>& canDraw)> fontsReady;
 };
 
 /// True when a window can be opened (SDL finds a video device: X11 or Wayland).

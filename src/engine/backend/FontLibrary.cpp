@@ -111,7 +111,8 @@ FontLibrary::~FontLibrary() {
     if (started) TTF_Quit();
 }
 
-bool FontLibrary::Init() {
+bool FontLibrary::Init(const std::string& cjkFileAsked) {
+    const std::string cjkFile = cjkFileAsked.empty() ? std::string(kCjkFile) : cjkFileAsked;
     if (!started) {
         if (TTF_Init() != 0) {
             Log::Debug(std::string("Fonts: SDL_ttf failed to start: ") + TTF_GetError());
@@ -127,12 +128,12 @@ bool FontLibrary::Init() {
             break;
         }
     }
-    if (fs::exists(kCjkFile)) {
+    if (fs::exists(cjkFile)) {
         // Face order inside the collection: JP, KR, SC, TC.
-        files[static_cast<int>(FontFace::Japanese)] = {kCjkFile, 0};
-        files[static_cast<int>(FontFace::Korean)] = {kCjkFile, 1};
-        files[static_cast<int>(FontFace::ChineseSimplified)] = {kCjkFile, 2};
-        files[static_cast<int>(FontFace::ChineseTraditional)] = {kCjkFile, 3};
+        files[static_cast<int>(FontFace::Japanese)] = {cjkFile, 0};
+        files[static_cast<int>(FontFace::Korean)] = {cjkFile, 1};
+        files[static_cast<int>(FontFace::ChineseSimplified)] = {cjkFile, 2};
+        files[static_cast<int>(FontFace::ChineseTraditional)] = {cjkFile, 3};
     } else {
         Log::Debug(
             "Fonts: Noto Sans CJK not found; Chinese, Japanese and Korean text will not show");
@@ -147,6 +148,16 @@ bool FontLibrary::Init() {
         return false;
     }
     return true;
+}
+
+bool FontLibrary::CanDraw(const std::string& fontId) {
+    const FontFace face = FaceForId(fontId);
+    const FaceFile& file = files[static_cast<int>(face)];
+    if (file.path.empty()) return false;
+    TTF_Font* font = Open(face, 16);
+    // Open stands the Latin face in for a face that fails; that is not this face.
+    if (!font) return false;
+    return face == FontFace::Latin || font != Open(FontFace::Latin, 16);
 }
 
 FontFace FontLibrary::FaceForId(const std::string& fontId) {

@@ -38,7 +38,13 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     /// Starts SDL2_ttf and finds the font files; false (logged) when no face is found.
-    bool Init();
+    /// `cjkFile` is the Noto Sans CJK collection (empty: the system's).
+    bool Init(const std::string& cjkFile = {});
+
+    /// Whether text asked for in `fontId` is drawn in a face made for it: the face's file
+    /// was found and opens. False for a CJK font id whose file is missing or broken (its
+    /// text would fall back to the Latin face and show as boxes).
+    bool CanDraw(const std::string& fontId);
 
     static FontFace FaceForId(const std::string& fontId);
     /// The face to draw `text` with when `fontId` asks for `preferred`.

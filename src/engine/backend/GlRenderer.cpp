@@ -32,27 +32,42 @@ namespace petri::engine::backend {
 
 namespace {
 
-const char* kLitVertex = R"(#version 330 core
+// Shared by both vertex programs: a Soft surface ripples along its normals as its model's
+// clock turns (two waves a loop, the phase running over the surface so it moves like a
+// membrane, not a pulse of the whole).
+#define PETRI_RIPPLE                                                                   \
+    "vec3 Ripple(vec3 p, vec3 n, float phase, float wobble) {\n"                       \
+    "    if (wobble <= 0.0) return p;\n"                                                \
+    "    float w = sin(6.2831853 * 2.0 * phase + dot(n, vec3(4.0, 2.6, 1.7)));\n"       \
+    "    return p + n * (wobble * w);\n"                                                \
+    "}\n"
+
+const char* kLitVertex = "#version 330 core\n" PETRI_RIPPLE R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModelViewProjection;
+uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform vec4 uColor;
+uniform vec2 uAnim;
 out vec3 vNormal;
+out vec3 vWorld;
 out vec2 vUv;
 out vec4 vTint;
 void main() {
+    vec3 p = Ripple(aPosition, aNormal, uAnim.x, uAnim.y);
     vNormal = uNormalMatrix * aNormal;
+    vWorld = (uModel * vec4(p, 1.0)).xyz;
     vUv = aUv;
     vTint = uColor;
-    gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
+    gl_Position = uModelViewProjection * vec4(p, 1.0);
 }
 )";
 
 // The same, for many copies of one mesh in one call: each instance brings its model
-// matrix, normal matrix and colour (attributes 3-10, advancing once per instance).
-const char* kLitInstancedVertex = R"(#version 330 core
+// matrix, normal matrix, colour and clock (attributes 3-11, advancing once per instance).
+const char* kLitInstancedVertex = "#version 330 core\n" PETRI_RIPPLE R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -64,55 +79,127 @@ layout(location = 7) in vec3 iNormal0;
 layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec2 iAnim;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
+out vec3 vWorld;
 out vec2 vUv;
 out vec4 vTint;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec3 p = Ripple(aPosition, aNormal, iAnim.x, iAnim.y);
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vWorld = (model * vec4(p, 1.0)).xyz;
     vUv = aUv;
     vTint = iColor;
-    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+    gl_Position = uViewProjection * vec4(vWorld, 1.0);
 }
 )";
+#undef PETRI_RIPPLE
 
 // Per-instance data of the instanced program, as laid out in the instance buffer.
 struct InstanceData {
     float model[16];
     float normal[9];
     float color[4];
+    float anim[2];
 };
 constexpr GLuint kFirstInstanceAttribute = 3;
-constexpr GLuint kInstanceAttributes = 8;
+constexpr GLuint kInstanceAttributes = 9;
+
+// Styles of the one lit program (the material's shader). Kept to straight-line maths with
+// at most one texture read, so a software rasteriser pays little per pixel.
+enum Style : int { kLit = 0, kUnlit = 1, kGround = 2, kGlass = 3, kSoft = 4, kShell = 5 };
+
+int StyleOf(const Material& m) {
+    switch (m.GetShader()) {
+        case Material::Shader::Unlit: return kUnlit;
+        case Material::Shader::Ground: return kGround;
+        case Material::Shader::Glass: return kGlass;
+        case Material::Shader::Soft: return kSoft;
+        case Material::Shader::Shell: return kShell;
+        default: return kLit;
+    }
+}
+
+// The style's one number: the floor's edge radius, or the shell's fragments.
+float StyleValueOf(const Material& m) {
+    switch (m.GetShader()) {
+        case Material::Shader::Ground: return m.GetFloat("_Radius", 1.0f);
+        case Material::Shader::Shell: return m.GetFloat("_Fragments", 0.0f);
+        default: return 0.0f;
+    }
+}
 
 const char* kLitFragment = R"(#version 330 core
 in vec3 vNormal;
+in vec3 vWorld;
 in vec2 vUv;
 in vec4 vTint;
 out vec4 fragColor;
-uniform int uLit;
+uniform int uStyle;
+uniform float uStyleValue;
 uniform float uEmission;
 uniform vec3 uAmbient;
 uniform int uLightCount;
-uniform vec3 uLightDirection[4];
-uniform vec3 uLightColor[4];
+uniform vec3 uLightDirection[2];
+uniform vec3 uLightColor[2];
+uniform vec3 uViewDirection;
 uniform int uHasTexture;
 uniform sampler2D uTexture;
 void main() {
     vec4 base = vTint;
     if (uHasTexture == 1) base *= texture(uTexture, vUv);
-    if (uLit == 0) {
+    if (uStyle == 1) {
         fragColor = base;
         return;
     }
     vec3 n = normalize(vNormal);
-    vec3 light = uAmbient;
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uLightCount) break;
-        light += uLightColor[i] * max(dot(n, -uLightDirection[i]), 0.0);
+    float facing = abs(dot(n, uViewDirection));
+    float edge = 1.0 - facing;
+    // Soft surfaces wrap the light round their shadow side, as a translucent body does.
+    float wrap = uStyle == 4 ? 0.45 : 0.0;
+    float l0 = uLightCount > 0 ? max((dot(n, -uLightDirection[0]) + wrap) / (1.0 + wrap), 0.0) : 0.0;
+    float l1 = uLightCount > 1 ? max((dot(n, -uLightDirection[1]) + wrap) / (1.0 + wrap), 0.0) : 0.0;
+    vec3 light = uAmbient + uLightColor[0] * l0 + uLightColor[1] * l1;
+    vec3 rgb = base.rgb;
+    float alpha = base.a;
+    if (uStyle == 2) {
+        // Agar: soft blotches and a fine speckle, brighter where the gel climbs the glass.
+        // The floor's own plane: facing the eye along z (the dish) or up along y.
+        vec2 p = abs(n.y) > abs(n.z) ? vWorld.xz : vWorld.xy;
+        float blotch = sin(p.x * 2.3 + sin(p.y * 1.7)) * sin(p.y * 2.1 + sin(p.x * 1.3));
+        float speck = fract(sin(dot(floor(p * 14.0), vec2(12.9898, 78.233))) * 43758.5453);
+        rgb *= 1.0 + 0.07 * blotch + 0.05 * (speck - 0.5);
+        float r = length(p) / max(uStyleValue, 0.001);
+        float meniscus = smoothstep(0.84, 1.0, r);
+        rgb *= 1.0 - 0.10 * smoothstep(0.62, 0.86, r) * (1.0 - meniscus);
+        rgb = mix(rgb, rgb * 1.7 + vec3(0.04, 0.05, 0.05), meniscus * meniscus);
     }
-    fragColor = vec4(base.rgb * light + base.rgb * uEmission, base.a);
+    vec3 color = rgb * light + rgb * uEmission;
+    if (uStyle == 3) {
+        // Glass: a highlight where the light glances off, and brighter edges.
+        vec3 h = normalize(uViewDirection - uLightDirection[0]);
+        float spec = pow(max(dot(n, h), 0.0), 24.0);
+        color += vec3(0.9) * spec + vec3(0.25) * edge;
+        alpha = min(1.0, alpha + spec * 0.5 + edge * 0.25);
+    } else if (uStyle == 4) {
+        // A rim light draws the outline against the floor; a glassy part thickens there.
+        float rim = edge * edge;
+        color += mix(rgb, vec3(1.0), 0.6) * rim * 0.45;
+        alpha = min(1.0, alpha * (1.0 + rim * 1.6));
+    } else if (uStyle == 5) {
+        // A bubble: bright rim, clear middle; with fragments it breaks up as it fades.
+        float shell = edge * edge;
+        alpha *= 0.12 + 1.3 * shell;
+        if (uStyleValue > 0.0) {
+            float piece = 0.5 + 0.5 * sin(atan(n.y, n.x) * 9.0 + n.z * 6.0);
+            float gone = (1.0 - base.a) * uStyleValue;
+            alpha *= smoothstep(gone, gone + 0.25, piece);
+        }
+        color = rgb * (0.55 + 0.9 * shell) + vec3(0.2) * shell;
+    }
+    fragColor = vec4(color, alpha);
 }
 )";
 
@@ -179,6 +266,7 @@ void GlRenderer::SetScreenSize(int width, int height) {
 void GlRenderer::Render() {
     ++frame;
     drawCalls = 0;
+    vertices = 0;
     if (RenderResources::TakeTrimRequest()) TrimUnused();
     // Text that changes often (timers, counts) would otherwise pile up line textures.
     if (frame % 600 == 0) {
@@ -202,7 +290,7 @@ void GlRenderer::Render() {
         drawnByCamera.push_back(c->targetTexture.get());
     }
 
-    const UiSystem* uiSystem = UiSystem::Get();
+    UiSystem* uiSystem = UiSystem::Get();
     const std::vector<UiCanvasDraw>* canvases =
         uiSystem ? &uiSystem->DrawList().Canvases() : nullptr;
 
@@ -286,13 +374,16 @@ void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
     }
     const float aspect =
         static_cast<float>(draw.width) / static_cast<float>(std::max(draw.height, 1));
-    drawList.Collect(camera, aspect,
-                     [this](const MeshRenderer& r) { return !inCanvas.contains(&r); });
+    drawList.Collect(
+        camera, aspect, [this](const MeshRenderer& r) { return !inCanvas.contains(&r); },
+        draw.height);
     const Mat4 view = camera.ViewMatrix();
+    // Cameras look along their forward axis; the shaders want the way back to the eye.
+    const Vec3 towardViewer = -camera.GetTransform().Forward();
     litInstanced.Use();
-    SetLights(litInstanced);
+    SetLights(litInstanced, towardViewer);
     lit.Use();
-    SetLights(lit);
+    SetLights(lit, towardViewer);
     // Pixels that one world unit covers at distance 1 (perspective) or anywhere.
     lodPerspective = camera.projection == Camera::Projection::Perspective;
     lodPixelsPerUnit =
@@ -305,17 +396,24 @@ void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
     if (scratch) PostEffect(*camera.postEffect, scratch->color, target);
 }
 
-void GlRenderer::SetLights(GlProgram& program) {
+void GlRenderer::SetLights(GlProgram& program, const Vec3& towardViewer) {
     const Color ambient = RenderSettings::EffectiveAmbient();
     program.Set("uAmbient", Vec3(ambient.r, ambient.g, ambient.b));
-    auto lights = DrawList::ActiveLights(4);
+    program.Set("uViewDirection", SafeNormalize(towardViewer));
+    // The two brightest lights: the programs light with no more (no loop per pixel).
+    auto lights = DrawList::ActiveLights(2);
     program.Set("uLightCount", static_cast<int>(lights.size()));
-    for (std::size_t i = 0; i < lights.size(); ++i) {
-        const Light& l = *lights[i];
-        std::string dir = "uLightDirection[" + std::to_string(i) + "]";
-        std::string col = "uLightColor[" + std::to_string(i) + "]";
-        program.Set(dir.c_str(), l.Direction());
-        program.Set(col.c_str(), Vec3(l.color.r, l.color.g, l.color.b) * l.intensity);
+    static const char* const kDirections[2] = {"uLightDirection[0]", "uLightDirection[1]"};
+    static const char* const kColors[2] = {"uLightColor[0]", "uLightColor[1]"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (i < lights.size()) {
+            const Light& l = *lights[i];
+            program.Set(kDirections[i], l.Direction());
+            program.Set(kColors[i], Vec3(l.color.r, l.color.g, l.color.b) * l.intensity);
+        } else {
+            program.Set(kDirections[i], Vec3(0.0f, 0.0f, 1.0f));
+            program.Set(kColors[i], Vec3(0.0f));
+        }
     }
 }
 
@@ -349,9 +447,12 @@ void GlRenderer::DrawOne(const DrawItem& item, float alpha) {
     if (!DrawList::IsDrawnBlended(m)) c.a = 1.0f;
     c.a *= alpha;
     lit.Set("uModelViewProjection", currentViewProjection * model);
+    lit.Set("uModel", model);
     lit.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
     lit.Set("uColor", c);
-    lit.Set("uLit", m.GetShader() == Material::Shader::Unlit ? 0 : 1);
+    lit.Set("uAnim", Vec2(item.phase, item.wobble));
+    lit.Set("uStyle", StyleOf(m));
+    lit.Set("uStyleValue", StyleValueOf(m));
     lit.Set("uEmission", m.GetFloat("_Emission", 0.0f));
     GLuint tex = m.mainTexture ? resources.ColorOf(*m.mainTexture) : 0;
     lit.Set("uHasTexture", tex ? 1 : 0);
@@ -364,6 +465,7 @@ void GlRenderer::DrawOne(const DrawItem& item, float alpha) {
                    reinterpret_cast<const void*>(
                        static_cast<std::uintptr_t>(item.range.firstIndex) * sizeof(std::uint32_t)));
     ++drawCalls;
+    vertices += item.range.indexCount;
 }
 
 const std::vector<DrawItem>& GlRenderer::WithLevelOfDetail(const std::vector<DrawItem>& items) {
@@ -399,7 +501,8 @@ void GlRenderer::DrawGrouped(const std::vector<DrawItem>& listed, bool blended) 
     // screen may blend in another order than one by one, a small price for a picture
     // that no longer costs a call per unit.
     using Key =
-        std::tuple<int, int, const Mesh*, std::uint32_t, std::uint32_t, const void*, int, float>;
+        std::tuple<int, int, const Mesh*, std::uint32_t, std::uint32_t, const void*, int, float,
+                   float>;
     const auto keyOf = [blended](const DrawItem& d) {
         const Material& m = *d.material;
         return Key{blended ? m.renderQueue : 0,
@@ -408,8 +511,9 @@ void GlRenderer::DrawGrouped(const std::vector<DrawItem>& listed, bool blended) 
                    static_cast<std::uint32_t>(d.range.firstIndex),
                    static_cast<std::uint32_t>(d.range.indexCount),
                    m.mainTexture.get(),
-                   m.GetShader() == Material::Shader::Unlit ? 1 : 0,
-                   m.GetFloat("_Emission", 0.0f)};
+                   StyleOf(m),
+                   m.GetFloat("_Emission", 0.0f),
+                   StyleValueOf(m)};
     };
     // Each item's group is named by the place of the group's first item in the list.
     std::map<Key, std::uint32_t> firstOf;
@@ -456,13 +560,16 @@ void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t b
         data.color[1] = c.g;
         data.color[2] = c.b;
         data.color[3] = blended ? c.a : 1.0f;
+        data.anim[0] = d.phase;
+        data.anim[1] = d.wobble;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(&data);
         instanceData.insert(instanceData.end(), bytes, bytes + sizeof data);
     }
     litInstanced.Use();
     litInstanced.Set("uViewProjection", currentViewProjection);
     litInstanced.Set("uTexture", 0);
-    litInstanced.Set("uLit", m.GetShader() == Material::Shader::Unlit ? 0 : 1);
+    litInstanced.Set("uStyle", StyleOf(m));
+    litInstanced.Set("uStyleValue", StyleValueOf(m));
     litInstanced.Set("uEmission", m.GetFloat("_Emission", 0.0f));
     GLuint tex = m.mainTexture ? resources.ColorOf(*m.mainTexture) : 0;
     litInstanced.Set("uHasTexture", tex ? 1 : 0);
@@ -488,6 +595,8 @@ void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t b
                               at(offsetof(InstanceData, normal) + col * 3 * sizeof(float)));
     glVertexAttribPointer(kFirstInstanceAttribute + 7, 4, GL_FLOAT, GL_FALSE, stride,
                           at(offsetof(InstanceData, color)));
+    glVertexAttribPointer(kFirstInstanceAttribute + 8, 2, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(InstanceData, anim)));
     for (GLuint a = 0; a < kInstanceAttributes; ++a) {
         glEnableVertexAttribArray(kFirstInstanceAttribute + a);
         glVertexAttribDivisor(kFirstInstanceAttribute + a, 1);
@@ -496,6 +605,7 @@ void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t b
         GL_TRIANGLES, static_cast<GLsizei>(first.range.indexCount), GL_UNSIGNED_INT,
         at(static_cast<std::size_t>(first.range.firstIndex) * sizeof(std::uint32_t)),
         static_cast<GLsizei>(end - begin));
+    vertices += static_cast<std::size_t>(first.range.indexCount) * (end - begin);
     // The mesh's own draws read no instance data.
     for (GLuint a = 0; a < kInstanceAttributes; ++a)
         glDisableVertexAttribArray(kFirstInstanceAttribute + a);
@@ -589,7 +699,8 @@ void GlRenderer::DrawCanvasModels(const Target& target, float scale) {
     glViewport(0, 0, target.width, target.height);
     glClear(GL_DEPTH_BUFFER_BIT);
     lit.Use();
-    SetLights(lit);
+    // The canvas view looks along +Z, like a camera, so the eye is towards -Z.
+    SetLights(lit, Vec3(0.0f, 0.0f, -1.0f));
     currentViewProjection = viewProjection;
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);

@@ -52,6 +52,8 @@ public:
     std::vector<std::uint8_t> ReadScreen(int& width, int& height) const;
     /// Draw calls issued in the last frame (3D items).
     std::size_t LastDrawCalls() const { return drawCalls; }
+    /// Vertices submitted in the last frame's 3D draws (indices drawn, times instances).
+    std::size_t LastVertices() const { return vertices; }
 
 private:
     struct Target {
@@ -67,7 +69,8 @@ private:
     void DrawScene(const DrawList& list, const Mat4& viewProjection);
     /// Draws one item; `alpha` scales the material's (UI models fading with their group).
     void DrawOne(const DrawItem& item, float alpha = 1.0f);
-    void SetLights(GlProgram& program);
+    /// Ambient, the two brightest lights, and the direction back to the eye (world).
+    void SetLights(GlProgram& program, const Vec3& towardViewer);
     /// Draws one pass's items, instancing each group of look-alike copies of a mesh.
     void DrawGrouped(const std::vector<DrawItem>& items, bool blended);
     /// `items` with each small-on-screen mesh swapped for its lighter version.
@@ -110,6 +113,7 @@ private:
     int screenWidth = 1;
     int screenHeight = 1;
     std::size_t drawCalls = 0;
+    std::size_t vertices = 0;
     std::uint64_t frame = 0;
 };
 

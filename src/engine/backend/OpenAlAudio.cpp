@@ -1,6 +1,11 @@
 #include "engine/backend/OpenAlAudio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -22,19 +27,54 @@ OpenAlAudio::~OpenAlAudio() {
     if (device) alcCloseDevice(device);
 }
 
-bool OpenAlAudio::Open() {
-    device = alcOpenDevice(nullptr);
-    if (!device) {
-        Log::Debug("Audio: no OpenAL output device; sound is off");
-        return false;
+namespace {
+
+// Keeps the sound libraries' own start-up chatter (OpenAL's and the sound system's error
+// lines when the machine has no sound card) off the terminal while the device opens; the
+// game says in its own log what came of it. OpenAL's later logging is off too unless the
+// player asked for it with ALSOFT_LOGLEVEL.
+class QuietStderr {
+public:
+    QuietStderr() {
+        ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+        std::fflush(stderr);
+        saved = ::dup(STDERR_FILENO);
+        const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved >= 0 && devNull >= 0) ::dup2(devNull, STDERR_FILENO);
+        if (devNull >= 0) ::close(devNull);
     }
-    context = alcCreateContext(device, nullptr);
-    if (!context || !alcMakeContextCurrent(context)) {
-        Log::Debug("Audio: cannot create an OpenAL context; sound is off");
-        if (context) alcDestroyContext(context);
-        alcCloseDevice(device);
-        context = nullptr;
-        device = nullptr;
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved >= 0) {
+            ::dup2(saved, STDERR_FILENO);
+            ::close(saved);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved = -1;
+};
+
+}  // namespace
+
+bool OpenAlAudio::Open() {
+    {
+        QuietStderr quiet;
+        device = alcOpenDevice(nullptr);
+        if (device) {
+            context = alcCreateContext(device, nullptr);
+            if (!context || !alcMakeContextCurrent(context)) {
+                if (context) alcDestroyContext(context);
+                alcCloseDevice(device);
+                context = nullptr;
+                device = nullptr;
+            }
+        }
+    }
+    if (!device) {
+        Log::Debug("Audio: no sound device could be opened; the game plays silently");
         return false;
     }
     return true;

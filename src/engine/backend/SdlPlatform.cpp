@@ -28,6 +28,19 @@ std::optional<Key> ShortcutKey(SDL_Keycode code) {
         case SDLK_2: case SDLK_KP_2: return Key::Digit2;
         case SDLK_3: case SDLK_KP_3: return Key::Digit3;
         case SDLK_4: case SDLK_KP_4: return Key::Digit4;
+        case SDLK_HOME: return Key::Home;
+        default: return std::nullopt;
+    }
+}
+
+// The keys that move the caret or delete in a focused text field.
+std::optional<EditKey> EditingKey(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_HOME: return EditKey::Home;
+        case SDLK_END: return EditKey::End;
+        case SDLK_LEFT: return EditKey::Left;
+        case SDLK_RIGHT: return EditKey::Right;
+        case SDLK_DELETE: return EditKey::Delete;
         default: return std::nullopt;
     }
 }
@@ -242,6 +255,11 @@ bool SdlPlatform::PumpEvents(InputSource& input, float dt) {
                                               [](char c) { return c == '\n' || c == '\r'; }),
                                text.end());
                     if (!text.empty()) input.Push(InputEvent::TextInput(text));
+                } else if (auto edit = EditingKey(e.key.keysym.sym); edit && textInputOn) {
+                    InputEvent k;
+                    k.type = InputEvent::Type::Edit;
+                    k.id = static_cast<int>(*edit);
+                    input.Push(k);
                 } else if (auto key = ShortcutKey(e.key.keysym.sym); key && !e.key.repeat) {
                     input.Push(InputEvent::KeyPress(*key));
                 }

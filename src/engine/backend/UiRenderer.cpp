@@ -9,6 +9,9 @@ namespace petri::engine::backend {
 
 namespace {
 
+/// Behind the selected text of a focused field.
+constexpr Color kSelectionColor{0.3f, 0.55f, 0.95f, 0.55f};
+
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 2) in vec2 aUv;
@@ -264,6 +267,17 @@ void UiRenderer::DrawText(const UiDrawItem& source, std::uint64_t frame) {
         float w = static_cast<float>(line.width);
         float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
         x = std::round(x);
+        if (item.selected && line.width > 0) {
+            // A selected text sits on a highlight, as in any text field.
+            program.Set("uMode", 0);
+            program.Set("uShape", 0);
+            program.Set("uFill", 0);
+            program.Set("uColor", kSelectionColor);
+            program.Set("uSize", Vec2(w, static_cast<float>(t.lineSkip)));
+            Quad(x, lineTop - static_cast<float>(t.lineSkip), x + w, lineTop);
+            program.Set("uMode", 2);
+            program.Set("uColor", item.color);
+        }
         if (line.texture) {
             glBindTexture(GL_TEXTURE_2D, line.texture);
             Quad(x, lineTop - static_cast<float>(line.height), x + w, lineTop);

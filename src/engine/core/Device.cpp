@@ -63,7 +63,7 @@ std::string LocaleFromEnvironment() {
     return {};
 }
 
-void (*rumbleHandler)(HapticImpact) = nullptr;
+std::function<void(HapticImpact)> rumbleHandler;
 std::vector<HapticImpact>& Record() {
     static std::vector<HapticImpact> record;
     return record;
@@ -145,6 +145,8 @@ void Haptics::Impact(HapticImpact strength) {
 
 const std::vector<HapticImpact>& Haptics::Recorded() { return Record(); }
 void Haptics::ClearRecord() { Record().clear(); }
-void Haptics::SetRumbleHandler(void (*handler)(HapticImpact)) { rumbleHandler = handler; }
+void Haptics::SetRumbleHandler(std::function<void(HapticImpact)> handler) {
+    rumbleHandler = std::move(handler);
+}
 
 }  // namespace petri::engine

@@ -2,6 +2,7 @@
 // Facts about the device: screen, sleep setting, language, gyroscope. Plain data when
 // headless; the desktop backend fills them in.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,9 @@ public:
     /// 10,000 so long runs do not grow it without bound).
     static const std::vector<HapticImpact>& Recorded();
     static void ClearRecord();
-    /// The backend's rumble, if any (set by the desktop backend).
-    static void SetRumbleHandler(void (*handler)(HapticImpact));
+    /// The backend's rumble, if any (set by the desktop backend); an empty handler
+    /// removes it. Called after the impact is recorded.
+    static void SetRumbleHandler(std::function<void(HapticImpact)> handler);
 };
 
 }  // namespace petri::engine

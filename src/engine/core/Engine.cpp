@@ -22,6 +22,7 @@ Engine::Engine() {
     }
     current = this;
     Time::deltaTime = 0;
+    Time::unscaledDeltaTime = 0;
     Time::time = 0;
     Time::frameCount = 0;
     Time::timeScale = 1;
@@ -59,6 +60,7 @@ void Engine::Step(float dt) {
     if (!(dt >= 0)) dt = 0;  // also NaN
     inFrame = true;
     ++Time::frameCount;
+    Time::unscaledDeltaTime = dt;
     Time::deltaTime = dt * Time::timeScale;
     Time::time += Time::deltaTime;
 

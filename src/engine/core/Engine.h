@@ -23,13 +23,14 @@ namespace petri::engine {
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    /// Step 1 of the frame: read input.
+    /// First thing in every frame, before any fixed step: read this frame's input.
     virtual void BeginFrame(float /*dt*/) {}
-    /// Step 2, once per physics step, after every FixedUpdate.
+    /// Once per fixed step, after every component's FixedUpdate (the physics step).
     virtual void FixedStep(float /*fixedDt*/) {}
-    /// After tweens (step 6), before deferred destruction: per-frame bookkeeping.
+    /// After the frame's tweens have advanced, before deferred destruction: per-frame
+    /// bookkeeping.
     virtual void LateFrame(float /*dt*/) {}
-    /// Step 8: draw the frame.
+    /// Last thing in every frame, after destruction and scene loads: draw the frame.
     virtual void Render() {}
     /// Just before the current scene's objects are destroyed.
     virtual void BeforeSceneUnload() {}

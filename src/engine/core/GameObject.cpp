@@ -60,7 +60,8 @@ void GameObject::RefreshHierarchy() {
 
 void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t hooks) {
     Component& c = *component;
-    PETRI_ASSERT(components.empty() || !dynamic_cast<Transform*>(&c),
+    c.kinds = c.DeclaredKinds();
+    PETRI_ASSERT(components.empty() || !(c.kinds & kind::Transform),
                  "an object has exactly one Transform, made with it; a second cannot be added");
     c.owner = this;
     c.hooks = hooks;

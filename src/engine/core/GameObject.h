@@ -143,7 +143,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components)
         if (!c->IsBeingDestroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = KindCast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -152,7 +152,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components)
         if (!c->IsBeingDestroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = KindCast<T>(c.get())) out.push_back(t);
     return out;
 }
 

@@ -135,7 +135,7 @@ void Scene::RequestDestroy(GameObject& object) {
 
 void Scene::RequestDestroy(Component& component) {
     if (component.destroyRequested) return;
-    if (dynamic_cast<Transform*>(&component)) return;  // a transform dies with its object
+    if (KindCast<Transform>(&component)) return;  // a transform dies with its object
     component.destroyRequested = true;
     destroyComponents.emplace_back(&component);
 }

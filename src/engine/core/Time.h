@@ -10,6 +10,9 @@ class Time {
 public:
     /// Seconds the current frame covers (scaled by TimeScale).
     static float DeltaTime() { return deltaTime; }
+    /// Seconds the current frame covers on the wall, whatever TimeScale says (interface
+    /// motion and gestures, which keep their pace when the run is sped up).
+    static float UnscaledDeltaTime() { return unscaledDeltaTime; }
     /// Length of one physics step in seconds (0.02 by default).
     static float FixedDeltaTime() { return fixedDeltaTime; }
     /// Game time in seconds since the engine started (scaled).
@@ -26,6 +29,7 @@ public:
 private:
     friend class Engine;
     static inline float deltaTime = 0.0f;
+    static inline float unscaledDeltaTime = 0.0f;
     static inline float fixedDeltaTime = 0.02f;
     static inline double time = 0.0;
     static inline std::uint64_t frameCount = 0;

@@ -26,7 +26,7 @@ GameObject* NewObjectInCurrentScene(const std::string& name, Transform* parent,
 /// for each body every step (parent, change stamp, local pose) in its first line and a
 /// half.
 class alignas(64) Transform : public Component {
-public:
+    PETRI_COMPONENT_KIND(Transform, Component, kind::Transform)
     Transform() = default;
 
     // ---- Local values ----

@@ -8,7 +8,18 @@
 namespace petri::engine {
 
 /// The keys game code may ask about (shortcuts on a desktop); others are not reported.
-enum class Key { Space, Escape, Digit1, Digit2, Digit3, Digit4 };
+enum class Key { Space, Escape, Digit1, Digit2, Digit3, Digit4, Home };
+
+/// Keys that move the caret or delete in a focused text field. They reach the field in
+/// the frame's typed text, in order with the characters, as these control characters
+/// (readline's): Home ^A, End ^E, Left ^B, Right ^F, Delete ^D. A field never takes a
+/// control character as text.
+enum class EditKey : char { Home = '\x01', End = '\x05', Left = '\x02', Right = '\x06', Delete = '\x04' };
+
+/// Whether `c` is one of the EditKey characters.
+constexpr bool IsEditKeyChar(char c) {
+    return c == '\x01' || c == '\x05' || c == '\x02' || c == '\x06' || c == '\x04';
+}
 
 /// A raw input event. Positions are screen pixels with the origin at the bottom-left
 /// corner and y growing upwards (backends whose windows count from the top flip y).
@@ -27,6 +38,7 @@ struct InputEvent {
         Backspace,    ///< the delete-backwards key
         Return,       ///< the return or enter key
         KeyDown,      ///< key `id` (a Key value) went down
+        Edit,         ///< editing key `id` (an EditKey value) went down
     };
 
     Type type = Type::MouseMove;

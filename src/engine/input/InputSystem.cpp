@@ -160,6 +160,9 @@ bool InputSystem::ApplyEvent(const InputEvent& e, FrameChanges& changed,
         case InputEvent::Type::KeyDown:
             s.keysDown.push_back(static_cast<Key>(e.id));
             return true;
+        case InputEvent::Type::Edit:
+            if (IsEditKeyChar(static_cast<char>(e.id))) s.inputString.push_back(static_cast<char>(e.id));
+            return true;
     }
     return true;
 }

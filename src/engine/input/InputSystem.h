@@ -11,8 +11,9 @@
 
 namespace petri::engine {
 
-/// Frame step 1: turns the raw events of the active source into this frame's touches,
-/// mouse buttons and typed text. Add it before any system that reads Input.
+/// At the start of every frame, before any fixed step: turns the raw events of the
+/// active source into this frame's touches, mouse buttons and typed text. Add it before
+/// any system that reads Input.
 ///
 /// Rules: a finger's down and up in the same frame are reported over two frames (Began,
 /// then Ended), so a fast tap is never lost; every other event of one finger in a frame

@@ -32,6 +32,12 @@ int ScriptedInput::PressKey(Key key, int atFrame) {
     return atFrame + 1;
 }
 
+int ScriptedInput::Wheel(Vec2 p, float steps, int atFrame) {
+    At(atFrame, InputEvent::MouseMove(p));
+    At(atFrame, InputEvent{InputEvent::Type::MouseWheel, 0, Vec2(0.0f, steps), {}});
+    return atFrame + 1;
+}
+
 int ScriptedInput::Move(Vec2 p, int atFrame, int finger) {
     At(atFrame, MoveTo(p, finger));
     return atFrame + 1;
@@ -69,6 +75,12 @@ int ScriptedInput::Type(const std::string& text, int atFrame) {
             flush();
             InputEvent e;
             e.type = c == '\b' ? InputEvent::Type::Backspace : InputEvent::Type::Return;
+            At(atFrame, e);
+        } else if (IsEditKeyChar(c)) {
+            flush();
+            InputEvent e;
+            e.type = InputEvent::Type::Edit;
+            e.id = c;
             At(atFrame, e);
         } else {
             chunk.push_back(c);

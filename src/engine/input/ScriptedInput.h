@@ -31,8 +31,12 @@ public:
     /// Press at `from`, `moves` equal steps to `to` (one per frame), release at `to` in the
     /// frame after the last step.
     int Drag(Vec2 from, Vec2 to, int moves, int atFrame = 0, int finger = 0);
-    /// Types UTF-8 text in one frame ('\b' is a backspace, '\n' a return).
+    /// Types UTF-8 text in one frame ('\b' is a backspace, '\n' a return, an EditKey
+    /// character that editing key).
     int Type(const std::string& text, int atFrame = 0);
+    /// The mouse moves to `p` and its wheel turns by `steps` (positive: away from the
+    /// user, which zooms in).
+    int Wheel(Vec2 p, float steps, int atFrame = 0);
     /// A key goes down.
     int PressKey(Key key, int atFrame = 0);
     /// Frames until the last scheduled event has been read (0 when idle).

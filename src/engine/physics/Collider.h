@@ -29,7 +29,7 @@ class Transform;
 /// for each overlapping pair every step come first, so that rule costs one line per
 /// collider (see the field order below).
 class alignas(64) Collider : public Component {
-public:
+    PETRI_COMPONENT_KIND(Collider, Component, kind::Collider)
     Collider();
     ~Collider() override;
 

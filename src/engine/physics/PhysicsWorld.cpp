@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PairCache.h"
 #include "engine/physics/BulletMemory.h"
+#include "engine/physics/BulletSettings.h"
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/Rigidbody.h"
@@ -69,7 +70,7 @@ template <class Fn>
 void ForEachCollider(GameObject& go, Fn&& fn) {
     const auto& comps = go.Components();
     for (std::size_t i = 0; i < comps.size(); ++i)
-        if (auto* c = dynamic_cast<Collider*>(comps[i].get())) fn(*c);
+        if (auto* c = KindCast<Collider>(comps[i].get())) fn(*c);
 }
 
 // Nearest Rigidbody in the world on the object or above it.
@@ -77,7 +78,7 @@ Rigidbody* BodyAbove(const GameObject& go) {
     for (const Transform* t = &go.GetTransform(); t; t = t->Parent()) {
         const auto& comps = t->GetGameObject().Components();
         for (const auto& c : comps)
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()))
+            if (auto* rb = KindCast<Rigidbody>(c.get()))
                 if (rb->IsInWorld()) return rb;
     }
     return nullptr;
@@ -87,7 +88,7 @@ Rigidbody* BodyAbove(const GameObject& go) {
 bool OnlyBodyOn(const GameObject& go) {
     int count = 0;
     for (const auto& comp : go.Components())
-        if (dynamic_cast<const Rigidbody*>(comp.get())) ++count;
+        if (KindCast<Rigidbody>(comp.get())) ++count;
     return count == 1;
 }
 
@@ -99,9 +100,13 @@ PhysicsWorld::PhysicsWorld() {
     BulletMemory::Install();
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    sphereBox = std::make_unique<SphereBoxContacts>();
+    sphereBox->RegisterWith(*dispatcher);
     volumeDispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     pairCache = std::make_unique<PairCache>();
-    broadphase = std::make_unique<btDbvtBroadphase>(pairCache.get());
+    auto dbvt = std::make_unique<btDbvtBroadphase>(pairCache.get());
+    ConfigureBroadphase(*dbvt);
+    broadphase = std::move(dbvt);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
                                                       solver.get(), configuration.get());
@@ -364,7 +369,7 @@ void PhysicsWorld::BuildShape(Collider& c, const Vec3& scale) {
 void PhysicsWorld::Rebind(GameObject& go) {
     Rigidbody* rb = nullptr;
     for (const auto& comp : go.Components())
-        if (auto* r = dynamic_cast<Rigidbody*>(comp.get()); r && r->inWorld) {
+        if (auto* r = KindCast<Rigidbody>(comp.get()); r && r->inWorld) {
             rb = r;
             break;
         }

@@ -22,6 +22,8 @@ class btSequentialImpulseConstraintSolver;
 
 namespace petri::engine {
 
+class SphereBoxContacts;
+
 class Collider;
 class GameObject;
 class PairCache;
@@ -113,6 +115,7 @@ private:
     bool QueryableEnclosure(const Collider* e, std::uint32_t layerMask, Vec3& centre,
                             float& radius) const;
 
+    std::unique_ptr<SphereBoxContacts> sphereBox;  // before the dispatcher: outlives it
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btCollisionDispatcher> volumeDispatcher;

@@ -20,7 +20,7 @@ class Transform;
 /// Every body starts on a cache line of its own, and what the world and the velocity
 /// getters read for each body every step comes first (see the field order below).
 class alignas(64) Rigidbody : public Component {
-public:
+    PETRI_COMPONENT_KIND(Rigidbody, Component, kind::Rigidbody)
     Rigidbody();
     ~Rigidbody() override;
 

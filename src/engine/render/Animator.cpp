@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LodGroup.h"
 
 namespace petri::engine {
 
@@ -75,6 +76,9 @@ void Animator::Update() {
 
 bool Animator::Seen() const {
     const GameObject& go = GetGameObject();
+    // A model the cameras drew only as a stand-in last frame shows no part to pose.
+    if (const LodGroup* lod = go.GetComponent<LodGroup>(); lod && lod->ShownOnlyAsStandIn())
+        return false;
     const Transform& t = go.GetTransform();
     const Vec3 s = glm::abs(t.LossyScale());
     const float radius = planReach * std::max({s.x, s.y, s.z});

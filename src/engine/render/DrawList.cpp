@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/core/Time.h"
 #include "engine/render/Light.h"
+#include "engine/render/LodGroup.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -31,20 +34,72 @@ bool SphereVisible(const std::array<Vec4, 6>& planes, const Vec3& centre, float 
     return true;
 }
 
+float MaxScale(const Mat4& m) {
+    return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
 }  // namespace
+
+float DrawList::PixelsPerUnit(const Camera& camera, int pixelHeight) {
+    const float h = static_cast<float>(std::max(pixelHeight, 1));
+    if (camera.projection == Camera::Projection::Perspective)
+        return h / (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
+    return h / (2.0f * std::max(camera.orthographicSize, 1e-6f));
+}
+
+void DrawList::ChooseStandIns(const Camera& camera, const Mat4& view, int pixelHeight,
+                              const std::array<Vec4, 6>& planes) {
+    const float pixelsPerUnit = PixelsPerUnit(camera, pixelHeight);
+    const bool perspective = camera.projection == Camera::Projection::Perspective;
+    const std::uint64_t frame = Time::FrameCount();
+    for (LodGroup* g : LodGroup::All()) {
+        if (!g->gathered || !g->standIn || g->parts.empty()) continue;
+        const GameObject& go = g->GetGameObject();
+        if (!go.IsActiveInHierarchy() || go.IsBeingDestroyed()) continue;
+        if (!camera.DrawsLayer(go.GetLayer())) continue;
+        const Mat4 model = g->GetTransform().LocalToWorld();
+        const Vec3 centre = Vec3(model * Vec4(g->localCentre, 1.0f));
+        const float radius = g->localRadius * MaxScale(model);
+        if (!SphereVisible(planes, centre, radius)) continue;
+        const float distance = -(view * Vec4(centre, 1.0f)).z;
+        const float depth = perspective ? std::max(distance, 1e-3f) : 1.0f;
+        const float pixels = radius * pixelsPerUnit / depth;
+        const MeshRenderer* source = g->colourSource.Get();
+        if (pixels >= g->standInBelow || !source || !source->IsEnabled() ||
+            !source->GetGameObject().IsActiveInHierarchy()) {
+            g->lastFullFrame = frame;
+            continue;
+        }
+        g->standInFor = this;
+        g->standInCollect = collectCount;
+        g->lastStandInFrame = frame;
+        ++standIns;
+        const Material* material = source->GetMaterial();
+        const Mesh* mesh = g->standIn.get();
+        DrawItem item{source, mesh, material, mesh->GetSubMesh(0), model * g->standInPose,
+                      distance, g->Phase(), g->standInPulse * mesh->BoundingRadius()};
+        (IsDrawnBlended(*material) ? blended : opaque).push_back(item);
+    }
+}
 
 bool DrawList::IsDrawnBlended(const Material& material) {
     return material.IsBlended() || material.GetColor().a < 0.999f;
 }
 
-void DrawList::Collect(const Camera& camera, float aspect, const Filter& include) {
+void DrawList::Collect(const Camera& camera, float aspect, const Filter& include,
+                       int pixelHeight) {
     opaque.clear();
     blended.clear();
+    standIns = 0;
+    ++collectCount;
     const Mat4 view = camera.ViewMatrix();
     const auto planes = FrustumPlanes(camera.ProjectionMatrix(aspect) * view);
+    if (pixelHeight > 0) ChooseStandIns(camera, view, pixelHeight, planes);
     for (const MeshRenderer* r : MeshRenderer::All()) {
         const Mesh* mesh = r->GetMesh();
         if (!mesh || mesh->indices.empty() || r->Materials().empty()) continue;
+        if (const LodGroup* g = r->standInGroup.Get())
+            if (g->standInFor == this && g->standInCollect == collectCount) continue;
         const GameObject& go = r->GetGameObject();
         if (go.IsBeingDestroyed() || !camera.DrawsLayer(go.GetLayer())) continue;
         if (include && !include(*r)) continue;
@@ -57,8 +112,15 @@ void DrawList::Collect(const Camera& camera, float aspect, const Filter& include
         if (!SphereVisible(planes, centre, radius)) continue;
         const float distance = -(view * Vec4(centre, 1.0f)).z;
         const auto& materials = r->Materials();
+        const LodGroup* group = r->standInGroup.Get();
+        const float phase = group ? group->Phase() : 0.0f;
         for (std::size_t i = 0; i < materials.size(); ++i) {
-            DrawItem item{r, mesh, materials[i].get(), mesh->GetSubMesh(i), model, distance};
+            const Material& m = *materials[i];
+            const float wobble = group && m.GetShader() == Material::Shader::Soft
+                                     ? m.GetFloat("_Wobble", 0.0f) * mesh->BoundingRadius()
+                                     : 0.0f;
+            DrawItem item{r, mesh, materials[i].get(), mesh->GetSubMesh(i), model, distance,
+                          phase, wobble};
             (IsDrawnBlended(*materials[i]) ? blended : opaque).push_back(item);
         }
     }

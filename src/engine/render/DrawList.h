@@ -2,7 +2,9 @@
 // What one camera draws in one frame, sorted the way it must be drawn. Built headless so
 // that visibility rules are testable without a GPU; the desktop renderer draws from it.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -25,6 +27,10 @@ struct DrawItem {
     Mat4 model{1.0f};
     /// Distance from the camera along its view direction (world units).
     float distance = 0.0f;
+    /// Where the model's animation clock stands (turns, 0..1) and how far a Soft surface
+    /// ripples (local units); both 0 for a model without a clock.
+    float phase = 0.0f;
+    float wobble = 0.0f;
 };
 
 /// The draw calls of one camera: opaque items front to back (cheap on fill rate), then
@@ -37,8 +43,17 @@ public:
     /// Rebuilds the list for `camera` with the given aspect (width / height) from every
     /// enabled renderer on an active object whose layer the camera draws and whose
     /// bounds touch the view. `include`, when set, can refuse renderers (the UI pass draws
-    /// renderers that sit under canvases itself).
-    void Collect(const Camera& camera, float aspect, const Filter& include = {});
+    /// renderers that sit under canvases itself). With the target's `pixelHeight` given,
+    /// a LodGroup drawn smaller than its threshold contributes its stand-in instead of
+    /// its parts (0: every model in full).
+    void Collect(const Camera& camera, float aspect, const Filter& include = {},
+                 int pixelHeight = 0);
+
+    /// Pixels that one world unit covers at distance 1 (perspective) or anywhere
+    /// (orthographic) for a target `pixelHeight` high.
+    static float PixelsPerUnit(const Camera& camera, int pixelHeight);
+    /// Models drawn as stand-ins by the last Collect.
+    std::size_t StandIns() const { return standIns; }
 
     const std::vector<DrawItem>& Opaque() const { return opaque; }
     const std::vector<DrawItem>& Blended() const { return blended; }
@@ -50,8 +65,14 @@ public:
     static std::vector<const Light*> ActiveLights(std::size_t max = 4);
 
 private:
+    void ChooseStandIns(const Camera& camera, const Mat4& view, int pixelHeight,
+                        const std::array<Vec4, 6>& planes);
+
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> blended;
+    std::size_t standIns = 0;
+    // Grows with every Collect, so a group's mark from an earlier one reads as stale.
+    std::uint64_t collectCount = 0;
 };
 
 }  // namespace petri::engine

@@ -20,7 +20,14 @@ class Material : public Object, public IColorTarget {
 public:
     /// Shading models the backend knows. Lit: directional lights plus ambient. Unlit: the
     /// colour as is. FishEye: a full-screen lens pass (camera post effect; "_Strength").
-    enum class Shader { Lit, Unlit, FishEye };
+    /// Ground: a lit floor with a soft procedural grain and a bright raised edge at
+    /// "_Radius" from the world's centre (a gel meeting its glass). Glass: lit, with a
+    /// highlight where the light glances off and brighter edges. Soft: lit with wrapped
+    /// light and a rim light so an outline reads against a dark floor; its surface ripples
+    /// by "_Wobble" (a share of the mesh's radius) as its model's animation clock runs.
+    /// Shell: a blended bubble bright at its rim and clear in the middle, broken into
+    /// fragments by "_Fragments" (0..1) as its alpha fades.
+    enum class Shader { Lit, Unlit, FishEye, Ground, Glass, Soft, Shell };
 
     Material() = default;
     explicit Material(const Color& color, bool blended = false, Shader shader = Shader::Lit);

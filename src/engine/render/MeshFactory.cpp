@@ -201,7 +201,9 @@ std::shared_ptr<const Mesh> MeshFactory::TorusMesh(float majorRadius, float mino
 
 std::shared_ptr<const Mesh> MeshFactory::Cylinder(float radius, float height, int segments) {
     segments = std::max(segments, 3);
-    const int lightSegments = std::max(std::min(segments, 6), segments / 2);
+    // Thin rods (flagella, legs, stalks) are most of a crowd's triangles and show as
+    // lines when small: their chain goes down to three sides.
+    const int lightSegments = std::max(3, segments / 2);
     return WithCoarser(CylinderMesh(radius, height, segments), lightSegments < segments,
                        [&] { return Cylinder(radius, height, lightSegments); });
 }

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
 namespace petri::engine {
+
+class LodGroup;
 
 /// Draws `mesh` with its materials: material i colours sub-mesh i (materials beyond the
 /// last sub-mesh draw it again, as an extra layer). Drawn while the component is enabled
@@ -37,6 +40,9 @@ public:
 
     /// Draw order among blended renderers at equal distance (lower first).
     int sortingOrder = 0;
+    /// The group that may draw a stand-in for this renderer's whole model (set by the
+    /// group when it gathers its parts).
+    Handle<LodGroup> standInGroup;
 
     /// Every enabled renderer on an active object, in the order they were enabled.
     static const std::vector<MeshRenderer*>& All();

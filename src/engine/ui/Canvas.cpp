@@ -19,7 +19,7 @@ std::uint64_t nextCreation = 0;
 
 void Canvas::Awake() {
     creationIndex = ++nextCreation;
-    if (!dynamic_cast<RectTransform*>(&GetTransform()))
+    if (!KindCast<RectTransform>(&GetTransform()))
         Log::Debug("Canvas on '" + GetGameObject().GetName() +
                    "' needs a RectTransform (create it with GameObject::Create<RectTransform>)");
 }
@@ -36,7 +36,7 @@ std::vector<Canvas*> Canvas::ActiveCanvases() {
     for (Canvas* c : Registry())
         if (c->IsActiveAndEnabled() && !c->IsBeingDestroyed()) {
             // A canvas inside another canvas's rectangles is drawn as part of that one.
-            auto* rect = dynamic_cast<RectTransform*>(&c->GetTransform());
+            auto* rect = KindCast<RectTransform>(&c->GetTransform());
             if (rect && !rect->ParentRect()) out.push_back(c);
         }
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
@@ -75,7 +75,7 @@ Vec2 Canvas::Size() const {
 }
 
 void Canvas::Refresh() const {
-    auto* rect = dynamic_cast<RectTransform*>(&GetTransform());
+    auto* rect = KindCast<RectTransform>(&GetTransform());
     if (!rect || rect->ParentRect()) return;  // nested canvases follow their parents
     rect->SetSizeDelta(Size());
 }

@@ -15,8 +15,10 @@ CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject& object) {
     Effect e;
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->GetGameObject().GetComponents<CanvasGroup>()) {
-            if (!g->IsEnabled()) continue;
+        // Every selectable asks this every frame: read the components in place.
+        for (const auto& c : t->GetGameObject().Components()) {
+            CanvasGroup* g = KindCast<CanvasGroup>(c.get());
+            if (!g || g->IsBeingDestroyed() || !g->IsEnabled()) continue;
             e.alpha *= g->alpha;
             e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;
             e.interactable = e.interactable && g->interactable;

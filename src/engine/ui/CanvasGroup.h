@@ -11,7 +11,7 @@ namespace petri::engine {
 /// nest by multiplying, unless a group ignores its parents. A subtree whose combined
 /// opacity is 0 cannot be seen and is not hit either. Colour tweens drive the alpha.
 class CanvasGroup : public Component, public IColorTarget {
-public:
+    PETRI_COMPONENT_KIND(CanvasGroup, Component, kind::CanvasGroup)
     /// Opacity 0..1 (clamped).
     float Alpha() const { return alpha; }
     void SetAlpha(float value);

@@ -14,7 +14,7 @@ void Graphic::Awake() {
 }
 
 RectTransform* Graphic::GetRectTransform() const {
-    return dynamic_cast<RectTransform*>(&GetTransform());
+    return KindCast<RectTransform>(&GetTransform());
 }
 
 Canvas* Graphic::GetCanvas() const {

@@ -15,7 +15,7 @@ class Canvas;
 /// its own alpha, so an invisible image can still be a touch area. Colour and fade tweens
 /// drive `Color`.
 class Graphic : public Component, public IColorTarget {
-public:
+    PETRI_COMPONENT_KIND(Graphic, Component, kind::Graphic)
     void Awake() override;
 
     Color GetColor() const override { return color; }

@@ -39,11 +39,11 @@ Vec2 GridLayoutGroup::CellOffset(int index) const {
 }
 
 void GridLayoutGroup::LayoutNow() {
-    auto* self = dynamic_cast<RectTransform*>(&GetTransform());
+    auto* self = KindCast<RectTransform>(&GetTransform());
     if (!self) return;
     int index = 0;
     for (Transform* child : self->Children()) {
-        auto* rect = dynamic_cast<RectTransform*>(child);
+        auto* rect = KindCast<RectTransform>(child);
         GameObject& object = child->GetGameObject();
         // Hidden and departing children give up their cell to the next one.
         if (!rect || !object.IsActiveSelf() || object.IsBeingDestroyed()) continue;

@@ -1,11 +1,13 @@
 #include "engine/ui/InputField.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
 #include "engine/ui/Utf8.h"
 
 namespace petri::engine {
@@ -42,12 +44,14 @@ void InputField::SetText(const std::string& value) {
     std::string next = Truncated(value, characterLimit);
     if (next == text) return;
     text = std::move(next);
+    caret = utf8::Length(text);
     RefreshLabel();
     onValueChanged.Invoke(text);
 }
 
 void InputField::SetTextWithoutNotify(const std::string& value) {
     text = Truncated(value, characterLimit);
+    caret = utf8::Length(text);
     RefreshLabel();
 }
 
@@ -75,8 +79,11 @@ void InputField::ActivateInputField() {
     if (!IsInteractable()) return;
     if (InputField* other = focusedField.Get(); other && other != this)
         other->DeactivateInputField();
+    if (!focused) textBeforeEdit = text;
     focused = true;
+    allSelected = false;
     caretTime = 0.0f;
+    caret = utf8::Length(text);
     focusedField = this;
     Input::SetTextInputActive(true);
 }
@@ -84,6 +91,7 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
     if (!focused) return;
     focused = false;
+    allSelected = false;
     if (focusedField.Get() == this) {
         focusedField = nullptr;
         Input::SetTextInputActive(false);
@@ -104,45 +112,95 @@ void InputField::OnDisable() {
     DeactivateInputField();
 }
 
-int InputField::CaretPosition() const { return utf8::Length(text); }
+int InputField::CaretPosition() const { return std::clamp(caret, 0, utf8::Length(text)); }
 
 bool InputField::CaretVisible() const { return focused && std::fmod(caretTime, 1.0f) < 0.5f; }
 
 void InputField::OnPointerClick(PointerEventData& eventData) {
     if (!IsInteractable()) return;
     eventData.used = true;
+    // The tap that focuses the field selects what it holds, so the player's first key
+    // replaces it; a further tap while editing puts the caret back at the end.
+    const bool wasFocused = focused;
     ActivateInputField();
+    allSelected = focused && !wasFocused;
 }
 
-bool InputField::Accepts(const std::string& current, char32_t c) const {
+bool InputField::Accepts(const std::string& current, std::size_t at, char32_t c) const {
     if (c < 0x20 || c == 0x7F) return false;
-    switch (contentType) {
-        case ContentType::Standard:
-            return true;
-        case ContentType::IntegerNumber:
-            return (c >= U'0' && c <= U'9') || (c == U'-' && current.empty());
-        case ContentType::DecimalNumber:
-            if (c >= U'0' && c <= U'9') return true;
-            if (c == U'-') return current.empty();
-            if (c == U'.') return current.find('.') == std::string::npos;
-            return false;
-    }
+    if (contentType == ContentType::Standard) return true;
+    // Numbers: a minus only first, nothing before it, one decimal point at most.
+    const bool signed_ = !current.empty() && current.front() == '-';
+    if (at == 0 && signed_) return false;
+    if (c >= U'0' && c <= U'9') return true;
+    if (c == U'-') return at == 0;
+    if (c == U'.' && contentType == ContentType::DecimalNumber)
+        return current.find('.') == std::string::npos;
     return false;
 }
 
 void InputField::Apply(const std::string& typed) {
     for (std::size_t i = 0; i < typed.size() && focused;) {
-        char32_t c = utf8::Next(typed, i);
+        const char32_t c = utf8::Next(typed, i);
+        const int length = utf8::Length(text);
+        caret = std::clamp(caret, 0, length);
+        const std::size_t at = utf8::OffsetOf(text, caret);
+        if (c < 0x80 && IsEditKeyChar(static_cast<char>(c))) {
+            // Moving the caret ends the selection; Delete takes the selection with it.
+            if (allSelected && static_cast<EditKey>(c) == EditKey::Delete) {
+                text.clear();
+                caret = 0;
+                allSelected = false;
+                RefreshLabel();
+                onValueChanged.Invoke(text);
+                continue;
+            }
+            allSelected = false;
+            switch (static_cast<EditKey>(c)) {
+                case EditKey::Home: caret = 0; break;
+                case EditKey::End: caret = length; break;
+                case EditKey::Left: caret = std::max(caret - 1, 0); break;
+                case EditKey::Right: caret = std::min(caret + 1, length); break;
+                case EditKey::Delete:
+                    if (caret >= length) continue;
+                    text.erase(at, utf8::OffsetOf(text, caret + 1) - at);
+                    RefreshLabel();
+                    onValueChanged.Invoke(text);
+                    break;
+            }
+            caretTime = 0.0f;  // the caret shows where it went
+            continue;
+        }
         if (c == U'\b') {
-            if (text.empty()) continue;
-            utf8::PopBack(text);
+            if (allSelected) {
+                text.clear();
+                caret = 0;
+                allSelected = false;
+            } else {
+                if (caret == 0) continue;
+                const std::size_t before = utf8::OffsetOf(text, caret - 1);
+                text.erase(before, at - before);
+                --caret;
+            }
         } else if (c == U'\n' || c == U'\r') {
             DeactivateInputField();
             return;
         } else {
-            if (!Accepts(text, c)) continue;
+            std::size_t where = at;
+            if (allSelected) {
+                // The selection goes only once the key is one the field takes.
+                if (!Accepts(std::string(), 0, c)) continue;
+                text.clear();
+                caret = 0;
+                where = 0;
+                allSelected = false;
+            }
+            if (!Accepts(text, where, c)) continue;
             if (characterLimit > 0 && utf8::Length(text) >= characterLimit) continue;
-            AppendCodePoint(text, c);
+            std::string inserted;
+            AppendCodePoint(inserted, c);
+            text.insert(where, inserted);
+            ++caret;
         }
         RefreshLabel();
         onValueChanged.Invoke(text);
@@ -156,6 +214,16 @@ void InputField::Update() {
         return;
     }
     caretTime += Time::DeltaTime();
+    if (Input::GetKeyDown(Key::Escape)) {
+        // Cancel: the text goes back to what it was when the edit began.
+        if (text != textBeforeEdit) {
+            text = textBeforeEdit;
+            RefreshLabel();
+            onValueChanged.Invoke(text);
+        }
+        DeactivateInputField();
+        return;
+    }
     if (!Input::InputString().empty()) Apply(Input::InputString());
 }
 

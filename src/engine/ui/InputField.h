@@ -10,11 +10,13 @@
 
 namespace petri::engine {
 
-/// Text entry. A click focuses it; while focused it takes the frame's typed text from
-/// Input (backspace deletes the last character, return ends the edit). Pressing anywhere
-/// else, deactivating it or calling DeactivateInputField ends the edit too. Each change of
-/// the text runs `onValueChanged`; each end of an edit runs `onEndEdit` with the text.
-/// The text label (TextComponent) shows the text, or the placeholder while it is empty.
+/// Text entry. A click focuses it and selects its whole text, so what is typed first
+/// replaces it; while focused it takes the frame's typed text from Input (backspace deletes
+/// the last character, or the whole selection; return ends the edit; escape ends it with
+/// the text put back as it was when the edit began). Pressing anywhere else, deactivating
+/// it or calling DeactivateInputField ends the edit too. Each change of the text runs
+/// `onValueChanged`; each end of an edit runs `onEndEdit` with the text. The text label
+/// (TextComponent) shows the text, or the placeholder while it is empty.
 class InputField : public Selectable, public IPointerClickHandler {
 public:
     enum class ContentType {
@@ -53,8 +55,13 @@ public:
     void ActivateInputField();
     /// Ends the edit: runs onEndEdit when the field was focused.
     void DeactivateInputField();
-    /// Caret position in code points from the start (always the end of the text).
+    /// Caret position in code points from the start: the end of the text after SetText or
+    /// focusing, then moved by the editing keys (Home, End, Left, Right); typing inserts
+    /// there, Backspace deletes before it and Delete after it.
     int CaretPosition() const;
+    /// True while the whole text is selected (from the click that focused the field until
+    /// the first key), so typing replaces it.
+    bool AllSelected() const { return focused && allSelected && !text.empty(); }
     /// Whether the caret is drawn this frame (it blinks twice a second while focused).
     bool CaretVisible() const;
 
@@ -65,7 +72,8 @@ public:
 
 private:
     void Apply(const std::string& typed);
-    bool Accepts(const std::string& current, char32_t c) const;
+    /// Whether `c` may go into `current` at byte offset `at`, by the content type's rules.
+    bool Accepts(const std::string& current, std::size_t at, char32_t c) const;
     void RefreshLabel();
     std::string text;
     int characterLimit = 0;
@@ -73,7 +81,11 @@ private:
     Handle<Text> textComponent;
     Handle<Graphic> placeholder;
     bool focused = false;
+    bool allSelected = false;
+    /// The text when the edit began, put back by escape.
+    std::string textBeforeEdit;
     float caretTime = 0.0f;
+    int caret = 0;
 };
 
 }  // namespace petri::engine

@@ -48,7 +48,7 @@ void RectTransform::SetOffsetMax(Vec2 v) {
     SetAnchoredPosition(AnchoredPosition() + change * pivot);
 }
 
-RectTransform* RectTransform::ParentRect() const { return dynamic_cast<RectTransform*>(Parent()); }
+RectTransform* RectTransform::ParentRect() const { return KindCast<RectTransform>(Parent()); }
 
 Vec2 RectTransform::Size() const {
     RectTransform* parentRect = ParentRect();

@@ -36,7 +36,7 @@ struct UiRect {
 ///
 /// Units are canvas units: the canvas's reference-scaled pixels (see CanvasScaler).
 class RectTransform : public Transform {
-public:
+    PETRI_COMPONENT_KIND(RectTransform, Transform, kind::RectTransform)
     RectTransform() = default;
 
     // ---- placement against the parent ----

@@ -32,7 +32,7 @@ float Bottom(const RectTransform& r, const glm::mat3& toViewport) {
 
 RectTransform* ScrollRect::Viewport() const {
     if (RectTransform* v = viewport.Get()) return v;
-    return dynamic_cast<RectTransform*>(&GetTransform());
+    return KindCast<RectTransform>(&GetTransform());
 }
 
 void ScrollRect::SetVertical(bool on) {

@@ -88,7 +88,7 @@ void Slider::SetFromPointer(Vec2 screenPoint) {
     // Measure along the fill area (the fill's parent) when there is one.
     const RectTransform* area = nullptr;
     if (RectTransform* fill = fillRect.Get()) area = fill->ParentRect();
-    if (!area) area = dynamic_cast<const RectTransform*>(&GetTransform());
+    if (!area) area = KindCast<RectTransform>(&GetTransform());
     if (!area) return;
     UiRect r = area->LocalRect();
     if (r.width <= 0.0f) return;

@@ -58,6 +58,7 @@ void UiDrawList::Build() {
                 if (InputField* field = InputField::Focused();
                     field && field->TextComponent() == text) {
                     if (field->CaretVisible()) item.caret = field->CaretPosition();
+                    item.selected = field->AllSelected();
                     item.composition = Input::CompositionString();
                 }
             } else {

@@ -53,6 +53,8 @@ struct UiDrawItem {
     bool wrap = true;
     /// Caret after this many code points, or -1 for no caret.
     int caret = -1;
+    /// The whole text is selected (a focused field's text that typing will replace).
+    bool selected = false;
     /// The input method's uncommitted text, shown at the caret of the focused field.
     std::string composition;
 };

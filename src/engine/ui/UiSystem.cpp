@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Selectable.h"
 
@@ -23,6 +24,15 @@ const UiDrawList& UiSystem::RebuildDrawList() {
     GridLayoutGroup::LayoutAll();
     Selectable::RefreshAll();
     drawList.Build();
+    drawListStale = false;
+    return drawList;
+}
+
+const UiDrawList& UiSystem::DrawList() {
+    if (drawListStale) {
+        drawList.Build();
+        drawListStale = false;
+    }
     return drawList;
 }
 
@@ -32,7 +42,19 @@ void UiSystem::BeginFrame(float) {
     events.Process();
 }
 
-void UiSystem::LateFrame(float) { RebuildDrawList(); }
+void UiSystem::LateFrame(float) {
+    GridLayoutGroup::LayoutAll();
+    Selectable::RefreshAll();
+    // The root canvases follow the screen's size every frame, drawn or not: hit tests
+    // read their rectangles.
+    for (Canvas* canvas : Canvas::ActiveCanvases()) canvas->Refresh();
+    if (buildEachFrame) {
+        drawList.Build();
+        drawListStale = false;
+    } else {
+        drawListStale = true;
+    }
+}
 
 void UiSystem::BeforeSceneUnload() { events.Reset(); }
 

@@ -11,7 +11,9 @@ namespace petri::engine {
 
 /// Runs in the frame's input step, right after the InputSystem: lays out grids, then
 /// turns the frame's touches into pointer events (so button listeners run before any
-/// FixedUpdate or Update). After tweens it lays out again and rebuilds the draw list.
+/// FixedUpdate or Update). After tweens it lays out again and, while a renderer draws the
+/// UI (SetBuildEachFrame), rebuilds the draw list; with nobody drawing (headless) the list
+/// is built only when read, so no frame pays for it.
 class UiSystem : public EngineSystem {
 public:
     UiSystem();
@@ -24,8 +26,12 @@ public:
     static UiSystem* Get();
 
     EventSystem& Events() { return events; }
-    /// The draw list of the last frame.
-    const UiDrawList& DrawList() const { return drawList; }
+    /// The draw list of the last frame: built after the frame's tweens while the list is
+    /// built each frame, else built from the live scene now, at the first read since the
+    /// last frame.
+    const UiDrawList& DrawList();
+    /// Builds the draw list after every frame (a renderer reads it) or only when read.
+    void SetBuildEachFrame(bool value) { buildEachFrame = value; }
     /// Rebuilds the draw list now (tests, screenshots).
     const UiDrawList& RebuildDrawList();
 
@@ -36,6 +42,8 @@ public:
 private:
     EventSystem events;
     UiDrawList drawList;
+    bool buildEachFrame = false;
+    bool drawListStale = true;
 };
 
 }  // namespace petri::engine

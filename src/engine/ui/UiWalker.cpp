@@ -30,7 +30,7 @@ void Walk(RectTransform& node, UiWalkState state, const glm::mat3& toCanvas, con
     for (const auto& c : object.Components()) {
         Component* component = c.get();
         if (component->IsBeingDestroyed() || !component->IsEnabled()) continue;
-        if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
+        if (auto* group = KindCast<CanvasGroup>(component)) {
             if (group->IgnoreParentGroups()) {
                 state.alpha = 1.0f;
                 state.blocksRaycasts = true;
@@ -39,12 +39,12 @@ void Walk(RectTransform& node, UiWalkState state, const glm::mat3& toCanvas, con
             state.alpha *= group->Alpha();
             state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
             state.interactable = state.interactable && group->Interactable();
-        } else if (dynamic_cast<RectMask2D*>(component)) {
+        } else if (KindCast<RectMask2D>(component)) {
             masked = true;
         }
     }
     for (const auto& c : object.Components()) {
-        auto* graphic = dynamic_cast<Graphic*>(c.get());
+        auto* graphic = KindCast<Graphic>(c.get());
         if (!graphic || graphic->IsBeingDestroyed() || !graphic->IsEnabled()) continue;
         state.depth = depth++;
         visit(*graphic, state);
@@ -63,7 +63,7 @@ void Walk(RectTransform& node, UiWalkState state, const glm::mat3& toCanvas, con
         state.clipped = true;
     }
     for (Transform* child : node.Children()) {
-        auto* childRect = dynamic_cast<RectTransform*>(child);
+        auto* childRect = KindCast<RectTransform>(child);
         if (!childRect) continue;
         Walk(*childRect, state, toCanvas * childRect->LocalToParentIn(rect),
              childRect->LocalRectIn(rect.Size()), visit, depth);
@@ -74,7 +74,7 @@ void Walk(RectTransform& node, UiWalkState state, const glm::mat3& toCanvas, con
 
 void WalkCanvas(const Canvas& canvas,
                 const std::function<void(Graphic&, const UiWalkState&)>& visit) {
-    auto* root = dynamic_cast<RectTransform*>(&canvas.GetTransform());
+    auto* root = KindCast<RectTransform>(&canvas.GetTransform());
     if (!root) return;
     UiWalkState state;
     state.scale = canvas.ScaleFactor();

@@ -1,0 +1,272 @@
+// Frame cost of the game as a player runs it: the library ticks `--designs all` (the first
+// four default designs) and presses Play, the dish starts at once with the chosen cap, the
+// population rises and falls by itself, and every standard system runs (the UI included:
+// its panels are laid out and its draw list collected each frame). Beside bench_dish, whose
+// held population and twin measure the physics, this one measures what a player feels:
+// the spikes of birth frames and the cost of the UI, over a simulated minute or more.
+//
+// For each cap one child process (so each cap's peak memory is its own) steps frames of
+// 1/60 s and times each one. One line per cap:
+//   bench=game cap=<n> frames=<f> mean_ms=<m> median_ms=<m> p99_ms=<m> worst_ms=<m>
+//     p99_over_median=<r> population_end=<n> population_peak=<n> peak_rss_mb=<MB>
+// then one line per population band the run passed through:
+//   bench=game cap=<n> band=<lo>-<hi> frames=<f> mean_ms=<m> median_ms=<m> p99_ms=<m>
+//
+// `bench_game [--frames F] [CAP ...]`: other caps (default 150 2000 5000) or a longer run
+// (default 3600 frames, one simulated minute after the dish opens).
+// `bench_game --profile CAP [FRAMES]`: one run in this process, for a profiler.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "domain/DataCenter.h"
+#include "engine/core/AppFolders.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/services/StandardSystems.h"
+#include "scenes/SceneRegistry.h"
+#include "simulation/GameManager.h"
+
+namespace {
+
+using namespace petri;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kDefaultFrames = 3600;
+// Frames the library needs to tick the designs and open the dish; not timed.
+constexpr int kMaxOpenFrames = 120;
+constexpr std::uint64_t kSeed = 1;
+// Population bands of the per-band lines: [lo, next lo).
+constexpr std::array<int, 8> kBandFloors = {0, 100, 250, 500, 1000, 2000, 3500, 5000};
+constexpr int kMaxFrames = 1 << 20;
+
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The value at fraction `q` of the sorted times (nearest rank), 0 for none.
+double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const auto rank = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(rank, v.size() - 1)];
+}
+
+double Mean(const std::vector<double>& v) {
+    double sum = 0.0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+}
+
+struct Band {
+    int frames = 0;
+    double mean = 0, median = 0, p99 = 0;
+};
+
+struct GameResult {
+    int frames = 0;
+    double mean = 0, median = 0, p99 = 0, worst = 0, peakMb = 0;
+    int populationEnd = 0, populationPeak = 0;
+    bool opened = false;
+    std::array<Band, kBandFloors.size()> bands{};
+};
+
+int BandOf(int population) {
+    int band = 0;
+    for (std::size_t i = 0; i < kBandFloors.size(); ++i)
+        if (population >= kBandFloors[i]) band = static_cast<int>(i);
+    return band;
+}
+
+// Opens the game on the library with the command line's start: the designs ticked, Play
+// pressed, the run started at once with `cap`.
+class PlayedGame {
+public:
+    explicit PlayedGame(int cap) {
+        engine::Log::SetEcho(false);
+        engine::Random::Seed(kSeed);
+        GameStartOptions start;
+        start.pickDesigns = "all";
+        start.startRunAtOnce = true;
+        start.populationCap = cap;
+        RegisterScenes(engine, start);
+        if (!engine.LoadSceneNow("Library")) {
+            std::fprintf(stderr, "bench_game: no Library scene\n");
+            std::exit(1);
+        }
+        for (int f = 0; f < kMaxOpenFrames && !Running(); ++f) engine.Step(kFrame);
+    }
+    bool Running() const { return GameManager::Instance && DataCenter::gameStart; }
+    void Frame() { engine.Step(kFrame); }
+
+private:
+    engine::StandardEngine engine;
+};
+
+GameResult MeasureGame(int cap, int frames) {
+    PlayedGame game(cap);
+    GameResult r;
+    r.opened = game.Running();
+    if (!r.opened) return r;
+    std::vector<double> times;
+    std::vector<int> populations;
+    times.reserve(static_cast<std::size_t>(frames));
+    populations.reserve(static_cast<std::size_t>(frames));
+    for (int f = 0; f < frames; ++f) {
+        const auto t0 = Clock::now();
+        game.Frame();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        populations.push_back(DataCenter::population);
+        r.populationPeak = std::max(r.populationPeak, DataCenter::population);
+    }
+    r.frames = frames;
+    r.mean = Mean(times);
+    r.median = Quantile(times, 0.5);
+    r.p99 = Quantile(times, 0.99);
+    r.worst = *std::max_element(times.begin(), times.end());
+    r.populationEnd = DataCenter::population;
+    r.peakMb = PeakRssMb();
+    std::array<std::vector<double>, kBandFloors.size()> byBand;
+    for (std::size_t i = 0; i < times.size(); ++i)
+        byBand[static_cast<std::size_t>(BandOf(populations[i]))].push_back(times[i]);
+    for (std::size_t b = 0; b < byBand.size(); ++b)
+        r.bands[b] = {static_cast<int>(byBand[b].size()), Mean(byBand[b]),
+                      Quantile(byBand[b], 0.5), Quantile(byBand[b], 0.99)};
+    return r;
+}
+
+// Runs `work` in a child and reads its result back through a pipe.
+template <class T, class F>
+T InChild(F work) {
+    int fds[2];
+    if (pipe(fds) != 0) std::exit(1);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const T r = work();
+        if (write(fds[1], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(1);
+        close(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    T r{};
+    auto* bytes = reinterpret_cast<char*>(&r);
+    std::size_t done = 0;
+    while (done < sizeof r) {
+        const ssize_t got = read(fds[0], bytes + done, sizeof r - done);
+        if (got <= 0) std::exit(1);
+        done += static_cast<std::size_t>(got);
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return r;
+}
+
+void Print(int cap, const GameResult& r) {
+    std::printf(
+        "bench=game cap=%d frames=%d mean_ms=%.3f median_ms=%.3f p99_ms=%.3f worst_ms=%.3f "
+        "p99_over_median=%.2f population_end=%d population_peak=%d peak_rss_mb=%.1f\n",
+        cap, r.frames, r.mean, r.median, r.p99, r.worst, r.median > 0 ? r.p99 / r.median : 0.0,
+        r.populationEnd, r.populationPeak, r.peakMb);
+    for (std::size_t b = 0; b < r.bands.size(); ++b) {
+        if (r.bands[b].frames == 0) continue;
+        const std::string hi =
+            b + 1 < kBandFloors.size() ? std::to_string(kBandFloors[b + 1] - 1) : "";
+        std::printf("bench=game cap=%d band=%d-%s frames=%d mean_ms=%.3f median_ms=%.3f "
+                    "p99_ms=%.3f\n",
+                    cap, kBandFloors[b], hi.c_str(), r.bands[b].frames, r.bands[b].mean,
+                    r.bands[b].median, r.bands[b].p99);
+    }
+    std::fflush(stdout);
+}
+
+// A whole number in [1, limit], or 0 for anything else.
+int NumberArgument(const char* text, int limit) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value <= 0 || value > limit) return 0;
+    return static_cast<int>(value);
+}
+
+// The packaged designs come from the build tree's assets, one folder above the benchmark;
+// the player's own data goes to a scratch folder so a benchmark never touches it.
+std::filesystem::path UseBuildFolders() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!std::getenv("PETRI_ASSETS_DIR") && !ec &&
+        fs::exists(exe.parent_path().parent_path() / "assets"))
+        engine::AppFolders::SetInstallDataFolder(
+            (exe.parent_path().parent_path() / "assets").string());
+    const fs::path scratch =
+        fs::temp_directory_path() / ("petri-bench-game-" + std::to_string(getpid()));
+    fs::create_directories(scratch, ec);
+    engine::AppFolders::SetPrivateDataFolder(scratch.string());
+    return scratch;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path scratch = UseBuildFolders();
+    int status = 0;
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--profile") {
+        const int cap = argc > 2 ? NumberArgument(argv[2], 5000) : 0;
+        const int frames = argc > 3 ? NumberArgument(argv[3], kMaxFrames) : kDefaultFrames;
+        if (cap <= 0 || frames <= 0 || argc > 4) {
+            std::fprintf(stderr, "usage: bench_game --profile CAP [FRAMES]\n");
+            status = 2;
+        } else {
+            PlayedGame game(cap);
+            for (int f = 0; f < frames; ++f) game.Frame();
+            std::printf("population=%d\n", DataCenter::population);
+        }
+    } else {
+        std::vector<int> caps;
+        int frames = kDefaultFrames;
+        for (int i = 1; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg == "--frames" && i + 1 < argc) {
+                frames = NumberArgument(argv[++i], kMaxFrames);
+            } else if (const int cap = NumberArgument(argv[i], 5000); cap > 0) {
+                caps.push_back(cap);
+            } else {
+                // Anything else (a flag meant for another benchmark program) is left alone.
+            }
+        }
+        if (frames <= 0) {
+            std::fprintf(stderr, "bench_game: --frames takes a whole number of frames\n");
+            status = 2;
+        }
+        if (caps.empty()) caps = {150, 2000, 5000};
+        for (int cap : caps) {
+            if (status != 0) break;
+            const GameResult r = InChild<GameResult>([cap, frames] { return MeasureGame(cap, frames); });
+            if (!r.opened) {
+                std::fprintf(stderr, "bench_game: the dish did not open at cap %d\n", cap);
+                status = 1;
+                continue;
+            }
+            Print(cap, r);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+    return status;
+}

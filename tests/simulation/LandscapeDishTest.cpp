@@ -1,0 +1,94 @@
+// The dish in a landscape window (a desktop's 1280 x 720): text at least as large as in a
+// phone-shaped window, and the info and graph panels open beside the dish, not over it.
+#include "DishPlayer.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "scenes/MainScene.h"
+#include "simulation/DishControls.h"
+#include "simulation/UIManager.h"
+#include "simulation/UnitInfoPanel.h"
+
+namespace petri::testing {
+namespace {
+
+class Window : public DishPlayer {
+protected:
+    /// The dish in a window of this size, running one calm design.
+    void Open(int width, int height) {
+        engine::Device::SetScreenSize(width, height);
+        SetUpSharedState(engine);  // the screen's class is decided from its shape
+        Select({CalmDesign("11"), CalmDesign("12")});
+        Load();
+        StepSeconds(0.3f);
+        TapOn(gm().BTN_Start);
+        StepSeconds(0.5f);
+    }
+    static engine::UiRect RectOf(const GameObject& go) {
+        return static_cast<const engine::RectTransform&>(go.GetTransform()).ScreenRect();
+    }
+    /// The dish's wall on screen: its centre and the screen distance to its rim.
+    std::pair<engine::Vec2, float> DishOnScreen() {
+        const engine::Camera* camera = engine::Camera::Main();
+        const Vec3 centre = gm().ground->GetTransform().Position();
+        const Vec3 c = camera->WorldToScreenPoint(centre);
+        const Vec3 rim = camera->WorldToScreenPoint(
+            centre + Vec3(MainSceneValues::wallRadius + MainSceneValues::wallThickness, 0, 0));
+        return {{c.x, c.y}, std::abs(rim.x - c.x)};
+    }
+    /// Whether a screen rectangle keeps clear of the dish's circle.
+    bool ClearOfTheDish(const engine::UiRect& r) {
+        const auto [c, radius] = DishOnScreen();
+        const float nx = std::clamp(c.x, r.x, r.x + r.width);
+        const float ny = std::clamp(c.y, r.y, r.y + r.height);
+        return std::hypot(nx - c.x, ny - c.y) >= radius;
+    }
+};
+
+TEST_F(Window, ALandscapeWindowDrawsTextAtLeastAsLargeAsAPhoneShapedOne) {
+    Open(540, 960);
+    const float phone = RectOf(gm().BTN_Start->GetGameObject()).height;
+    Open(1280, 720);
+    const float landscape = RectOf(gm().BTN_Start->GetGameObject()).height;
+    EXPECT_GE(landscape, phone * 0.999f) << "phone " << phone << " px, landscape " << landscape;
+}
+
+TEST_F(Window, InALandscapeWindowTheInfoAndGraphPanelsOpenBesideTheDish) {
+    Open(1280, 720);
+    TapOn(gm().BTN_Pause);
+    auto unit = TappableUnit();
+    ASSERT_TRUE(unit) << "no unit clear of the interface";
+    TapAt(unit->second);
+    StepSeconds(1.0f);  // the panel has opened to its full size
+    GameObject* info = UIManager::Instance->infoPanelInstance.Get();
+    ASSERT_TRUE(info && info->IsActiveInHierarchy());
+    const engine::UiRect r = RectOf(*info);
+    EXPECT_TRUE(ClearOfTheDish(r)) << "info panel at " << r.x << "," << r.y << " " << r.width
+                                   << "x" << r.height;
+    EXPECT_GE(r.y, 0.0f);
+    EXPECT_LE(r.y + r.height, 720.0f) << "the whole panel shows";
+    EXPECT_LE(r.x + r.width, 1280.0f);
+    TapOn(UIManager::Instance->infoPanelInstance->GetComponent<UnitInfoPanel>()->btn_close);
+    StepSeconds(0.5f);
+    auto* controls = gm().GetGameObject().GetComponent<DishControls>();
+    TapOn(controls->BTN_Graph);
+    StepSeconds(0.5f);
+    ASSERT_TRUE(controls->graphPanel->IsActiveInHierarchy());
+    const engine::UiRect g = RectOf(*controls->graphPanel);
+    EXPECT_TRUE(ClearOfTheDish(g)) << "graph at " << g.x << "," << g.y;
+    EXPECT_LE(g.y + g.height, 720.0f);
+}
+
+TEST_F(Window, InAPhoneShapedWindowTheInfoPanelStillOpensOverTheDish) {
+    Open(540, 960);
+    TapOn(gm().BTN_Pause);
+    auto unit = TappableUnit();
+    ASSERT_TRUE(unit) << "no unit clear of the interface";
+    TapAt(unit->second);
+    StepSeconds(1.0f);
+    GameObject* info = UIManager::Instance->infoPanelInstance.Get();
+    ASSERT_TRUE(info && info->IsActiveInHierarchy());
+    EXPECT_FALSE(ClearOfTheDish(RectOf(*info)));
+}
+
+}  // namespace
+}  // namespace petri::testing
