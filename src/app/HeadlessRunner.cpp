@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/StopSignals.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "library/LibraryManager.h"
@@ -13,7 +14,11 @@ int RunHeadless(engine::Engine& engine, const std::string& scene, const AppOptio
     constexpr int kDefaultFrames = 120;
     if (!engine.LoadSceneNow(scene)) return 2;
     int frames = options.frames < 0 ? kDefaultFrames : options.frames;
-    engine.Run(frames, kFrameTime);
+    for (int i = 0; i < frames && !engine.IsQuitRequested() && !StopSignalReceived(); ++i)
+        engine.Step(kFrameTime);
+    if (const int s = StopSignalReceived())
+        std::fprintf(stderr, "petri: stopped by signal %d after %llu frames\n", s,
+                     static_cast<unsigned long long>(engine::Time::FrameCount()));
     // Without a screen, what the library would tell the player goes to standard error.
     if (LibraryManager::Instance) {
         const std::string notice = LibraryManager::Instance->Notice();

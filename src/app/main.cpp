@@ -17,6 +17,7 @@
 #include "app/LanguageFallback.h"
 #include "app/OutputOptions.h"
 #include "app/RunCommands.h"
+#include "app/StopSignals.h"
 #include "app/UiScript.h"
 #include "domain/DataCenter.h"
 #include "engine/core/AppFolders.h"
@@ -27,6 +28,7 @@
 #include "engine/services/StandardSystems.h"
 #include "scenes/CheckScenes.h"
 #include "scenes/DesignPicker.h"
+#include "scenes/RunCsv.h"
 #include "sandbox/SandboxReport.h"
 #include "scenes/DesignRun.h"
 #include "scenes/RunSession.h"
@@ -159,6 +161,13 @@ int main(int argc, char** argv) {
     if (options.assetsDir.empty()) options.assetsDir = "/assets";
     if (options.dataDir.empty()) options.dataDir = "/data";
 #endif
+    if (!options.statsCsv.empty()) {
+        std::string error;
+        if (!RunCsv::CheckTarget(options.statsCsv, error)) {
+            std::fprintf(stderr, "petri: --stats-csv: %s\n", error.c_str());
+            return 2;
+        }
+    }
 
     if (!options.dataDir.empty()) engine::AppFolders::SetPrivateDataFolder(options.dataDir);
     if (!options.assetsDir.empty()) engine::AppFolders::SetInstallDataFolder(options.assetsDir);
@@ -290,6 +299,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "petri: no window backend in this build; running headless\n");
 #endif
     if (status < 0) {
+        InstallStopSignals();
         if (!options.screenshot.empty())
             std::fprintf(stderr,
                          "petri: --screenshot needs a window; no picture in a headless run\n");
@@ -298,6 +308,9 @@ int main(int argc, char** argv) {
     }
     FinishDesignRun();
     FinishOutput();
+    EndByStopSignal();
     if (DesignPicker::failed) return 2;
+    // A report that could not be written is a failed run, whatever else went well.
+    if (RunCsv::Failed()) return 4;
     return status;
 }

@@ -1,6 +1,13 @@
 #include "scenes/RunCsv.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "domain/DataCenter.h"
 #include "engine/core/Log.h"
@@ -8,7 +15,41 @@
 
 namespace petri {
 
-void RunCsv::SetPath(const std::string& value) { path = value; }
+void RunCsv::SetPath(const std::string& value) {
+    path = value;
+    failed = false;
+}
+
+bool RunCsv::CheckTarget(const std::string& target, std::string& error) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = "\"" + target + "\" is not a regular file";
+        return false;
+    }
+    // Non-blocking, so that a FIFO made in between cannot hang the game; O_NOCTTY keeps a
+    // terminal from becoming the game's.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY, 0644);
+    if (fd < 0) {
+        error = "cannot create \"" + target + "\": " + std::strerror(errno);
+        return false;
+    }
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    if (!regular) {
+        error = "\"" + target + "\" is not a regular file";
+        return false;
+    }
+    return true;
+}
+
+void RunCsv::CheckWritten() {
+    if (failed || out.good()) return;
+    failed = true;
+    const int code = errno;
+    std::fprintf(stderr, "petri: --stats-csv: writing \"%s\" failed: %s\n", path.c_str(),
+                 code ? std::strerror(code) : "write error");
+    std::fflush(stderr);
+}
 
 std::string RunCsv::Field(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -41,18 +82,22 @@ std::string RunCsv::Header(const std::vector<std::string>& names,
 bool RunCsv::Begin(const std::vector<std::string>& names, const std::vector<std::string>& ids) {
     if (!Enabled()) return false;
     if (out.is_open()) out.close();
+    errno = 0;
     out.open(path, std::ios::binary | std::ios::trunc);
     if (!out) {
         engine::Log::Debug("stats csv: cannot write " + path);
+        CheckWritten();
         return false;
     }
     out << Header(names, ids) << '\n';
     out.flush();
-    return true;
+    CheckWritten();
+    return !failed;
 }
 
 void RunCsv::Row(int second) {
-    if (!out.is_open()) return;
+    if (!out.is_open() || failed) return;
+    errno = 0;
     out << second << ',' << DataCenter::population << ',' << DataCenter::sporeCount;
     if (GameManager* gm = GameManager::Instance) {
         for (const UnitProperty& up : gm->selectedUP) {
@@ -65,10 +110,14 @@ void RunCsv::Row(int second) {
     }
     out << '\n';
     out.flush();
+    CheckWritten();
 }
 
 void RunCsv::End() {
-    if (out.is_open()) out.close();
+    if (!out.is_open()) return;
+    errno = 0;
+    out.close();
+    CheckWritten();
 }
 
 }  // namespace petri

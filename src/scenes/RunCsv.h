@@ -14,6 +14,12 @@ public:
     /// Where the table goes (from the command line); empty: no table.
     static void SetPath(const std::string& path);
     static bool Enabled() { return !path.empty(); }
+    /// Whether `target` can take the table, tried before a run so that none runs for
+    /// nothing: it must be a regular file or a new one in an existing folder (a FIFO, a
+    /// device or a folder is refused), and it is created now. Sets `error` when not.
+    static bool CheckTarget(const std::string& target, std::string& error);
+    /// A write to the table failed (a full disk, say); the failure was told on stderr.
+    static bool Failed() { return failed; }
 
     /// Starts the file with the header of the run's designs (named by their names; a name
     /// two designs share, or none, is told apart by the id). Returns false and logs when
@@ -33,6 +39,9 @@ public:
 private:
     static inline std::string path;
     static inline std::ofstream out;
+    static inline bool failed = false;
+    // Tells the first failed write on stderr and remembers it.
+    static void CheckWritten();
 };
 
 }  // namespace petri

@@ -26,6 +26,7 @@ namespace petri::engine {
 class AudioClip;
 class AudioSource;
 class Button;
+class Camera;
 class Canvas;
 class GameObject;
 class Image;
@@ -239,6 +240,9 @@ private:
     /// Counts a built unit into the run: population, design count, the run's tallies and
     /// its lineage; a unit without `parents` is one of the start's units, else a birth.
     void FinishUnit(engine::GameObject& unit, const LineageParents* parents);
+    /// The living unit in the dish whose centre shows nearest to `point` on screen through
+    /// `camera`, within a fingertip's radius at the screen's density; null when none is.
+    MicroBehaviour* UnitNearestOnScreen(const engine::Camera& camera, engine::Vec2 point) const;
     void MakeSpore(const UnitProperty& up, bool sex, const engine::Vec3& pos, LineageId parent);
     void PlayBurst(engine::GameObject& burst, const engine::Vec3& scale, const engine::Vec3& pos);
     void SetToolContainersVisible(bool visible);

@@ -48,6 +48,10 @@ std::string HintText(const std::string& key, const char* fallback) {
 
 // Units lie on layer 1; the pick looks nowhere else.
 constexpr std::uint32_t kPickMask = 1u << 1;
+// A fingertip covers about this much of the screen, in millimetres: a paused tap whose ray
+// meets nothing picks the unit nearest to it within this radius.
+constexpr float kFingerRadiusMm = 7.0f;
+constexpr float kMmPerInch = 25.4f;
 
 void SetLayerRecursively(GameObject& go, int layer) {
     go.SetLayer(layer);
@@ -193,6 +197,27 @@ void GameManager::LiftToolTarget() {
     if (currentTarget) currentTarget->SetActive(false);
 }
 
+MicroBehaviour* GameManager::UnitNearestOnScreen(const engine::Camera& camera,
+                                                 engine::Vec2 point) const {
+    if (!ground) return nullptr;
+    const float radius = kFingerRadiusMm / kMmPerInch * engine::Device::Dpi();
+    MicroBehaviour* nearest = nullptr;
+    float best = radius * radius;
+    for (engine::Transform* child : ground->GetTransform().Children()) {
+        auto* mb = child->GetGameObject().GetComponent<MicroBehaviour>();
+        if (!mb || !child->GetGameObject().IsActiveInHierarchy() || mb->unitProperty.dead)
+            continue;
+        const engine::Vec3 p = camera.WorldToScreenPoint(child->Position());
+        const float dx = p.x - point.x;
+        const float dy = p.y - point.y;
+        if (dx * dx + dy * dy <= best) {
+            best = dx * dx + dy * dy;
+            nearest = mb;
+        }
+    }
+    return nearest;
+}
+
 void GameManager::SelectUnit() {
     if (engine::Input::TouchCount() <= 0) return;
     const engine::Touch touch = engine::Input::GetTouch(0);
@@ -206,8 +231,14 @@ void GameManager::SelectUnit() {
     const engine::ViewRay ray = camera->ScreenPointToRay(touch.position);
     const auto hit = engine::Physics::Raycast(ray.origin, ray.direction, engine::Physics::kInfinity,
                                               kPickMask);
-    if (!hit || !hit->gameObject) return;
-    auto* mb = hit->gameObject->GetComponent<MicroBehaviour>();
+    // Small units are smaller than a fingertip: a ray that meets nothing at all falls back
+    // to the unit nearest the finger. Any hit keeps its own meaning.
+    MicroBehaviour* mb = nullptr;
+    if (hit && hit->gameObject) {
+        mb = hit->gameObject->GetComponent<MicroBehaviour>();
+    } else if (!hit) {
+        mb = UnitNearestOnScreen(*camera, touch.position);
+    }
     if (!mb) return;
     engine::Log::Debug("Select!");
     showInfoPanel = false;
