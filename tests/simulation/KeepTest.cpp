@@ -4,6 +4,8 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "DishPlayer.h"
@@ -195,6 +197,34 @@ TEST_F(Keep, AWriteThatFailsLeavesNothingBehindAndSaysSo) {
     // The next try, with room to write, stores it.
     TapOn(Panel()->btn_keep);
     EXPECT_EQ(XmlService::ReadNodeName(indexPath).size(), 1u);
+}
+
+TEST_F(Keep, AnIndexThatCannotBeWrittenTakesTheUnitFileAwayAgain) {
+    MicroBehaviour* mb = Pick();
+    ASSERT_NE(mb, nullptr);
+    // A comment (kept by the index's loader) makes the index larger than any unit file, so
+    // a size limit between the two lets the unit file be written and fails the index.
+    {
+        std::ifstream in(indexPath, std::ios::binary);
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        for (const char* empty : {"<Config />", "<Config/>"})
+            if (auto at = text.find(empty); at != std::string::npos)
+                text.replace(at, std::string(empty).size(), "<Config></Config>");
+        const auto close = text.rfind("</Config>");
+        ASSERT_NE(close, std::string::npos) << text;
+        text.insert(close, "<!-- " + std::string(4096, 'x') + " -->");
+        std::ofstream(indexPath, std::ios::binary) << text;
+    }
+    const auto before = Files();
+    {
+        FileSizeLimit full(2048);
+        TapOn(Panel()->btn_keep);
+    }
+    EXPECT_EQ(Panel()->keepMessage->GetText(), "The organism could not be kept.");
+    ASSERT_TRUE(engine::Log::Contains("could not be indexed")) << "the unit file was written first";
+    EXPECT_EQ(Files(), before) << "no unit file is left without its index entry";
+    EXPECT_TRUE(XmlService::ReadNodeName(indexPath).empty());
+    EXPECT_EQ(engine::Preferences::GetInt(DataCenter::versionKey, 0), kStartVersion);
 }
 
 // ---- the record and the name on their own ----
