@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -202,3 +203,39 @@ TEST_F(FrameTest, HierarchyQueriesAndReparenting) {
 }
 
 }  // namespace
+
+namespace {
+
+// Asks, in its `at`-th update, for the step to end after that frame (a picture of it).
+class StepEnder : public Component {
+public:
+    void Update() override {
+        if (++updates == at) Engine::Get().EndStepAfterThisFrame();
+    }
+    int at = 0;
+    int updates = 0;
+};
+
+}  // namespace
+
+TEST_F(FrameTest, AFastStepRunsItsFramesAndDrawsOnceUnlessAFrameIsWanted) {
+    GameObject* go = GameObject::Create("go");
+    auto* counter = go->AddComponent<Counter>();
+    auto* ender = go->AddComponent<StepEnder>();
+    ender->at = 6;
+    engine.AddSystem(std::make_unique<Tracer>());
+    Time::SetFramesPerStep(4);
+    engine.Step(kFrame);  // frames 1 to 4, one picture
+    EXPECT_EQ(counter->updates, 4);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "Render"), 1);
+    EXPECT_FALSE(engine.StepEndedEarly());
+    EXPECT_EQ(Time::FrameCount(), 4u);
+    // Each of the four frames is a whole 1/60 s frame, not one long one.
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), kFrame);
+    engine.Step(kFrame);  // frame 6 wants its picture: the step ends there
+    EXPECT_EQ(counter->updates, 6);
+    EXPECT_TRUE(engine.StepEndedEarly());
+    engine.Step(kFrame);
+    EXPECT_EQ(counter->updates, 10);
+    EXPECT_FALSE(engine.StepEndedEarly());
+}

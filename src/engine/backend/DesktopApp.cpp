@@ -163,6 +163,8 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
              ++i) {
             engine.StepWithoutDrawing(kSimulationFrame);
             ++frame;
+            // A picture was asked for in that step: it is drawn before anything runs on.
+            if (engine.StepEndedEarly()) break;
         }
         engine.Render();
         ++shown;

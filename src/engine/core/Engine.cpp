@@ -69,7 +69,15 @@ void Engine::StepWithoutDrawing(float dt) {
     }
     if (!(dt >= 0)) dt = 0;  // also NaN
     // Read again after each frame: leaving a fast dish puts the speed back to one.
-    for (int i = 0; i < Time::FramesPerStep(); ++i) RunFrame(dt);
+    endStepEarly = false;
+    stepEndedEarly = false;
+    for (int i = 0; i < Time::FramesPerStep(); ++i) {
+        RunFrame(dt);
+        if (endStepEarly) {
+            stepEndedEarly = true;
+            break;
+        }
+    }
 }
 
 void Engine::Render() {

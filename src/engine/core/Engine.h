@@ -70,10 +70,17 @@ public:
     void StepWithoutDrawing(float dt);
     /// Step 8 alone: draws the latest frame again.
     void Render();
+    /// Ends the current step after this frame even when the speed asks for more frames (a
+    /// picture of this very frame was asked for). Read by StepEndedEarly until the next step.
+    void EndStepAfterThisFrame() { endStepEarly = true; }
+    bool StepEndedEarly() const { return stepEndedEarly; }
     /// Runs `frames` frames of `dt` each.
     void Run(int frames, float dt = 1.0f / 60.0f);
     /// Asks the main loop to end after this frame (the desktop loop reads it).
-    void Quit() { quitRequested = true; }
+    void Quit() {
+        quitRequested = true;
+        endStepEarly = true;
+    }
     bool IsQuitRequested() const { return quitRequested; }
 
     // ---- scenes ----
@@ -163,6 +170,8 @@ private:
     double fixedAccumulator = 0;
     bool quitRequested = false;
     bool inFrame = false;
+    bool endStepEarly = false;
+    bool stepEndedEarly = false;
 };
 
 // ---- free functions used by game code ----

@@ -1,5 +1,6 @@
 #include "engine/render/ScreenshotRequests.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace petri::engine {
@@ -10,6 +11,8 @@ void ScreenshotRequests::Request(const std::string& path) {
         return;
     }
     pending.push_back(path);
+    // The picture is of this frame: no further frame of the step may run before it is taken.
+    if (Engine::Exists()) Engine::Get().EndStepAfterThisFrame();
 }
 
 std::vector<std::string> ScreenshotRequests::Take() {
