@@ -19,6 +19,7 @@ extern "C" int renameat2(int olddirfd, const char* oldpath, int newdirfd, const 
     return renameat(olddirfd, oldpath, newdirfd, newpath);
 }
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -91,6 +92,36 @@ std::to_chars_result Write(char* first, char* last, T value) {
     return {first + out.size(), std::errc()};
 }
 
+std::to_chars_result WriteHex(char* first, char* last, double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%a", value);
+    std::string out(buffer);
+    const std::size_t at = out.find("0x");
+    if (at != std::string::npos) out.erase(at, 2);
+    if (static_cast<std::size_t>(last - first) < out.size()) return {last, std::errc::value_too_large};
+    std::memcpy(first, out.data(), out.size());
+    return {first + out.size(), std::errc()};
+}
+
+template <class T>
+std::from_chars_result ParseHex(const char* first, const char* last, T& value) {
+    std::string text(first, last);
+    std::size_t start = (!text.empty() && text[0] == '-') ? 1 : 0;
+    if (start >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[start])) &&
+                                    text[start] != '.')
+        return {first, std::errc::invalid_argument};
+    text.insert(start, "0x");
+    char* end = nullptr;
+    errno = 0;
+    const T read = Read<T>(text.c_str(), &end);
+    const std::ptrdiff_t used = end - text.c_str();
+    if (used <= static_cast<std::ptrdiff_t>(start + 2)) return {first, std::errc::invalid_argument};
+    const char* ptr = first + (used - 2);
+    if (errno == ERANGE) return {ptr, std::errc::result_out_of_range};
+    value = read;
+    return {ptr, std::errc()};
+}
+
 template <class T>
 std::from_chars_result Parse(const char* first, const char* last, T& value) {
     std::string text(first, last);
@@ -120,10 +151,13 @@ std::from_chars_result Parse(const char* first, const char* last, T& value) {
 namespace std {
 to_chars_result to_chars(char* first, char* last, float value) { return Write(first, last, value); }
 to_chars_result to_chars(char* first, char* last, double value) { return Write(first, last, value); }
-from_chars_result from_chars(const char* first, const char* last, float& value, chars_format) {
-    return Parse(first, last, value);
+to_chars_result to_chars(char* first, char* last, double value, chars_format fmt) {
+    return fmt == chars_format::hex ? WriteHex(first, last, value) : Write(first, last, value);
 }
-from_chars_result from_chars(const char* first, const char* last, double& value, chars_format) {
-    return Parse(first, last, value);
+from_chars_result from_chars(const char* first, const char* last, float& value, chars_format fmt) {
+    return fmt == chars_format::hex ? ParseHex(first, last, value) : Parse(first, last, value);
+}
+from_chars_result from_chars(const char* first, const char* last, double& value, chars_format fmt) {
+    return fmt == chars_format::hex ? ParseHex(first, last, value) : Parse(first, last, value);
 }
 }  // namespace std

@@ -35,9 +35,12 @@ constexpr To bit_cast(const From& from) noexcept {
 // Floating-point conversions with the standard's meaning: to_chars writes the shortest
 // text that reads back as the same value, in fixed or scientific notation, whichever is
 // shorter (fixed on a tie); from_chars reads a decimal number in the "C" locale, without
-// leading white space or '+'.
+// leading white space or '+' (with chars_format::hex, a hexadecimal one without "0x").
 to_chars_result to_chars(char* first, char* last, float value);
 to_chars_result to_chars(char* first, char* last, double value);
+// Only chars_format::hex differs from the plain form here: the exact value in hexadecimal,
+// without the "0x" prefix ("1.8p+1").
+to_chars_result to_chars(char* first, char* last, double value, chars_format fmt);
 from_chars_result from_chars(const char* first, const char* last, float& value,
                              chars_format fmt = chars_format::general);
 from_chars_result from_chars(const char* first, const char* last, double& value,
