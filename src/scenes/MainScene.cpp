@@ -71,8 +71,8 @@ EventMarks* BuildEventMarks(engine::Transform& parent) {
 constexpr float kPi = 3.14159265358979f;
 
 // Where the info and graph panels open: over the dish's centre on a portrait screen; in a
-// landscape window, in a column at the right edge beside the dish, shrunk to the height
-// below the top bar so the tallest panel fits whole.
+// landscape window, in a column at the right edge beside the dish, as tall as the tallest
+// panel and shrunk only where the window below the top bar is lower than that.
 engine::Transform& BuildPanelColumn(engine::Transform& canvas) {
     using V = MainSceneValues;
     if (!IsLandscapeScreen()) return canvas;

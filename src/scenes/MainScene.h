@@ -124,9 +124,10 @@ struct MainSceneValues {
 
     // ---- panels in a landscape window (canvas units) ----
     /// The info and graph panels stand at the right edge, beside the dish, in a column
-    /// this wide and as high as the window below the top bar, shrunk to fit it.
+    /// this wide and as high as the tallest of them, shrunk only if the window below the
+    /// top bar is lower than that.
     static constexpr float sidePanelWidth = 840.0f;
-    static constexpr float sidePanelTallest = 1780.0f;  // the info panel
+    static constexpr float sidePanelTallest = 1220.0f;  // the landscape info panel
     static constexpr float sidePanelTop = 190.0f;       // below the top bar
     static constexpr float sidePanelMargin = 24.0f;
 

@@ -19,6 +19,7 @@
 #include "localisation/LGKey.h"
 #include "scenes/MainScene.h"
 #include "scenes/OrganismKeeper.h"
+#include "scenes/ScreenShape.h"
 #include "simulation/DishCamera.h"
 #include "simulation/GameManager.h"
 #include "simulation/UIManager.h"
@@ -43,8 +44,8 @@ struct RowEntry {
     RowKind kind;
 };
 
-// ---- the panel's table ----
-constexpr struct InfoPanelLayout {
+// ---- the panel's tables: the phone's, and a shorter one for a landscape window ----
+struct InfoPanelLayout {
     float width = 840.0f;
     float height = 1780.0f;
     float corner = 32.0f;
@@ -97,9 +98,30 @@ constexpr struct InfoPanelLayout {
     Color track{1.0f, 1.0f, 1.0f, 0.12f};
     Color keep{0.45f, 0.85f, 0.95f, 1.0f};
     Color keepText{0.04f, 0.06f, 0.08f, 1.0f};
-} kInfo{};
+};
+constexpr InfoPanelLayout kInfo{};
+
+// Beside the dish in a landscape window the panel must fit the height below the top bar
+// at full size, so its text is as large as on the phone: the same fonts and widths, a
+// smaller model view and the rows closer together.
+constexpr InfoPanelLayout kInfoLandscape = [] {
+    InfoPanelLayout l;
+    l.height = 1220.0f;
+    l.viewSize = 200.0f;
+    l.viewTop = 20.0f;
+    l.rowsTop = 236.0f;
+    l.rowStep = 40.0f;
+    l.rowHeight = 38.0f;
+    l.plateInset = 3.0f;
+    l.keepTop = 1124.0f;
+    l.keepHeight = 80.0f;
+    // The line's titles on one line each: a wrapped title would run into the next row.
+    l.lineTitleWidth = 240.0f;
+    l.lineValueWidth = 150.0f;
+    return l;
+}();
 // A landscape window opens the panel in a column sized for the tallest panel.
-static_assert(kInfo.height <= MainSceneValues::sidePanelTallest,
+static_assert(kInfoLandscape.height <= MainSceneValues::sidePanelTallest,
               "the landscape panel column must hold the whole info panel");
 
 using P = UnitInfoPanel;
@@ -141,30 +163,38 @@ const RowEntry kRows[] = {
     {&P::itemMaturityAge, "trait_maturityAge", "Maturity age", RowKind::Number},
 };
 
-engine::Text* Label(engine::Transform& parent, const char* name, const std::string& text,
-                    const UiPlace& place, Color color,
+// The trait rows and the line's rows end above Keep, and Keep inside the panel.
+constexpr bool RowsFit(const InfoPanelLayout& L) {
+    const auto rows = std::size(kRows) + (std::size(kLine) + 1) / 2;
+    return L.rowsTop + L.rowStep * static_cast<float>(rows) <= L.keepTop &&
+           L.keepTop + L.keepHeight <= L.height;
+}
+static_assert(RowsFit(kInfo) && RowsFit(kInfoLandscape), "the info panel holds all its rows");
+
+engine::Text* Label(const InfoPanelLayout& L, engine::Transform& parent, const char* name,
+                    const std::string& text, const UiPlace& place, Color color,
                     engine::TextAnchor align = engine::TextAnchor::MiddleLeft) {
-    engine::Text* t = UiFactory::Label(parent, name, text, place, kInfo.font, align);
+    engine::Text* t = UiFactory::Label(parent, name, text, place, L.font, align);
     t->SetColor(color);
     return t;
 }
 
 // One row: child 0 the title, child 1 the value, child 2 the bar (numeric rows).
-void BuildRow(UnitInfoPanel& panel, engine::Transform& parent, const RowEntry& entry, int index) {
-    const auto& L = kInfo;
+void BuildRow(const InfoPanelLayout& L, UnitInfoPanel& panel, engine::Transform& parent,
+              const RowEntry& entry, int index) {
     const float h = L.rowHeight;
     engine::RectTransform* row = UiFactory::Rect(
         parent, entry.key,
         UiPlace::TopLeft(L.rowInset, L.rowsTop + L.rowStep * static_cast<float>(index),
                          L.width - 2 * L.rowInset, h));
     engine::Text* title =
-        Label(*row, "Title", entry.title, UiPlace::TopLeft(0, 0, L.titleWidth, h), L.title);
+        Label(L, *row, "Title", entry.title, UiPlace::TopLeft(0, 0, L.titleWidth, h), L.title);
     title->GetGameObject().AddComponent<LGKey>(entry.key);
     panel.TitleText.emplace_back(title);
     const float rest = L.width - 2 * L.rowInset - L.valueX;
     switch (entry.kind) {
         case RowKind::Text:
-            Label(*row, "Value", "", UiPlace::TopLeft(L.valueX, 0, rest, h), L.value);
+            Label(L, *row, "Value", "", UiPlace::TopLeft(L.valueX, 0, rest, h), L.value);
             break;
         case RowKind::Signal: {
             engine::Image* plate = UiFactory::Panel(
@@ -173,14 +203,14 @@ void BuildRow(UnitInfoPanel& panel, engine::Transform& parent, const RowEntry& e
             plate->SetShape(engine::Image::Shape::RoundedRectangle);
             plate->SetCornerRadius(10.0f);
             plate->SetRaycastTarget(false);
-            Label(plate->GetTransform(), "Text", "", UiPlace::Fill(), L.plateText,
+            Label(L, plate->GetTransform(), "Text", "", UiPlace::Fill(), L.plateText,
                   engine::TextAnchor::MiddleCenter);
             break;
         }
         case RowKind::Number: {
             // A number stays on its line: where the panel is drawn small (beside the dish
             // in a landscape window) the glyphs' rounding may make it a little wider.
-            Label(*row, "Value", "", UiPlace::TopLeft(L.valueX, 0, L.numberWidth, h), L.value)
+            Label(L, *row, "Value", "", UiPlace::TopLeft(L.valueX, 0, L.numberWidth, h), L.value)
                 ->SetWrap(false);
             const float barWidth = L.width - 2 * L.rowInset - L.barX;
             const UiPlace barPlace =
@@ -195,26 +225,24 @@ void BuildRow(UnitInfoPanel& panel, engine::Transform& parent, const RowEntry& e
 }
 
 // The line's rows sit one row step apart below the last trait row.
-void BuildLine(UnitInfoPanel& panel, engine::Transform& parent) {
-    const auto& L = kInfo;
+void BuildLine(const InfoPanelLayout& L, UnitInfoPanel& panel, engine::Transform& parent) {
     const float h = L.rowHeight;
     const float pair = L.lineTitleWidth + L.lineValueWidth;
     for (int i = 0; i < static_cast<int>(std::size(kLine)); ++i) {
         const LineEntry& entry = kLine[i];
         const float y = L.rowsTop + L.rowStep * static_cast<float>(std::size(kRows) + i / 2);
         const float x = L.rowInset + pair * static_cast<float>(i % 2);
-        engine::Text* title = Label(parent, entry.key, entry.title,
+        engine::Text* title = Label(L, parent, entry.key, entry.title,
                                     UiPlace::TopLeft(x, y, L.lineTitleWidth, h), L.title);
         title->GetGameObject().AddComponent<LGKey>(entry.key);
         panel.LineText.emplace_back(title);
-        panel.*entry.field = Label(parent, "Value", "",
+        panel.*entry.field = Label(L, parent, "Value", "",
                                    UiPlace::TopLeft(x + L.lineTitleWidth, y, L.lineValueWidth, h),
                                    L.value);
     }
 }
 
-void BuildKeep(UnitInfoPanel& panel, engine::Transform& parent) {
-    const auto& L = kInfo;
+void BuildKeep(const InfoPanelLayout& L, UnitInfoPanel& panel, engine::Transform& parent) {
     panel.btn_keep = UiFactory::Button(
         parent, "btn_keep", "Keep",
         UiPlace::TopLeft(L.rowInset, L.keepTop, L.keepWidth, L.keepHeight), L.keep);
@@ -225,14 +253,14 @@ void BuildKeep(UnitInfoPanel& panel, engine::Transform& parent) {
             panel.LineText.emplace_back(t);
         }
     const float x = L.rowInset + L.keepWidth + L.messageGap;
-    panel.keepMessage = Label(parent, "KeepMessage", "",
+    panel.keepMessage = Label(L, parent, "KeepMessage", "",
                               UiPlace::TopLeft(x, L.keepTop, L.width - x - L.rowInset, L.keepHeight),
                               L.value);
 }
 
-GameObject* BuildPanel(engine::Transform* parent, engine::RenderTexture* view,
+GameObject* BuildPanel(const InfoPanelLayout& L, engine::Transform* parent,
+                       engine::RenderTexture* view,
                        const engine::Handle<DishCamera>& dishCamera) {
-    const auto& L = kInfo;
     engine::Image* back = UiFactory::Panel(*parent, "UnitInfoPanel",
                                            UiPlace::At(0, 0, L.width, L.height), L.panel);
     back->SetShape(engine::Image::Shape::RoundedRectangle);
@@ -256,9 +284,9 @@ GameObject* BuildPanel(engine::Transform* parent, engine::RenderTexture* view,
     raw->SetRaycastTarget(false);
 
     for (int i = 0; i < static_cast<int>(std::size(kRows)); ++i)
-        BuildRow(*panel, back->GetTransform(), kRows[i], i);
-    BuildLine(*panel, back->GetTransform());
-    BuildKeep(*panel, back->GetTransform());
+        BuildRow(L, *panel, back->GetTransform(), kRows[i], i);
+    BuildLine(L, *panel, back->GetTransform());
+    BuildKeep(L, *panel, back->GetTransform());
     go.AddComponent<OrganismKeeper>()->panel = panel;
 
     UiPlace closePlace;
@@ -316,11 +344,12 @@ void BuildInfoPanel(engine::Engine& engine, GameManager& gm, UIManager& ui,
 
     // The template is registered again by every build of the scene, so the panel shows
     // this scene's texture; the camera keeps the texture alive.
+    const InfoPanelLayout* layout = IsLandscapeScreen() ? &kInfoLandscape : &kInfo;
     ui.UnitInfoPanel = engine.RegisterTemplate(
         "UnitInfoPanel",
-        [view = std::weak_ptr<engine::RenderTexture>(texture),
+        [layout, view = std::weak_ptr<engine::RenderTexture>(texture),
          follow = engine::Handle<DishCamera>(dishCamera)](engine::Transform* parent) {
-            return BuildPanel(parent, view.lock().get(), follow);
+            return BuildPanel(*layout, parent, view.lock().get(), follow);
         });
     ui.UIParent = &uiParent;
 }

@@ -1,5 +1,8 @@
 // The dish in a landscape window (a desktop's 1280 x 720): text at least as large as in a
 // phone-shaped window, and the info and graph panels open beside the dish, not over it.
+#include <algorithm>
+#include <limits>
+
 #include "DishPlayer.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -35,6 +38,33 @@ protected:
             centre + Vec3(MainSceneValues::wallRadius + MainSceneValues::wallThickness, 0, 0));
         return {{c.x, c.y}, std::abs(rim.x - c.x)};
     }
+    /// Pauses, taps a unit where the scene draws it and waits until its info panel has
+    /// opened to its full size.
+    UnitInfoPanel* OpenInfoPanel() {
+        TapOn(gm().BTN_Pause);
+        auto unit = TappableUnit();
+        if (!unit) return nullptr;
+        TapAt(unit->second);
+        StepSeconds(1.0f);
+        GameObject* info = UIManager::Instance->infoPanelInstance.Get();
+        if (!info || !info->IsActiveInHierarchy()) return nullptr;
+        return info->GetComponent<UnitInfoPanel>();
+    }
+    /// The height in screen pixels of a label's font as drawn: its size in canvas units
+    /// times how much its parents scale it on the way to the screen.
+    static float DrawnFontPixels(const engine::Text& text) {
+        const auto& rect = static_cast<const engine::RectTransform&>(text.GetTransform());
+        return static_cast<float>(text.FontSize()) * rect.ScreenRect().height /
+               rect.LocalRect().height;
+    }
+    /// The smallest drawn font among the panel's trait titles and its line's labels.
+    static float SmallestRowFont(const UnitInfoPanel& panel) {
+        float smallest = std::numeric_limits<float>::max();
+        for (const auto* labels : {&panel.TitleText, &panel.LineText})
+            for (const auto& label : *labels)
+                if (label) smallest = std::min(smallest, DrawnFontPixels(*label));
+        return smallest;
+    }
     /// Whether a screen rectangle keeps clear of the dish's circle.
     bool ClearOfTheDish(const engine::UiRect& r) {
         const auto [c, radius] = DishOnScreen();
@@ -50,6 +80,31 @@ TEST_F(Window, ALandscapeWindowDrawsTextAtLeastAsLargeAsAPhoneShapedOne) {
     Open(1280, 720);
     const float landscape = RectOf(gm().BTN_Start->GetGameObject()).height;
     EXPECT_GE(landscape, phone * 0.999f) << "phone " << phone << " px, landscape " << landscape;
+}
+
+TEST_F(Window, ALandscapeWindowDrawsTheInfoPanelsRowsAtLeastAsLargeAsAPhoneShapedOne) {
+    Open(540, 960);
+    const UnitInfoPanel* onPhone = OpenInfoPanel();
+    ASSERT_TRUE(onPhone) << "no info panel in the phone-shaped window";
+    ASSERT_EQ(onPhone->TitleText.size(), 20u);
+    const float phone = SmallestRowFont(*onPhone);
+    Open(1280, 720);
+    const UnitInfoPanel* inLandscape = OpenInfoPanel();
+    ASSERT_TRUE(inLandscape) << "no info panel in the landscape window";
+    ASSERT_EQ(inLandscape->TitleText.size(), 20u);
+    const float landscape = SmallestRowFont(*inLandscape);
+    EXPECT_GE(landscape, phone * 0.999f) << "phone " << phone << " px, landscape " << landscape;
+    // Every row still lies inside the panel, which lies whole on the screen.
+    const engine::UiRect p = RectOf(inLandscape->GetGameObject());
+    for (const auto& title : inLandscape->TitleText) {
+        const engine::UiRect r =
+            static_cast<const engine::RectTransform&>(title->GetTransform()).ScreenRect();
+        EXPECT_GE(r.y, p.y);
+        EXPECT_LE(r.y + r.height, p.y + p.height);
+    }
+    EXPECT_GE(p.y, 0.0f);
+    EXPECT_LE(p.y + p.height, 720.0f);
+    EXPECT_TRUE(ClearOfTheDish(p)) << "info panel at " << p.x << "," << p.y;
 }
 
 TEST_F(Window, InALandscapeWindowTheInfoAndGraphPanelsOpenBesideTheDish) {
