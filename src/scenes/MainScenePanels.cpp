@@ -136,6 +136,10 @@ constexpr struct PanelLayout {
     int bannerFont = 56;
     Box dishHint{0, 0, 1000, 80};  // y is the screen shape's hintY
     int dishHintFont = 40;
+    // A landscape window leaves little room between the dish and the gauges: there the
+    // notices stand in the free room left of the dish, under the population rows (x from
+    // the canvas's centre, y above its bottom).
+    Box landscapeNoticeArea{-860, 300, 800, 260};
 
     // The settings panel under the top bar's right end.
     Box settings{30, 20, 520, 820};  // y below the top bar
@@ -432,9 +436,14 @@ void BuildDishControls(DishControls& controls, engine::Transform& main, const In
 void BuildDishNotices(DishControls& controls, engine::Transform& main, const Insets& in,
                       float gaugeY, Labels& labels) {
     const auto& L = kLayout;
-    engine::RectTransform* area = UiFactory::Rect(main, "NoticeArea", Bottom(L.hintArea, gaugeY));
+    const bool landscape = IsLandscapeScreen();
+    engine::RectTransform* area =
+        UiFactory::Rect(main, "NoticeArea",
+                        landscape ? Bottom(L.landscapeNoticeArea) : Bottom(L.hintArea, gaugeY));
+    const float noticeY = landscape ? 0.0f : in.hintY;
+    const float noticeWidth = landscape ? L.landscapeNoticeArea.w : L.dishHint.w;
     Box place = L.banner;
-    place.y = in.hintY;
+    place.y = noticeY;
     engine::Image* banner = UiFactory::Panel(*area, "PausedBanner", Bottom(place), L.banner_);
     banner->SetShape(engine::Image::Shape::RoundedRectangle);
     banner->SetCornerRadius(24.0f);
@@ -447,7 +456,8 @@ void BuildDishNotices(DishControls& controls, engine::Transform& main, const Ins
     controls.pausedBanner = &banner->GetGameObject();
     banner->GetGameObject().SetActive(false);
     place = L.dishHint;
-    place.y = in.hintY;
+    place.y = noticeY;
+    place.w = noticeWidth;
     controls.dishHint = UiFactory::Label(*area, "DishHint", "", Bottom(place), L.dishHintFont);
     controls.dishHint->SetRaycastTarget(false);
     controls.dishHint->SetColor(L.text);

@@ -145,5 +145,22 @@ TEST_F(Window, InAPhoneShapedWindowTheInfoPanelStillOpensOverTheDish) {
     EXPECT_FALSE(ClearOfTheDish(RectOf(*info)));
 }
 
+// The "Paused" banner tells without hiding the dish: in a landscape window, where the room
+// between the dish and the gauges is narrow, it stands beside the dish, wholly on screen.
+// (The phone-shaped window's place below the dish is held by the dish notices' tests.)
+TEST_F(Window, InALandscapeWindowThePausedBannerLiesBesideTheDish) {
+    Open(1280, 720);
+    TapOn(gm().BTN_Pause);
+    ASSERT_TRUE(DataCenter::gamePause);
+    auto* controls = gm().GetGameObject().GetComponent<DishControls>();
+    ASSERT_TRUE(controls->pausedBanner->IsActiveInHierarchy());
+    const engine::UiRect r = RectOf(*controls->pausedBanner);
+    EXPECT_TRUE(ClearOfTheDish(r)) << "banner at " << r.x << "," << r.y << " " << r.width << "x"
+                                   << r.height;
+    EXPECT_GE(r.x, 0.0f);
+    EXPECT_GE(r.y, 0.0f);
+    EXPECT_LE(r.y + r.height, 720.0f);
+}
+
 }  // namespace
 }  // namespace petri::testing
