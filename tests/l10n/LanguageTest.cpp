@@ -321,5 +321,54 @@ TEST_F(LanguageTest, PackagedFilesParseCleanlyAndAgreeOnKeys) {
     }
 }
 
+// Texts the code draws with an English fallback. A language file that lacks one still
+// shows the English words, so the player reading another language meets them mid-screen.
+TEST_F(LanguageTest, EveryTextDrawnWithAFallbackIsInEachPackagedFile) {
+    static constexpr const char* kKeys[] = {
+        "simulation_resuming",
+        "simulation_rewind",
+        "library_saved_run",
+        "library_saved_run_bad",
+        "library_resume",
+        "ui_cancel",
+        "library_index_unwritable",
+        "library_index_rebuilt",
+        "library_unindexed_one",
+        "library_unindexed_many",
+        "library_restore_failed",
+        "library_imported",
+        "library_import_failed",
+        "library_import_changed",
+        "library_import_changed_name",
+        "library_import_changed_attack",
+        "library_import_changed_reproduction",
+        "library_import_changed_model",
+        "library_import_changed_colour",
+        "library_select_limit",
+        "designer_share_failed",
+        "info_kept",
+        "info_keep_failed",
+        "simulation_hint_start",
+        "simulation_hint_no_designs",
+        "simulation_hint_no_room",
+    };
+    for (int i = 0; i < EnumCount<LanguageType>(); ++i) {
+        const std::string root = EnumName(static_cast<LanguageType>(i));
+        SCOPED_TRACE(root);
+        LanguageFile::Table table;
+        LanguageFile::Parse(
+            engine::TextFile::ReadAllText((PackagedLanguages() / (root + ".txt")).string()), root,
+            table);
+        for (const char* key : kKeys) {
+            auto found = table.find(key);
+            if (found == table.end()) {
+                ADD_FAILURE() << root << " lacks " << key;
+                continue;
+            }
+            EXPECT_FALSE(found->second.empty()) << key;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace petri
