@@ -114,6 +114,10 @@ struct MainSceneValues {
     static constexpr float identityRingRadius = 0.62f;
     static constexpr float identityRingThickness = 0.06f;
     static constexpr float identityRingAlpha = 0.9f;
+    /// The ring faces the camera, so a flat band of few sides reads as well as a round
+    /// tube; with a crowd its triangles are drawn once per unit.
+    static constexpr int identityRingSegments = 20;
+    static constexpr int identityRingSides = 3;
     /// Starting spore timer of a unit: 0 releases the first pair at maturity.
     static constexpr float unitSporeTime = 0.0f;
 

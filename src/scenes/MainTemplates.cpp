@@ -42,7 +42,8 @@ GameObject* BuildUnit(engine::Transform* parent) {
     // The ring takes its design's colour when the unit is born; it stays hidden until then.
     GameObject* ring = GameObject::Create("identityRing", &unit->GetTransform());
     ring->AddComponent<engine::MeshRenderer>(
-        engine::MeshFactory::Torus(V::identityRingRadius, V::identityRingThickness, 32, 6),
+        engine::MeshFactory::Torus(V::identityRingRadius, V::identityRingThickness,
+                                  V::identityRingSegments, V::identityRingSides),
         engine::Material::Create(engine::Color(1.0f, 1.0f, 1.0f, V::identityRingAlpha), true));
     ring->SetActive(false);
     mb->identityRing = ring;
