@@ -47,6 +47,7 @@
 
 #include "domain/DataCenter.h"
 #include "engine/audio/AudioSystem.h"
+#include "BenchSupport.h"
 #include "engine/core/AppFolders.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -68,10 +69,13 @@
 namespace {
 
 using namespace petri;
+using namespace petri::bench;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kFixedStep = 0.02f;
+// The largest population or frame count the command line takes.
+constexpr int kMaxSize = 1000000;
 constexpr int kRounds = 5;
 constexpr int kRoundFrames = 60;
 constexpr int kInstrFrames = 60;
@@ -89,12 +93,6 @@ struct BodyState {
     /// Frame period of this body's smell query; 0: it asks nothing.
     int queryPeriod = 0;
 };
-
-double PeakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -368,35 +366,6 @@ WallResult MeasureWall(int n) {
     return r;
 }
 
-// Runs `work` in a child and reads its result back through a pipe, so each N's peak
-// memory is its own.
-template <class T, class F>
-T InChild(F work) {
-    int fds[2];
-    if (pipe(fds) != 0) std::exit(1);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const T r = work();
-        if (write(fds[1], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(1);
-        close(fds[1]);
-        _exit(0);
-    }
-    close(fds[1]);
-    T r{};
-    auto* bytes = reinterpret_cast<char*>(&r);
-    std::size_t done = 0;
-    while (done < sizeof r) {
-        const ssize_t got = read(fds[0], bytes + done, sizeof r - done);
-        if (got <= 0) std::exit(1);
-        done += static_cast<std::size_t>(got);
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return r;
-}
-
 // ---------------------------------------------------------------------------------------
 // instructions: each side alone under callgrind, counting only its timed frames
 
@@ -476,46 +445,21 @@ double RunUnderCallgrind(const std::string& self, const std::string& side, int n
 
 }  // namespace
 
-// A positive whole number, or 0 for anything else.
-int SizeArgument(const char* text) {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value <= 0 || value > 1000000) return 0;
-    return static_cast<int>(value);
-}
-
-// The packaged designs live in the build tree's assets, one folder above the benchmark;
-// the player's own data goes to a scratch folder so a benchmark never touches it.
-std::filesystem::path UseBuildFolders() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!std::getenv("PETRI_ASSETS_DIR") && !ec &&
-        fs::exists(exe.parent_path().parent_path() / "assets"))
-        engine::AppFolders::SetInstallDataFolder(
-            (exe.parent_path().parent_path() / "assets").string());
-    const fs::path scratch =
-        fs::temp_directory_path() / ("petri-bench-dish-" + std::to_string(getpid()));
-    fs::create_directories(scratch, ec);
-    engine::AppFolders::SetPrivateDataFolder(scratch.string());
-    return scratch;
-}
-
 int main(int argc, char** argv) {
-    const std::filesystem::path scratch = UseBuildFolders();
+    const std::filesystem::path scratch = UseBuildFolders("bench-dish");
     std::vector<int> sizes = {500, 1000, 2000, 5000};
     int status = 0;
     const std::string first = argc > 1 ? argv[1] : "";
     if (first == "--collect" && argc == 5) {
         // One side under callgrind (started by --instr).
-        status = CollectSide(argv[2], SizeArgument(argv[3]), argv[4]);
+        status = CollectSide(argv[2], PositiveArgument(argv[3], kMaxSize), argv[4]);
     } else if ((first == "--profile" || first == "--profile-bare") && (argc == 3 || argc == 4)) {
         // `bench_dish --profile N [FRAMES]`: the engine alone, in this process, for a
         // profiler; more frames make the held dish outweigh the growing phase.
         // `--profile-bare N [FRAMES]`: the same for the twin, built from a dish grown as
         // above; compare its profile with the engine's per frame.
-        const int n = SizeArgument(argv[2]);
-        const int frames = argc == 4 ? SizeArgument(argv[3]) : kRounds * kRoundFrames;
+        const int n = PositiveArgument(argv[2], kMaxSize);
+        const int frames = argc == 4 ? PositiveArgument(argv[3], kMaxSize) : kRounds * kRoundFrames;
         if (n <= 0 || frames <= 0) {
             std::fprintf(stderr, "usage: bench_dish %s N [FRAMES]\n", first.c_str());
             status = 2;
@@ -540,7 +484,7 @@ int main(int argc, char** argv) {
         const bool instr = first == "--instr";
         std::vector<int> given;
         for (int i = instr ? 2 : 1; i < argc; ++i)
-            if (const int n = SizeArgument(argv[i]); n > 0) given.push_back(n);
+            if (const int n = PositiveArgument(argv[i], kMaxSize); n > 0) given.push_back(n);
         if (!given.empty()) sizes = given;
         std::error_code ec;
         const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();

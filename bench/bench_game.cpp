@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "domain/DataCenter.h"
+#include "BenchSupport.h"
 #include "engine/core/AppFolders.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -41,6 +42,7 @@
 namespace {
 
 using namespace petri;
+using namespace petri::bench;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -51,20 +53,6 @@ constexpr std::uint64_t kSeed = 1;
 // Population bands of the per-band lines: [lo, next lo).
 constexpr std::array<int, 8> kBandFloors = {0, 100, 250, 500, 1000, 2000, 3500, 5000};
 constexpr int kMaxFrames = 1 << 20;
-
-double PeakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-// The value at fraction `q` of the sorted times (nearest rank), 0 for none.
-double Quantile(std::vector<double> v, double q) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const auto rank = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(rank, v.size() - 1)];
-}
 
 double Mean(const std::vector<double>& v) {
     double sum = 0.0;
@@ -149,34 +137,6 @@ GameResult MeasureGame(int cap, int frames) {
     return r;
 }
 
-// Runs `work` in a child and reads its result back through a pipe.
-template <class T, class F>
-T InChild(F work) {
-    int fds[2];
-    if (pipe(fds) != 0) std::exit(1);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const T r = work();
-        if (write(fds[1], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(1);
-        close(fds[1]);
-        _exit(0);
-    }
-    close(fds[1]);
-    T r{};
-    auto* bytes = reinterpret_cast<char*>(&r);
-    std::size_t done = 0;
-    while (done < sizeof r) {
-        const ssize_t got = read(fds[0], bytes + done, sizeof r - done);
-        if (got <= 0) std::exit(1);
-        done += static_cast<std::size_t>(got);
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return r;
-}
-
 void Print(int cap, const GameResult& r) {
     std::printf(
         "bench=game cap=%d frames=%d mean_ms=%.3f median_ms=%.3f p99_ms=%.3f worst_ms=%.3f "
@@ -195,40 +155,15 @@ void Print(int cap, const GameResult& r) {
     std::fflush(stdout);
 }
 
-// A whole number in [1, limit], or 0 for anything else.
-int NumberArgument(const char* text, int limit) {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value <= 0 || value > limit) return 0;
-    return static_cast<int>(value);
-}
-
-// The packaged designs come from the build tree's assets, one folder above the benchmark;
-// the player's own data goes to a scratch folder so a benchmark never touches it.
-std::filesystem::path UseBuildFolders() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!std::getenv("PETRI_ASSETS_DIR") && !ec &&
-        fs::exists(exe.parent_path().parent_path() / "assets"))
-        engine::AppFolders::SetInstallDataFolder(
-            (exe.parent_path().parent_path() / "assets").string());
-    const fs::path scratch =
-        fs::temp_directory_path() / ("petri-bench-game-" + std::to_string(getpid()));
-    fs::create_directories(scratch, ec);
-    engine::AppFolders::SetPrivateDataFolder(scratch.string());
-    return scratch;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path scratch = UseBuildFolders();
+    const std::filesystem::path scratch = UseBuildFolders("bench-game");
     int status = 0;
     const std::string first = argc > 1 ? argv[1] : "";
     if (first == "--profile") {
-        const int cap = argc > 2 ? NumberArgument(argv[2], 5000) : 0;
-        const int frames = argc > 3 ? NumberArgument(argv[3], kMaxFrames) : kDefaultFrames;
+        const int cap = argc > 2 ? PositiveArgument(argv[2], 5000) : 0;
+        const int frames = argc > 3 ? PositiveArgument(argv[3], kMaxFrames) : kDefaultFrames;
         if (cap <= 0 || frames <= 0 || argc > 4) {
             std::fprintf(stderr, "usage: bench_game --profile CAP [FRAMES]\n");
             status = 2;
@@ -243,8 +178,8 @@ int main(int argc, char** argv) {
         for (int i = 1; i < argc; ++i) {
             const std::string arg = argv[i];
             if (arg == "--frames" && i + 1 < argc) {
-                frames = NumberArgument(argv[++i], kMaxFrames);
-            } else if (const int cap = NumberArgument(argv[i], 5000); cap > 0) {
+                frames = PositiveArgument(argv[++i], kMaxFrames);
+            } else if (const int cap = PositiveArgument(argv[i], 5000); cap > 0) {
                 caps.push_back(cap);
             } else {
                 // Anything else (a flag meant for another benchmark program) is left alone.

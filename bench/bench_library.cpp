@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "engine/core/AppFolders.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
@@ -34,6 +35,7 @@
 namespace {
 
 using namespace petri;
+using namespace petri::bench;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -42,13 +44,6 @@ constexpr int kTimedFrames = 300;
 constexpr int kMaxOpenFrames = 600;
 constexpr int kFirstId = 2000000;
 constexpr int kDefaultDesigns = 8;
-
-double Quantile(std::vector<double> v, double q) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const auto rank = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(rank, v.size() - 1)];
-}
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -127,33 +122,6 @@ LibraryResult MeasureLibrary(int n, const fs::path& scratch) {
     r.median = Quantile(times, 0.5);
     r.p99 = Quantile(times, 0.99);
     r.drawItems = static_cast<int>(DrawItems());
-    return r;
-}
-
-template <class T, class F>
-T InChild(F work) {
-    int fds[2];
-    if (pipe(fds) != 0) std::exit(1);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const T r = work();
-        if (write(fds[1], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(1);
-        close(fds[1]);
-        _exit(0);
-    }
-    close(fds[1]);
-    T r{};
-    auto* bytes = reinterpret_cast<char*>(&r);
-    std::size_t done = 0;
-    while (done < sizeof r) {
-        const ssize_t got = read(fds[0], bytes + done, sizeof r - done);
-        if (got <= 0) std::exit(1);
-        done += static_cast<std::size_t>(got);
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
     return r;
 }
 

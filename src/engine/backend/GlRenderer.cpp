@@ -181,9 +181,9 @@ void main() {
     if (uStyle == 3) {
         // Glass: a highlight where the light glances off, and brighter edges.
         vec3 h = normalize(uViewDirection - uLightDirection[0]);
-        float spec = pow(max(dot(n, h), 0.0), 24.0);
-        color += vec3(0.9) * spec + vec3(0.25) * edge;
-        alpha = min(1.0, alpha + spec * 0.5 + edge * 0.25);
+        float glint = pow(max(dot(n, h), 0.0), 24.0);
+        color += vec3(0.9) * glint + vec3(0.25) * edge;
+        alpha = min(1.0, alpha + glint * 0.5 + edge * 0.25);
     } else if (uStyle == 4) {
         // A rim light draws the outline against the floor; a glassy part thickens there.
         float rim = edge * edge;
