@@ -292,8 +292,13 @@ void GlRenderer::Render() {
     }
 
     UiSystem* uiSystem = UiSystem::Get();
-    const std::vector<UiCanvasDraw>* canvases =
-        uiSystem ? &uiSystem->DrawList().Canvases() : nullptr;
+    const UiDrawList* uiList = uiSystem ? &uiSystem->DrawList() : nullptr;
+    const std::vector<UiCanvasDraw>* canvases = uiList ? &uiList->Canvases() : nullptr;
+    // The models' places between the widgets hold until the list is built again.
+    if (uiList && uiList->BuildCount() != modelPlacesList) {
+        modelPlaces.clear();
+        modelPlacesList = uiList->BuildCount();
+    }
 
     // 2. Canvases that draw into textures.
     if (canvases) {
@@ -613,22 +618,6 @@ void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t b
     ++drawCalls;
 }
 
-void GlRenderer::RecordUiOrder() {
-    // Runs right after the UI built its draw list, in the same state, so the graphics
-    // visited here are the draw items' owners one for one.
-    uiOrder.clear();
-    for (Canvas* canvas : Canvas::ActiveCanvases()) {
-        std::vector<Handle<GameObject>>& owners = uiOrder[canvas];
-        WalkCanvas(*canvas, [&](Graphic& g, const UiWalkState& s) {
-            if (s.alpha <= 0.0f) return;
-            if (!dynamic_cast<Image*>(&g) && !dynamic_cast<RawImage*>(&g) &&
-                !dynamic_cast<Text*>(&g))
-                return;
-            owners.emplace_back(&g.GetGameObject());
-        });
-    }
-}
-
 void GlRenderer::DrawCanvas(const UiCanvasDraw& cd, const Target& target) {
     const Canvas& canvas = *cd.canvas.Get();
     const float scale = canvas.ScaleFactor();
@@ -642,11 +631,11 @@ void GlRenderer::DrawCanvas(const UiCanvasDraw& cd, const Target& target) {
         return;
     }
     // Each model is drawn between the widgets before it and after it in the hierarchy,
-    // so an overlay above a model covers it. Without a matching record (the UI changed
-    // in between) the models go on top.
-    std::vector<std::size_t> insertAt(models.size(), count);
-    auto recorded = uiOrder.find(&canvas);
-    if (recorded != uiOrder.end() && recorded->second.size() == count) {
+    // so an overlay above a model covers it.
+    ModelPlaces& places = modelPlaces[&canvas];
+    if (places.models != models) {
+        places.models = models;
+        places.insertAt.assign(models.size(), count);
         std::unordered_map<const GameObject*, std::size_t> order;
         std::vector<const Transform*> stack{&canvas.GetTransform()};
         while (!stack.empty()) {
@@ -658,18 +647,19 @@ void GlRenderer::DrawCanvas(const UiCanvasDraw& cd, const Target& target) {
         }
         std::vector<std::size_t> itemOrder(count, 0);
         for (std::size_t i = 0; i < count; ++i) {
-            const GameObject* owner = recorded->second[i].Get();
+            const GameObject* owner = cd.items[i].owner.Get();
             auto o = owner ? order.find(owner) : order.end();
             itemOrder[i] = o == order.end() ? (i ? itemOrder[i - 1] : 0) : o->second;
         }
         for (std::size_t m = 0; m < models.size(); ++m) {
             auto o = order.find(&models[m]->GetGameObject());
             if (o == order.end()) continue;
-            insertAt[m] = static_cast<std::size_t>(
+            places.insertAt[m] = static_cast<std::size_t>(
                 std::lower_bound(itemOrder.begin(), itemOrder.end(), o->second) -
                 itemOrder.begin());
         }
     }
+    const std::vector<std::size_t>& insertAt = places.insertAt;
     std::vector<std::size_t> byPlace(models.size());
     for (std::size_t i = 0; i < byPlace.size(); ++i) byPlace[i] = i;
     std::stable_sort(byPlace.begin(), byPlace.end(),

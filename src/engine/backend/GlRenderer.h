@@ -42,9 +42,6 @@ public:
     void SetScreenSize(int width, int height);
 
     void Render() override;
-    /// Notes which object owns each UI draw item of this frame (call after the UI built
-    /// its draw list, before deferred destruction), so UI models draw in hierarchy order.
-    void RecordUiOrder();
 
     /// Frees GPU copies and text textures that were not used recently.
     void TrimUnused();
@@ -109,7 +106,15 @@ private:
     // This frame's models inside canvases, in renderer order, and the same as a set.
     std::vector<std::pair<const MeshRenderer*, const Canvas*>> canvasModels;
     std::unordered_set<const MeshRenderer*> inCanvas;
-    std::map<const Canvas*, std::vector<Handle<GameObject>>> uiOrder;
+    // Where each canvas's models go between its draw items, worked out once for each
+    // build of the UI's draw list (walking the canvas's whole hierarchy every frame cost
+    // more than drawing a library of a thousand cards).
+    struct ModelPlaces {
+        std::vector<const MeshRenderer*> models;
+        std::vector<std::size_t> insertAt;
+    };
+    std::unordered_map<const Canvas*, ModelPlaces> modelPlaces;
+    std::uint64_t modelPlacesList = 0;
     int screenWidth = 1;
     int screenHeight = 1;
     std::size_t drawCalls = 0;

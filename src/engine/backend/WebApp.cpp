@@ -39,7 +39,6 @@ constexpr float kCssDpi = 96.0f;
 class RenderHook : public EngineSystem {
 public:
     explicit RenderHook(GlRenderer* renderer) : renderer(renderer) {}
-    void LateFrame(float) override { renderer->RecordUiOrder(); }
     void Render() override { renderer->Render(); }
     GlRenderer* renderer;
 };
