@@ -28,7 +28,17 @@ struct Hasher {
             h *= 0x100000001b3ull;
         }
     }
-    void Int(std::int64_t v) { Bytes(&v, sizeof v); }
+    // The same FNV-1a steps as Bytes over the value's eight bytes (low byte first, as
+    // they lie in memory on every platform the game runs on), written out: a dish is
+    // hashed every frame and its integers are most of what is hashed.
+    void Int(std::int64_t v) {
+        static_assert(std::endian::native == std::endian::little);
+        auto u = static_cast<std::uint64_t>(v);
+        for (int i = 0; i < 8; ++i, u >>= 8) {
+            h ^= u & 0xFFu;
+            h *= 0x100000001b3ull;
+        }
+    }
     void Float(float v) { Int(std::bit_cast<std::uint32_t>(v)); }
     void Text(const std::string& s) {
         Int(static_cast<std::int64_t>(s.size()));
@@ -46,7 +56,11 @@ void HashObject(Hasher& hash, const engine::GameObject& go) {
     if (const auto* mb = go.GetComponent<MicroBehaviour>()) {
         hash.Float(mb->unitProperty.healthPoint);
         hash.Float(mb->unitProperty.energy);
-        hash.Text(mb->unitProperty.id.value_or(""));
+        // A design without an id hashes as an empty one, without building a string.
+        if (const std::optional<std::string>& id = mb->unitProperty.id)
+            hash.Text(*id);
+        else
+            hash.Int(0);
     }
 }
 

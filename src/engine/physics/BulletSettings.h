@@ -3,6 +3,7 @@
 // builds a Bullet world to compare with it (the benchmark's twin) runs with the same.
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
 class btCollisionDispatcher;
 struct btDbvtBroadphase;
@@ -25,6 +26,19 @@ public:
 private:
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
     btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
+};
+
+/// A discrete dynamics world that skips the predictive-contact pass while no body asks
+/// for continuous collision (a motion threshold): Bullet's pass would integrate every
+/// body's motion once more each step only to find that none qualifies. The step is
+/// otherwise Bullet's own, bit for bit: every body's hit fraction is reset as the pass
+/// does, and a body with a threshold makes the world run Bullet's pass in full.
+class DiscreteWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void createPredictiveContacts(btScalar timeStep) override;
 };
 
 }  // namespace petri::engine
