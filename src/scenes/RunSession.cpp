@@ -20,24 +20,30 @@ namespace petri {
 namespace {
 
 struct Hasher {
+    static constexpr std::uint64_t kPrime = 0x100000001b3ull;
     std::uint64_t h = 0xcbf29ce484222325ull;
+    void Step(std::uint64_t byte) {
+        h ^= byte;
+        h *= kPrime;
+    }
     void Bytes(const void* p, std::size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 0x100000001b3ull;
-        }
+        for (std::size_t i = 0; i < n; ++i) Step(b[i]);
     }
-    // The same FNV-1a steps as Bytes over the value's eight bytes (low byte first, as
-    // they lie in memory on every platform the game runs on), written out: a dish is
-    // hashed every frame and its integers are most of what is hashed.
+    // Bytes over the value's eight bytes, low byte first as they lie in memory, written
+    // out step by step: a dish is hashed every frame and its integers are most of what is
+    // hashed, and the compilers leave the eight-step loop rolled.
     void Int(std::int64_t v) {
         static_assert(std::endian::native == std::endian::little);
-        auto u = static_cast<std::uint64_t>(v);
-        for (int i = 0; i < 8; ++i, u >>= 8) {
-            h ^= u & 0xFFu;
-            h *= 0x100000001b3ull;
-        }
+        const auto u = static_cast<std::uint64_t>(v);
+        Step(u & 0xFFu);
+        Step((u >> 8) & 0xFFu);
+        Step((u >> 16) & 0xFFu);
+        Step((u >> 24) & 0xFFu);
+        Step((u >> 32) & 0xFFu);
+        Step((u >> 40) & 0xFFu);
+        Step((u >> 48) & 0xFFu);
+        Step(u >> 56);
     }
     void Float(float v) { Int(std::bit_cast<std::uint32_t>(v)); }
     void Text(const std::string& s) {

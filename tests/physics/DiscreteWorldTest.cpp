@@ -1,6 +1,6 @@
-// The world that skips Bullet's predictive-contact pass must step exactly as Bullet's own
-// world does while no body asks for continuous collision, and must still run the pass
-// (so a fast body cannot pass through a thin wall) once one does.
+// The world that leaves out Bullet's predictive-contact pass and zero damping must step
+// exactly as Bullet's own world does, whether or not a body asks for continuous collision
+// or damping.
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
@@ -84,15 +84,26 @@ void ThrowFastBall(btRigidBody& b) {
     b.setCcdSweptSphereRadius(0.4f);
 }
 
+// Some balls slowed by damping, which must still apply.
+void Damp(std::vector<std::unique_ptr<btRigidBody>>& bodies) {
+    for (std::size_t i = 1; i < bodies.size(); i += 3) bodies[i]->setDamping(0.3f, 0.6f);
+}
+
 TEST(DiscreteWorld, StepsBitForBitAsBulletsOwnWorld) {
-    for (const bool continuous : {false, true}) {
-        SCOPED_TRACE(continuous ? "a body with a motion threshold" : "no motion thresholds");
+    struct Case {
+        const char* name;
+        void (*change)(std::vector<std::unique_ptr<btRigidBody>>&);
+    } cases[] = {
+        {"plain bodies", [](std::vector<std::unique_ptr<btRigidBody>>&) {}},
+        {"a body with a motion threshold", [](auto& bodies) { ThrowFastBall(*bodies.back()); }},
+        {"damped bodies", &Damp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Pile<btDiscreteDynamicsWorld> bullet(true);
         Pile<DiscreteWorld> ours(true);
-        if (continuous) {
-            ThrowFastBall(*bullet.bodies.back());
-            ThrowFastBall(*ours.bodies.back());
-        }
+        c.change(bullet.bodies);
+        c.change(ours.bodies);
         ExpectSameSteps(bullet, ours, 200);
     }
 }
