@@ -34,7 +34,7 @@ namespace {
 // ---- the drift panel's table ----
 constexpr struct DriftLayout {
     float width = 860.0f;
-    float height = 780.0f;
+    float height = 720.0f;  // as tall as the population graph's
     float corner = 28.0f;
     float titleTop = 24.0f;
     float titleHeight = 64.0f;
@@ -47,19 +47,19 @@ constexpr struct DriftLayout {
     float buttonGap = 16.0f;
     int buttonFont = 30;
     // The trait chooser: an arrow button at each end, the caption between.
-    float chooserTop = 112.0f;
-    float arrowSize = 84.0f;
+    float chooserTop = 100.0f;
+    float arrowSize = 76.0f;
     int arrowFont = 44;
     int chooserFont = 36;
     float plotX = 30.0f;
-    float plotTop = 214.0f;
+    float plotTop = 188.0f;
     float plotWidth = 800.0f;
     float plotHeight = 400.0f;
     float captionHeight = 40.0f;
     float captionWidth = 200.0f;
     float captionInset = 8.0f;
     int captionFont = 28;
-    float legendTop = 660.0f;
+    float legendTop = 604.0f;
     float legendStep = 46.0f;
     float legendColumn = 400.0f;
     float swatch = 30.0f;
@@ -173,10 +173,11 @@ void BuildCaptions(engine::Transform& panel, DriftGraph& graph) {
                                                L.plotTop + L.plotHeight - L.captionHeight - 4,
                                                L.captionWidth, L.captionHeight),
                               L.captionFont, L.caption);
+    // Inside the plot's lower right corner, so the legend can follow the plot closely.
     graph.timeLabel = Label(panel, "DriftTime", "",
-                            UiPlace::TopLeft(L.plotX + L.plotWidth - L.captionWidth,
-                                             L.plotTop + L.plotHeight + 4, L.captionWidth,
-                                             L.captionHeight),
+                            UiPlace::TopLeft(L.plotX + L.plotWidth - L.captionWidth - L.captionInset,
+                                             L.plotTop + L.plotHeight - L.captionHeight - 4,
+                                             L.captionWidth, L.captionHeight),
                             L.captionFont, L.caption, engine::TextAnchor::MiddleRight);
 }
 
