@@ -292,9 +292,7 @@ void UiScriptPlayer::LateFrame(float) {
                 waitFrames = input->Type(c.text);
                 break;
             case UiScriptCommand::Kind::Paste: {
-                std::string text = engine::Clipboard::GetText();
-                std::erase_if(text, [](char ch) { return ch == '\n' || ch == '\r'; });
-                waitFrames = input->Type(text);
+                waitFrames = input->Type(engine::Clipboard::PastedLine());
                 break;
             }
             case UiScriptCommand::Kind::Screenshot:

@@ -4,6 +4,7 @@
 #include "domain/SharedNames.h"
 #include "scenes/MainScene.h"
 #include "scenes/ResumeOverlay.h"
+#include "scenes/RunExport.h"
 #include "scenes/RewindControl.h"
 
 #include <algorithm>
@@ -295,7 +296,7 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     auto* ui = controllers->AddComponent<UIManager>();
     controllers->AddComponent<PopulationRecorder>();
     auto* controls = controllers->AddComponent<DishControls>();
-    BuildMainPanels(*gm, *env, *controls);
+    const MainPanelPlaces places = BuildMainPanels(*gm, *env, *controls);
     engine::Transform& canvas = BuildPanelColumn(gm->canvas_main->GetTransform());
     // The graph's legend names the chosen designs in their name plates' colours.
     std::vector<GraphLegendEntry> designs;
@@ -311,6 +312,7 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     if (start.session) {
         if (controls->graphPanel)
             BuildRewindRow(controls->graphPanel->GetTransform(), *controllers, start.session);
+        BuildRunExport(*places.panel, places.toolRow, *controllers, start.session);
         BuildResumeOverlay(canvas, *controllers, start.session);
     }
 }

@@ -257,11 +257,8 @@ bool SdlPlatform::PumpEvents(InputSource& input, float dt) {
                     input.Push(r);
                 } else if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) &&
                            textInputOn) {
-                    // Paste: the clipboard's text arrives as typed text, one line of it.
-                    std::string text = Clipboard::GetText();
-                    text.erase(std::remove_if(text.begin(), text.end(),
-                                              [](char c) { return c == '\n' || c == '\r'; }),
-                               text.end());
+                    // Paste: the clipboard's text arrives as typed text, its lines as one.
+                    const std::string text = Clipboard::PastedLine();
                     if (!text.empty()) input.Push(InputEvent::TextInput(text));
                 } else if (auto edit = EditingKey(e.key.keysym.sym); edit && textInputOn) {
                     InputEvent k;
