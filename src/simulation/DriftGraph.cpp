@@ -145,12 +145,13 @@ void DriftGraph::EnsureRenderers(std::size_t lines) {
 }
 
 void DriftGraph::ShowChoiceText() {
-    // Redrawn when the language changes as well as when the choice does.
-    const std::string text = ChoiceText(choice);
-    if (text == shownChoiceText) return;
-    shownChoiceText = text;
+    // Redrawn when the language changes as well as when the choice does, and only then, so
+    // an open panel builds no text a frame.
+    if (choice == shownChoice && DataCenter::mLanguage == shownLanguage) return;
+    shownChoice = choice;
+    shownLanguage = DataCenter::mLanguage;
     if (!choiceLabel) return;
-    choiceLabel->SetText(text);
+    choiceLabel->SetText(ChoiceText(choice));
     auto font = DataCenter::LGFont.find(DataCenter::mLanguage);
     if (font != DataCenter::LGFont.end()) choiceLabel->SetFont(font->second);
 }

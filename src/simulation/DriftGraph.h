@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/Enumerations.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -83,7 +84,8 @@ private:
     std::size_t drawnPoints = 0;
     float drawnTime = -1.0f;
     std::size_t drawnChoice = kChoices;
-    std::string shownChoiceText;
+    std::size_t shownChoice = kChoices;
+    LanguageType shownLanguage{};
 };
 
 }  // namespace petri
