@@ -308,6 +308,9 @@ int main(int argc, char** argv) {
     }
     FinishDesignRun();
     FinishOutput();
+    // The process is about to end by the signal, before the dish closes: the run is saved
+    // here as closing would save it.
+    if (StopSignalReceived()) session->SaveNow();
     EndByStopSignal();
     if (DesignPicker::failed) return 2;
     // A report that could not be written is a failed run, whatever else went well.
