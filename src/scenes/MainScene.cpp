@@ -27,6 +27,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
+#include "scenes/MainSceneDriftPanel.h"
+#include "scenes/TraitCsv.h"
 #include "scenes/MainSceneGraphPanel.h"
 #include "scenes/ScreenShape.h"
 #include "scenes/MainSceneInfoPanel.h"
@@ -284,6 +286,8 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     AttachMainSounds(*gm, *controllers);
     if (!start.lineageCsv.empty())
         controllers->AddComponent<LineageCsv>()->path = start.lineageCsv;
+    if (start.traitTable && !start.traitTable->path.empty())
+        controllers->AddComponent<TraitCsv>()->table = start.traitTable;
     if (start.startRunAtOnce || start.reportRun || RunCsv::Enabled() || !start.lineageCsv.empty()) {
         auto* reporter = controllers->AddComponent<RunReporter>();
         reporter->autoStart = start.startRunAtOnce;
@@ -301,6 +305,8 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
                            entry.second.name.value_or(entry.first), ""});
     for (std::size_t i = 0; i < kDesignSlots; ++i) gm->identityColors.push_back(DesignPlateColor(i));
     for (engine::Text* label : BuildGraphPanel(*controls, canvas, designs))
+        gm->LanguageText.emplace_back(label);
+    for (engine::Text* label : BuildDriftPanel(*controls, canvas, designs))
         gm->LanguageText.emplace_back(label);
     BuildInfoPanel(engine, *gm, *ui, canvas, dishCamera);
     if (start.session) {

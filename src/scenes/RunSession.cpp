@@ -20,15 +20,31 @@ namespace petri {
 namespace {
 
 struct Hasher {
+    static constexpr std::uint64_t kPrime = 0x100000001b3ull;
     std::uint64_t h = 0xcbf29ce484222325ull;
+    void Step(std::uint64_t byte) {
+        h ^= byte;
+        h *= kPrime;
+    }
     void Bytes(const void* p, std::size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 0x100000001b3ull;
-        }
+        for (std::size_t i = 0; i < n; ++i) Step(b[i]);
     }
-    void Int(std::int64_t v) { Bytes(&v, sizeof v); }
+    // Bytes over the value's eight bytes, low byte first as they lie in memory, written
+    // out step by step: a dish is hashed every frame and its integers are most of what is
+    // hashed, and the compilers leave the eight-step loop rolled.
+    void Int(std::int64_t v) {
+        static_assert(std::endian::native == std::endian::little);
+        const auto u = static_cast<std::uint64_t>(v);
+        Step(u & 0xFFu);
+        Step((u >> 8) & 0xFFu);
+        Step((u >> 16) & 0xFFu);
+        Step((u >> 24) & 0xFFu);
+        Step((u >> 32) & 0xFFu);
+        Step((u >> 40) & 0xFFu);
+        Step((u >> 48) & 0xFFu);
+        Step(u >> 56);
+    }
     void Float(float v) { Int(std::bit_cast<std::uint32_t>(v)); }
     void Text(const std::string& s) {
         Int(static_cast<std::int64_t>(s.size()));
@@ -46,7 +62,11 @@ void HashObject(Hasher& hash, const engine::GameObject& go) {
     if (const auto* mb = go.GetComponent<MicroBehaviour>()) {
         hash.Float(mb->unitProperty.healthPoint);
         hash.Float(mb->unitProperty.energy);
-        hash.Text(mb->unitProperty.id.value_or(""));
+        // A design without an id hashes as an empty one, without building a string.
+        if (const std::optional<std::string>& id = mb->unitProperty.id)
+            hash.Text(*id);
+        else
+            hash.Int(0);
     }
 }
 
