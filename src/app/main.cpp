@@ -334,6 +334,9 @@ int main(int argc, char** argv) {
         traitTableFailed = !traitTable.Write(error);
         if (traitTableFailed) std::fprintf(stderr, "petri: --trait-csv: %s\n", error.c_str());
     }
+    // The process is about to end by the signal, before the dish closes: the run is saved
+    // here as closing would save it.
+    if (StopSignalReceived()) session->SaveNow();
     EndByStopSignal();
     if (DesignPicker::failed) return 2;
     // A report that could not be written is a failed run, whatever else went well.
