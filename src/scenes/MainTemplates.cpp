@@ -45,6 +45,8 @@ GameObject* BuildUnit(engine::Transform* parent) {
         engine::MeshFactory::Torus(V::identityRingRadius, V::identityRingThickness,
                                   V::identityRingSegments, V::identityRingSides),
         engine::Material::Create(engine::Color(1.0f, 1.0f, 1.0f, V::identityRingAlpha), true));
+    // It lies flat in the camera's view whatever the body's turn.
+    ring->GetTransform().SetKeepsWorldRotation(true);
     ring->SetActive(false);
     mb->identityRing = ring;
     return unit;

@@ -40,6 +40,12 @@ void Transform::SetLocalPoseFromPhysics(const Vec3& p, const Quat& q) {
 }
 
 Mat4 Transform::LocalToWorld() const {
+    if (parent && keepsWorldRotation) {
+        // Placed and scaled by the ancestors, turned by itself alone.
+        const Vec3 at = Vec3(parent->LocalToWorld() * Vec4(localPosition, 1.0f));
+        return glm::translate(Mat4(1.0f), at) * glm::mat4_cast(localRotation) *
+               glm::scale(Mat4(1.0f), LossyScale());
+    }
     Mat4 local = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
                  glm::scale(Mat4(1.0f), localScale);
     return parent ? parent->LocalToWorld() * local : local;
@@ -57,11 +63,21 @@ void Transform::SetPosition(const Vec3& worldPosition) {
 }
 
 Quat Transform::Rotation() const {
-    return parent ? parent->Rotation() * localRotation : localRotation;
+    return parent && !keepsWorldRotation ? parent->Rotation() * localRotation : localRotation;
 }
 
 void Transform::SetRotation(const Quat& worldRotation) {
-    SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * worldRotation : worldRotation);
+    SetLocalRotation(parent && !keepsWorldRotation
+                         ? glm::inverse(parent->Rotation()) * worldRotation
+                         : worldRotation);
+}
+
+void Transform::SetKeepsWorldRotation(bool keep) {
+    if (keep == keepsWorldRotation) return;
+    // The world rotation stays as it was; only how it is held changes.
+    const Quat world = Rotation();
+    keepsWorldRotation = keep;
+    SetRotation(world);
 }
 
 Vec3 Transform::LossyScale() const {

@@ -57,6 +57,11 @@ class alignas(64) Transform : public Component {
     Vec3 Right() const;
     /// Rotates about a world axis by `degrees`.
     void Rotate(const Vec3& axis, float degrees);
+    /// With `keep` on, the local rotation is the world rotation whatever the ancestors'
+    /// turn, while position and scale still follow them: a mark that keeps facing one way
+    /// on a turning body costs nothing a frame. Off by default.
+    void SetKeepsWorldRotation(bool keep);
+    bool KeepsWorldRotation() const { return keepsWorldRotation; }
 
     // ---- Hierarchy ----
     Transform* Parent() const { return parent; }
@@ -106,6 +111,7 @@ private:
     Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale{1.0f};
     std::vector<Transform*> children;
+    bool keepsWorldRotation = false;
 };
 
 }  // namespace petri::engine
