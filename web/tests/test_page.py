@@ -17,8 +17,10 @@ import serve  # noqa: E402
 
 PAGE = None
 DEFAULT_DESIGNS = ["1001", "1002", "1003", "1004", "1005", "1006", "1007", "1008"]
-# Frames allowed for each wait (at most; each returns as soon as its condition holds).
-LOAD_FRAMES = 1200
+# Seconds the page may take to load and draw its first frame: generous, since a small
+# machine compiling the WebAssembly and starting software WebGL is slow. Every wait after
+# that is counted in the game's frames (at most; each returns as soon as it holds).
+LOAD_SECONDS = 300
 SECOND_LINES = 5
 
 
@@ -29,7 +31,7 @@ class Game:
         self.tab = tab
 
     def started(self):
-        return self.tab.wait_for("typeof window.petriFirstFrameMs === 'number'", LOAD_FRAMES)
+        return self.tab.wait_until("typeof window.petriFirstFrameMs === 'number'", LOAD_SECONDS)
 
     def _text(self, function, argument=None):
         arg = "null" if argument is None else repr(argument)
