@@ -32,6 +32,7 @@
 #include "scenes/MainSceneGraphPanel.h"
 #include "scenes/ScreenShape.h"
 #include "scenes/MainSceneInfoPanel.h"
+#include "scenes/MainSceneTreeView.h"
 #include "scenes/MainScenePanels.h"
 #include "scenes/MainSceneSounds.h"
 #include "scenes/LineageCsv.h"
@@ -309,6 +310,8 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     for (engine::Text* label : BuildDriftPanel(*controls, canvas, designs))
         gm->LanguageText.emplace_back(label);
     BuildInfoPanel(engine, *gm, *ui, canvas, dishCamera);
+    for (engine::Text* label : BuildLineageTree(*gm, *controls, canvas, ui->lineageView.Get()))
+        gm->LanguageText.emplace_back(label);
     if (start.session) {
         if (controls->graphPanel)
             BuildRewindRow(controls->graphPanel->GetTransform(), *controllers, start.session);

@@ -118,9 +118,11 @@ LineageRow BuildRow(const LineageViewLayout& L, engine::Transform& content, int 
     engine::Transform& t = button->GetTransform();
     const float dotTop = (L.rowHeight - L.dotSize) * 0.5f;
     if (index > 0) {
-        // Up to the newer generation's dot in the row above.
+        // Up to the lower edge of the newer generation's dot in the row above (the row
+        // above is drawn first, so a stem into its dot would cross it); its own end lies
+        // under this row's dot, drawn next.
         const float stemX = L.dotX + (L.dotSize - L.stemWidth) * 0.5f;
-        const float up = L.rowStep - L.rowHeight + dotTop + L.dotSize * 0.5f;
+        const float up = L.rowStep - dotTop - L.dotSize;
         UiFactory::Panel(t, "Stem",
                          UiPlace::TopLeft(stemX, -up, L.stemWidth, up + dotTop + L.dotSize * 0.5f),
                          L.stem)

@@ -106,7 +106,10 @@ void LineageView::FillRow(LineageRow& row, const LineageStep& step) {
     }
     if (engine::Text* label = row.changes.Get()) label->SetText(text);
     if (engine::Text* label = row.folded.Get())
-        label->SetText(step.folded > 0
+        label->SetText(step.folded == 1
+                           ? LanguageManager::TextOr("lineage_folded_one",
+                                                     "+ 1 generation of small changes")
+                       : step.folded > 1
                            ? Fill(LanguageManager::TextOr("lineage_folded",
                                                           "+ {0} generations of small changes"),
                                   std::to_string(step.folded))
