@@ -146,6 +146,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--fixed-step", fixedStep, "In the page: advance exactly 1/60 s a frame");
     cli.add_flag("--report", report,
                  "In the page: print the dish's table each simulated second to the console");
+    std::size_t scenePixels = engine::backend::WebOptions::kDefaultScenePixels;
+    cli.add_option("--scene-pixels", scenePixels,
+                   "In the page: most pixels the dish is drawn at before it is scaled up to "
+                   "the screen (0: the screen's own size)");
 #endif
     std::string replayFile;
     bool verify = false;
@@ -308,6 +312,7 @@ int main(int argc, char** argv) {
         engine::backend::WebOptions web;
         web.scene = scene;
         web.fixedStep = fixedStep;
+        web.scenePixels = scenePixels;
         web.reportFps = fps;
         web.reportFields = [] { return "population=" + std::to_string(DataCenter::population); };
         // The browser runs the frames from here on; main returns only on failure.

@@ -192,13 +192,13 @@ class Tab:
         self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
         self.frames(3)
 
-    def screenshot(self, path=None, clip=None):
+    def screenshot(self, path=None, clip=None, scale=1):
         """The page as shown; `clip` (x, y, w, h in CSS pixels) takes only that part, at
-        one pixel per CSS pixel."""
+        `scale` pixels per CSS pixel."""
         params = {"format": "png"}
         if clip:
             params["clip"] = {"x": clip[0], "y": clip[1], "width": clip[2], "height": clip[3],
-                              "scale": 1}
+                              "scale": scale}
         data = base64.b64decode(self.call("Page.captureScreenshot", **params)["data"])
         if path:
             with open(path, "wb") as f:

@@ -236,6 +236,10 @@ void main() {
 }
 )";
 
+// The scratch target the scaled scene is drawn into (camera post effects key theirs by
+// the camera's slot, never negative).
+constexpr int kSceneScratchKey = -1;
+
 const Canvas* CanvasAbove(const MeshRenderer& r) {
     return r.GetGameObject().GetComponentInParent<Canvas>();
 }
@@ -320,13 +324,20 @@ void GlRenderer::Render() {
         }
     }
 
-    // 3. Screen cameras. With none, the screen is cleared to black.
+    // 3. Screen cameras, into a smaller target when the screen is over the pixel budget.
+    // With none, the screen is cleared to black.
     bool anyScreenCamera = false;
+    bool scaled = false;
+    const Target scene = SceneTarget(scaled);
+    sceneWidth = scene.width;
+    sceneHeight = scene.height;
     for (Camera* c : cameras) {
         if (c->targetTexture) continue;
         anyScreenCamera = true;
-        DrawCamera(*c, ScreenTarget());
+        DrawCamera(*c, scene);
     }
+    if (anyScreenCamera && scaled)
+        CopyToScreen(resources.Scratch(kSceneScratchKey, scene.width, scene.height, frame).color);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenWidth, screenHeight);
     if (!anyScreenCamera) {
@@ -783,6 +794,42 @@ void GlRenderer::DrawCanvasModels(const Target& target, float scale) {
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
+}
+
+GlRenderer::Target GlRenderer::SceneTarget(bool& scaled) {
+    scaled = false;
+    const auto pixels =
+        static_cast<std::size_t>(screenWidth) * static_cast<std::size_t>(screenHeight);
+    if (scenePixelBudget == 0 || pixels <= scenePixelBudget) return ScreenTarget();
+    // The same shape at the largest size within the budget.
+    const double shrink =
+        std::sqrt(static_cast<double>(scenePixelBudget) / static_cast<double>(pixels));
+    const int width = std::max(1, static_cast<int>(std::floor(screenWidth * shrink)));
+    const int height = std::max(1, static_cast<int>(std::floor(screenHeight * shrink)));
+    GpuTarget& t = resources.Scratch(kSceneScratchKey, width, height, frame);
+    scaled = true;
+    return {t.fbo, t.width, t.height};
+}
+
+void GlRenderer::CopyToScreen(GLuint source) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenWidth, screenHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    post.Use();
+    post.Set("uTexture", 0);
+    post.Set("uEffect", 0);
+    post.Set("uStrength", 0.0f);
+    post.Set("uColor", Color(1.0f, 1.0f, 1.0f, 1.0f));
+    post.Set("uAspect",
+             static_cast<float>(screenWidth) / static_cast<float>(std::max(screenHeight, 1)));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlRenderer::PostEffect(const Material& material, GLuint source, const Target& target) {
