@@ -76,6 +76,8 @@ void RunSession::Replay(RunRecord run, bool withSpeed) {
     replayNext = std::move(run);
     replayApplySpeed = withSpeed;
     replayCatchUp = false;
+    replayPausesAtEnd = false;
+    replayHoldsSave = false;
     nextHashKnown = true;
 }
 
@@ -83,7 +85,15 @@ void RunSession::Resume(RunRecord run) {
     replayNext = std::move(run);
     replayApplySpeed = false;
     replayCatchUp = true;
+    replayPausesAtEnd = true;
+    replayHoldsSave = false;
     nextHashKnown = true;
+}
+
+void RunSession::ReplayShared(RunRecord run) {
+    Replay(std::move(run), true);
+    replayPausesAtEnd = true;
+    replayHoldsSave = true;
 }
 
 bool RunSession::RewindTo(std::uint64_t target) {
@@ -95,6 +105,9 @@ bool RunSession::RewindTo(std::uint64_t target) {
     branch.stateHash = 0;
     Resume(std::move(branch));
     nextHashKnown = false;  // a frame never saved has no hash to check against
+    // The run before the branch stays saved until the player plays on in the branch (a
+    // shared run not yet played on stays unsaved, as before the rewind).
+    replayHoldsSave = true;
     return true;
 }
 
@@ -120,6 +133,8 @@ void RunSession::SceneBuilding(MainStartOptions& start) {
     replayDone = false;
     runBegan = false;
     frame = 0;
+    holdSave = false;
+    pauseAtEnd = false;
     engine::Engine& engine = engine::Engine::Get();
     if (replayNext) {
         record = std::move(*replayNext);
@@ -127,6 +142,8 @@ void RunSession::SceneBuilding(MainStartOptions& start) {
         replaying = true;
         applySpeed = replayApplySpeed;
         catchUp = replayCatchUp;
+        pauseAtEnd = replayPausesAtEnd;
+        holdSave = replayHoldsSave;
         replayEnd = record.frames;
         replayHash = record.stateHash;
         replayHashKnown = nextHashKnown;
@@ -239,13 +256,14 @@ void RunSession::LateFrame(float) {
         replayDone = true;
         replaying = false;  // the player plays on from here
         if (catchUp) {
+            // The engine step ends with this frame; the player takes over at normal speed.
             catchUp = false;
-            // The engine step ends with this frame; the player takes over at normal speed,
-            // with the run paused where it was left (a pause the record keeps).
             engine::Time::SetFramesPerStep(1);
-            if (DataCenter::gameStart && !DataCenter::gamePause)
-                Push({0, RunInputKind::Pause, {}});
         }
+        // The run is handed over paused where it ended (a pause the record keeps at the
+        // next frame, with what pausing brings, and not yet the player's own play).
+        if (pauseAtEnd && DataCenter::gameStart && !DataCenter::gamePause)
+            Push({0, RunInputKind::Pause, {}});
         return;
     }
     if (!replaying && frame > 0 && frame % kSaveEvery == 0) SaveNow();
@@ -261,6 +279,16 @@ void RunSession::BeforeSceneUnload() {
 
 bool RunSession::SaveNow() {
     if (savePath.empty() || !active || replaying || !runBegan) return true;
+    if (holdSave) {
+        // Held until the player plays on: an input of theirs after the hand-over. The
+        // device's tilt alone is not play (a phone in the hand always moves a little).
+        bool played = false;
+        for (auto in = record.inputs.rbegin(); in != record.inputs.rend() && in->frame > replayEnd + 1;
+             ++in)
+            played = played || in->kind != RunInputKind::Tilt;
+        if (!played) return true;
+        holdSave = false;  // the run is theirs to keep from here
+    }
     std::string error;
     const auto text = RunFile::Write(record, error);
     if (!text) {
