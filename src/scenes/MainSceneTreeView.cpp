@@ -123,7 +123,7 @@ engine::Button* BuildOpenButton(const TreeLayout& L, GameManager& gm, DishContro
     if (auto* image = speed ? speed->GetGameObject().GetComponent<engine::Image>() : nullptr)
         look = image->GetColor();
     engine::Button* open =
-        UiFactory::Button(*stop->GetTransform().Parent(), "BTN_Tree", "tree", place, look);
+        UiFactory::Button(*stop->GetTransform().Parent(), "BTN_Tree", "Tree", place, look);
     if (engine::Text* caption = CaptionOf(open)) {
         if (engine::Text* speedCaption = CaptionOf(speed)) caption->SetColor(speedCaption->GetColor());
         caption->SetFontSize(L.openFont);
