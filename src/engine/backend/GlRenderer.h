@@ -23,6 +23,7 @@ class Canvas;
 class GameObject;
 struct UiCanvasDraw;
 class MeshRenderer;
+class Transform;
 }  // namespace petri::engine
 
 namespace petri::engine::backend {
@@ -89,6 +90,7 @@ private:
     UiRenderer ui;
     GlProgram lit;
     GlProgram litInstanced;
+    GlProgram impostor;
     GLuint instanceVbo = 0;
     // Copies below this count are drawn one by one.
     static constexpr std::size_t kInstancingFrom = 2;
@@ -109,6 +111,7 @@ private:
     // This frame's models inside canvases, in renderer order, and the same as a set.
     std::vector<std::pair<const MeshRenderer*, const Canvas*>> canvasModels;
     std::unordered_set<const MeshRenderer*> inCanvas;
+    std::vector<const Transform*> canvasWalk;
     std::map<const Canvas*, std::vector<Handle<GameObject>>> uiOrder;
     int screenWidth = 1;
     int screenHeight = 1;

@@ -24,11 +24,13 @@ class MeshRenderer;
 /// parts' box and coloured like the first opaque part. A crowd of many-part models then
 /// costs a few triangles a model, while the full model shows as soon as it is large.
 class LodGroup : public Component {
-public:
+    PETRI_COMPONENT_KIND(LodGroup, Component, kind::LodGroup)
+
     /// Screen radius in pixels below which the stand-in is drawn.
     float standInBelow = 8.0f;
     /// The stand-in's mesh (a unit-diameter shape centred on the origin, such as a
-    /// sphere of radius 0.5); null draws the full model always.
+    /// sphere of radius 0.5, or MeshFactory::ImpostorCard for a ball the renderer shades
+    /// on a card); null draws the full model always.
     std::shared_ptr<const Mesh> standIn;
     /// How far the stand-in swells and shrinks with the model's clock (share of its size).
     float standInPulse = 0.06f;
