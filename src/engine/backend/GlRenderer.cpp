@@ -659,15 +659,19 @@ void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t b
                                std::size_t end, bool blended) {
     const DrawItem& first = items[groupOrder[begin]];
     const Material& m = *first.material;
+    const bool impostorGroup = first.mesh->impostor;
     instanceData.clear();
     for (std::size_t k = begin; k < end; ++k) {
         const DrawItem& d = items[groupOrder[k]];
-        InstanceData data;
+        InstanceData data{};
         const float* model = glm::value_ptr(d.model);
         std::copy(model, model + 16, data.model);
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        const float* n = glm::value_ptr(normal);
-        std::copy(n, n + 9, data.normal);
+        // A card's normals come from the camera, not from its matrix.
+        if (!impostorGroup) {
+            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+            const float* n = glm::value_ptr(normal);
+            std::copy(n, n + 9, data.normal);
+        }
         const Color c = d.material->GetColor();
         data.color[0] = c.r;
         data.color[1] = c.g;

@@ -56,8 +56,9 @@ class LodGroup : public Component {
     /// Frame (Time::FrameCount) the group was last drawn as its stand-in, and in full.
     std::uint64_t LastStandInFrame() const { return lastStandInFrame; }
     std::uint64_t LastFullFrame() const { return lastFullFrame; }
-    /// True when the last frame drew this group and drew it only as its stand-in, so
-    /// posing its parts would move nothing anyone sees.
+    /// True when the latest draw that saw this group drew it only as its stand-in (also
+    /// when frames ran since without a draw), so posing its parts would move nothing
+    /// anyone sees.
     bool ShownOnlyAsStandIn() const;
 
     /// Gathers the parts again (after parts were added or removed below the root).
