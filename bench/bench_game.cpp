@@ -9,7 +9,10 @@
 // 1/60 s and times each one. One line per cap:
 //   bench=game cap=<n> frames=<f> mean_ms=<m> median_ms=<m> p99_ms=<m> worst_ms=<m>
 //     p99_over_median=<r> population_end=<n> population_peak=<n> peak_rss_mb=<MB>
-// then one line per population band the run passed through:
+//   cpu_median_ms=<m> cpu_p99_ms=<m> cpu_worst_ms=<m> cpu_p99_over_median=<r>
+// (the same frames in the thread's own CPU time, which leaves out the time the shared
+// machine gave to other processes, so a spike there is the frame's own work), then one
+// line per population band the run passed through:
 //   bench=game cap=<n> band=<lo>-<hi> frames=<f> mean_ms=<m> median_ms=<m> p99_ms=<m>
 //
 // `bench_game [--frames F] [CAP ...]`: other caps (default 150 2000 5000) or a longer run
@@ -18,6 +21,7 @@
 
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,10 +72,18 @@ struct Band {
 struct GameResult {
     int frames = 0;
     double mean = 0, median = 0, p99 = 0, worst = 0, peakMb = 0;
+    double cpuMedian = 0, cpuP99 = 0, cpuWorst = 0;
     int populationEnd = 0, populationPeak = 0;
     bool opened = false;
     std::array<Band, kBandFloors.size()> bands{};
 };
+
+// The calling thread's CPU time in milliseconds.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 int BandOf(int population) {
     int band = 0;
@@ -110,14 +122,17 @@ GameResult MeasureGame(int cap, int frames) {
     GameResult r;
     r.opened = game.Running();
     if (!r.opened) return r;
-    std::vector<double> times;
+    std::vector<double> times, cpuTimes;
     std::vector<int> populations;
     times.reserve(static_cast<std::size_t>(frames));
+    cpuTimes.reserve(static_cast<std::size_t>(frames));
     populations.reserve(static_cast<std::size_t>(frames));
     for (int f = 0; f < frames; ++f) {
+        const double cpu0 = ThreadCpuMs();
         const auto t0 = Clock::now();
         game.Frame();
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        cpuTimes.push_back(ThreadCpuMs() - cpu0);
         populations.push_back(DataCenter::population);
         r.populationPeak = std::max(r.populationPeak, DataCenter::population);
     }
@@ -126,6 +141,9 @@ GameResult MeasureGame(int cap, int frames) {
     r.median = Quantile(times, 0.5);
     r.p99 = Quantile(times, 0.99);
     r.worst = *std::max_element(times.begin(), times.end());
+    r.cpuMedian = Quantile(cpuTimes, 0.5);
+    r.cpuP99 = Quantile(cpuTimes, 0.99);
+    r.cpuWorst = *std::max_element(cpuTimes.begin(), cpuTimes.end());
     r.populationEnd = DataCenter::population;
     r.peakMb = PeakRssMb();
     std::array<std::vector<double>, kBandFloors.size()> byBand;
@@ -140,9 +158,11 @@ GameResult MeasureGame(int cap, int frames) {
 void Print(int cap, const GameResult& r) {
     std::printf(
         "bench=game cap=%d frames=%d mean_ms=%.3f median_ms=%.3f p99_ms=%.3f worst_ms=%.3f "
-        "p99_over_median=%.2f population_end=%d population_peak=%d peak_rss_mb=%.1f\n",
+        "p99_over_median=%.2f population_end=%d population_peak=%d peak_rss_mb=%.1f "
+        "cpu_median_ms=%.3f cpu_p99_ms=%.3f cpu_worst_ms=%.3f cpu_p99_over_median=%.2f\n",
         cap, r.frames, r.mean, r.median, r.p99, r.worst, r.median > 0 ? r.p99 / r.median : 0.0,
-        r.populationEnd, r.populationPeak, r.peakMb);
+        r.populationEnd, r.populationPeak, r.peakMb, r.cpuMedian, r.cpuP99, r.cpuWorst,
+        r.cpuMedian > 0 ? r.cpuP99 / r.cpuMedian : 0.0);
     for (std::size_t b = 0; b < r.bands.size(); ++b) {
         if (r.bands[b].frames == 0) continue;
         const std::string hi =

@@ -1,9 +1,13 @@
 // The library with many designs, headless: a data folder holding N designs (copies of the
 // default designs under new ids, listed in the index as the game lists them), the
-// "Library" scene opened on it with every standard system, then frames of 1/60 s timed
-// while the grid stands still. One line per N:
+// "Library" scene opened on it with every standard system, then frames of 1/60 s timed:
+// first while the grid stands still, then while it scrolls (the grid moved a little each
+// frame, as a finger drags it). The UI's draw list is built after every frame that
+// changed the UI, as it is while a window draws it. One line per N:
 //   bench=library N=<n> load_ms=<open to all cards shown> cards=<n> mean_ms=<m>
-//     median_ms=<m> p99_ms=<m> draw_items=<UI items drawn on screen and into the view>
+//     median_ms=<m> p99_ms=<m> builds=<draw lists built in the still frames>
+//     scroll_mean_ms=<m> scroll_p99_ms=<m> draw_items=<UI items drawn on screen and
+//     into the view>
 //
 // `bench_library [N ...]` (default 100 1000).
 
@@ -28,6 +32,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/TextFile.h"
 #include "engine/services/StandardSystems.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiSystem.h"
 #include "library/LibraryManager.h"
 #include "scenes/SceneRegistry.h"
@@ -41,6 +46,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kTimedFrames = 300;
+// The scroll moves the grid this far (a fraction of its range) each frame, there and back.
+constexpr float kScrollStep = 0.004f;
 constexpr int kMaxOpenFrames = 600;
 constexpr int kFirstId = 2000000;
 constexpr int kDefaultDesigns = 8;
@@ -74,9 +81,20 @@ void FillLibrary(const fs::path& data, const fs::path& assets, int n) {
 }
 
 struct LibraryResult {
-    double loadMs = 0, mean = 0, median = 0, p99 = 0;
-    int cards = 0, drawItems = 0;
+    double loadMs = 0, mean = 0, median = 0, p99 = 0, scrollMean = 0, scrollP99 = 0;
+    int cards = 0, drawItems = 0, builds = 0;
 };
+
+double Mean(const std::vector<double>& times) {
+    double sum = 0;
+    for (double t : times) sum += t;
+    return times.empty() ? 0.0 : sum / static_cast<double>(times.size());
+}
+
+engine::ScrollRect* GridScroll() {
+    engine::GameObject* view = engine::GameObject::Find("LibraryScroll");
+    return view ? view->GetComponent<engine::ScrollRect>() : nullptr;
+}
 
 std::size_t DrawItems() {
     std::size_t items = 0;
@@ -95,6 +113,8 @@ LibraryResult MeasureLibrary(int n, const fs::path& scratch) {
     engine::Device::SetScreenSize(1080, 1920);
     engine::StandardEngine engine;
     RegisterScenes(engine);
+    engine::UiSystem& ui = engine.System<engine::UiSystem>();
+    ui.SetBuildEachFrame(true);
     LibraryResult r;
     const auto t0 = Clock::now();
     engine.LoadSceneNow("Library");
@@ -111,17 +131,33 @@ LibraryResult MeasureLibrary(int n, const fs::path& scratch) {
                   : 0;
     engine.Run(60, kFrame);  // the cards' opening tweens end
     std::vector<double> times;
+    const std::uint64_t buildsBefore = ui.DrawList().BuildCount();
     for (int f = 0; f < kTimedFrames; ++f) {
         const auto t = Clock::now();
         engine.Step(kFrame);
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
     }
-    double sum = 0;
-    for (double t : times) sum += t;
-    r.mean = sum / static_cast<double>(times.size());
+    r.builds = static_cast<int>(ui.DrawList().BuildCount() - buildsBefore);
+    r.mean = Mean(times);
     r.median = Quantile(times, 0.5);
     r.p99 = Quantile(times, 0.99);
     r.drawItems = static_cast<int>(DrawItems());
+    // Scrolling: down from the top and back, one small move a frame.
+    std::vector<double> scrolling;
+    if (engine::ScrollRect* scroll = GridScroll()) {
+        float at = 1.0f;
+        float step = -kScrollStep;
+        for (int f = 0; f < kTimedFrames; ++f) {
+            at += step;
+            if (at <= 0.0f || at >= 1.0f) step = -step;
+            const auto t = Clock::now();
+            scroll->SetVerticalNormalizedPosition(at);
+            engine.Step(kFrame);
+            scrolling.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
+        }
+    }
+    r.scrollMean = Mean(scrolling);
+    r.scrollP99 = scrolling.empty() ? 0.0 : Quantile(scrolling, 0.99);
     return r;
 }
 
@@ -147,8 +183,9 @@ int main(int argc, char** argv) {
         const LibraryResult r =
             InChild<LibraryResult>([n, &scratch] { return MeasureLibrary(n, scratch); });
         std::printf("bench=library N=%d load_ms=%.1f cards=%d mean_ms=%.3f median_ms=%.3f "
-                    "p99_ms=%.3f draw_items=%d\n",
-                    n, r.loadMs, r.cards, r.mean, r.median, r.p99, r.drawItems);
+                    "p99_ms=%.3f builds=%d scroll_mean_ms=%.3f scroll_p99_ms=%.3f draw_items=%d\n",
+                    n, r.loadMs, r.cards, r.mean, r.median, r.p99, r.builds, r.scrollMean,
+                    r.scrollP99, r.drawItems);
         std::fflush(stdout);
         if (r.cards < n) status = 1;
     }

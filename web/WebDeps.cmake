@@ -2,7 +2,13 @@
 # (SDL2, SDL2_ttf, FreeType, Bullet, fmt, pugixml for WebAssembly, and copies of the
 # header-only libraries). Gives the same target names the desktop build finds.
 
-set(PETRI_WEB_SYSROOT "$ENV{HOME}/.cache/petri-web/sysroot" CACHE PATH
+# The same place scripts/install-web-deps builds into: PETRI_WEB_CACHE moves both.
+if(DEFINED ENV{PETRI_WEB_CACHE} AND NOT "$ENV{PETRI_WEB_CACHE}" STREQUAL "")
+  set(petri_web_cache "$ENV{PETRI_WEB_CACHE}")
+else()
+  set(petri_web_cache "$ENV{HOME}/.cache/petri-web")
+endif()
+set(PETRI_WEB_SYSROOT "${petri_web_cache}/sysroot" CACHE PATH
   "Where scripts/install-web-deps put the WebAssembly libraries")
 if(NOT EXISTS "${PETRI_WEB_SYSROOT}/include/glm")
   message(FATAL_ERROR "No web libraries in ${PETRI_WEB_SYSROOT}: run scripts/install-web-deps")

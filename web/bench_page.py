@@ -4,7 +4,7 @@ the page to the library's first frame, and the dish's frames a second at a popul
 of 150. With --screenshots DIR it also photographs the library, the designer and the dish
 in a 390x844 viewport at device pixel ratio 3, in English and in Japanese.
 
-usage: bench_page.py PAGE_FOLDER [--screenshots DIR]"""
+usage: bench_page.py PAGE_FOLDER [--screenshots DIR] [--scale DPR] [--scene-pixels N]"""
 import argparse
 import os
 import re
@@ -21,10 +21,13 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("folder")
     parser.add_argument("--screenshots")
+    parser.add_argument("--scale", type=float, default=3, help="device pixel ratio")
+    parser.add_argument("--scene-pixels", help="the page's pixel budget for the dish")
     args = parser.parse_args()
     test_page.PAGE = args.folder
     server, url = test_page.serve_page()
-    browser = cdp.Browser()
+    browser = cdp.Browser(scale=args.scale)
+    budget = "" if args.scene_pixels is None else "&scene-pixels=" + args.scene_pixels
     try:
         tab = browser.new_tab()
         game = test_page.Game(tab)
@@ -36,7 +39,7 @@ def main():
         print("first frame of the library: %s ms (best %.0f)" %
               (", ".join("%.0f" % v for v in loads), min(loads)))
 
-        tab.open(url + "?seed=1&fps&designs=all&max-units=150")
+        tab.open(url + "?seed=1&fps&designs=all&max-units=150" + budget)
         game.started()
         tab.wait_console(r"^fps=", 1200, count=12)
         readings = [line for line in tab.console if line.startswith("fps=")]
@@ -69,7 +72,7 @@ def main():
                 game.wait_shown("BTN_Create")
                 tab.frames(40)
                 shot("designer")
-                tab.open(url + "?seed=1&designs=all")
+                tab.open(url + "?seed=1&designs=all" + budget)
                 game.started()
                 tab.frames(400)
                 shot("dish")

@@ -26,6 +26,8 @@ struct AppOptions {
     /// Write the run's per-second table as CSV to this file (empty: none).
     std::string statsCsv;
     std::string lineageCsv;
+    /// Write each design's trait drift per second as CSV to this file (empty: none).
+    std::string traitCsv;
 };
 
 struct WindowSize {

@@ -1,5 +1,7 @@
 #include "app/UiScript.h"
 
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <sstream>
 #include <system_error>
@@ -11,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TextFile.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/Physics.h"
@@ -108,6 +111,16 @@ std::optional<std::vector<UiScriptCommand>> ParseUiScript(const std::string& tex
                     c.text = typed;
                     ok = true;
                 }
+        } else if (word == "tilt") {
+            c.kind = UiScriptCommand::Kind::Tilt;
+            ok = static_cast<bool>(in >> c.from.x >> c.from.y) && std::abs(c.from.x) <= 90.0f &&
+                 std::abs(c.from.y) <= 90.0f;
+        } else if (word == "signal") {
+            c.kind = UiScriptCommand::Kind::Signal;
+            std::string name;
+            in >> name;
+            c.frames = name == "term" ? SIGTERM : name == "kill" ? SIGKILL : 0;
+            ok = c.frames != 0;
         } else if (word == "quit") {
             c.kind = UiScriptCommand::Kind::Quit;
         } else {
@@ -292,9 +305,7 @@ void UiScriptPlayer::LateFrame(float) {
                 waitFrames = input->Type(c.text);
                 break;
             case UiScriptCommand::Kind::Paste: {
-                std::string text = engine::Clipboard::GetText();
-                std::erase_if(text, [](char ch) { return ch == '\n' || ch == '\r'; });
-                waitFrames = input->Type(text);
+                waitFrames = input->Type(engine::Clipboard::PastedLine());
                 break;
             }
             case UiScriptCommand::Kind::Screenshot:
@@ -311,6 +322,21 @@ void UiScriptPlayer::LateFrame(float) {
                 waitFrames = input->PressKey(c.key);
                 if (!c.text.empty()) waitFrames = std::max(waitFrames, input->Type(c.text));
                 break;
+            case UiScriptCommand::Kind::Tilt:
+                // Where a desktop has no sensor its platform reads the simulated tilt each
+                // frame; without a window nothing does, so the gravity is set here as well.
+                engine::Device::SetSimulatedTilt(c.from);
+                engine::Device::SetGyroGravity(engine::Device::TiltedGravity(c.from));
+                engine::Device::SetGyroRotationRate(engine::Vec3(0.0f));
+                break;
+            case UiScriptCommand::Kind::Signal:
+                std::fprintf(stderr, "petri: script: %s at frame %llu\n",
+                             c.frames == SIGKILL ? "SIGKILL" : "SIGTERM",
+                             static_cast<unsigned long long>(engine::Time::FrameCount()));
+                std::fflush(stderr);
+                std::fflush(stdout);
+                std::raise(c.frames);
+                return;
             case UiScriptCommand::Kind::Quit:
                 engine::Engine::Get().Quit();
                 return;

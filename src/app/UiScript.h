@@ -21,6 +21,11 @@
 //   print NAME             print where each shown object called NAME is (and its text);
 //                          print tapped: where the tapped unit is drawn now ("unit tapped
 //                          X Y", or "unit tapped gone")
+//   tilt X Y               tilt the simulated device lying flat by X degrees (pitch) and
+//                          Y degrees (roll), as the arrow keys would, and hold it there
+//   signal term|kill       print the frame ("petri: script: SIGTERM at frame N") and
+//                          send the process that signal: a kill at a chosen frame, for
+//                          tests of what a killed run keeps
 //   quit                   end the run after this frame
 
 #include <optional>
@@ -40,11 +45,12 @@ namespace petri {
 
 struct UiScriptCommand {
     enum class Kind {
-        Wait, Tap, Click, Drag, Type, Paste, Key, Wheel, TapUnit, Screenshot, Print, Quit
+        Wait, Tap, Click, Drag, Type, Paste, Key, Wheel, TapUnit, Screenshot, Print, Tilt,
+        Signal, Quit
     };
     Kind kind = Kind::Wait;
-    int frames = 0;                // Wait; steps for Drag
-    engine::Vec2 from{0.0f};       // Tap, Drag
+    int frames = 0;                // Wait; steps for Drag; the signal for Signal
+    engine::Vec2 from{0.0f};       // Tap, Drag; degrees for Tilt
     engine::Vec2 to{0.0f};         // Drag
     float steps = 0.0f;            // Wheel
     std::string text;              // Click (object name), Type

@@ -29,6 +29,7 @@
 #include "scenes/CheckScenes.h"
 #include "scenes/DesignPicker.h"
 #include "scenes/RunCsv.h"
+#include "scenes/TraitCsv.h"
 #include "sandbox/SandboxReport.h"
 #include "scenes/DesignRun.h"
 #include "scenes/RunSession.h"
@@ -117,6 +118,8 @@ int main(int argc, char** argv) {
                    "Write the run's per-second counts as CSV to FILE");
     cli.add_option("--lineage-csv", options.lineageCsv,
                    "Write one row per unit that lived in the dish as CSV to FILE");
+    cli.add_option("--trait-csv", options.traitCsv,
+                   "Write each design's trait means and signal shares per second as CSV to FILE");
     bool fps = false;
     bool vsync = true;
     cli.add_flag("--fps", fps, "In a window: print frames a second, draw calls and the population once a second");
@@ -143,6 +146,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--fixed-step", fixedStep, "In the page: advance exactly 1/60 s a frame");
     cli.add_flag("--report", report,
                  "In the page: print the dish's table each simulated second to the console");
+    std::size_t scenePixels = engine::backend::WebOptions::kDefaultScenePixels;
+    cli.add_option("--scene-pixels", scenePixels,
+                   "In the page: most pixels the dish is drawn at before it is scaled up to "
+                   "the screen (0: the screen's own size)");
 #endif
     std::string replayFile;
     bool verify = false;
@@ -168,6 +175,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!options.traitCsv.empty()) {
+        std::string error;
+        if (!TraitTable::CheckTarget(options.traitCsv, error)) {
+            std::fprintf(stderr, "petri: --trait-csv: %s\n", error.c_str());
+            return 2;
+        }
+    }
 
     if (!options.dataDir.empty()) engine::AppFolders::SetPrivateDataFolder(options.dataDir);
     if (!options.assetsDir.empty()) engine::AppFolders::SetInstallDataFolder(options.assetsDir);
@@ -185,6 +199,15 @@ int main(int argc, char** argv) {
         engine::Random::SeedFromEntropy();
     }
 
+    // The trait drift table outlives the engine that feeds it (the page's lives on the heap
+    // as the engine does).
+#ifdef PETRI_HAS_WEB
+    TraitTable& traitTable = *new TraitTable;
+#else
+    TraitTable traitTable;
+#endif
+    traitTable.path = options.traitCsv;
+
     // Input, UI, physics and audio run in every build, window or not.
 #ifdef PETRI_HAS_WEB
     // The browser goes on running frames after main has handed it the loop and its stack
@@ -200,6 +223,7 @@ int main(int argc, char** argv) {
     GameStartOptions start;
     start.reportRuns = options.headless;
     start.lineageCsv = options.lineageCsv;
+    start.traitTable = &traitTable;
 #ifdef PETRI_HAS_WEB
     start.reportRuns = report;
 #endif
@@ -288,6 +312,7 @@ int main(int argc, char** argv) {
         engine::backend::WebOptions web;
         web.scene = scene;
         web.fixedStep = fixedStep;
+        web.scenePixels = scenePixels;
         web.reportFps = fps;
         web.reportFields = [] { return "population=" + std::to_string(DataCenter::population); };
         // The browser runs the frames from here on; main returns only on failure.
@@ -308,9 +333,18 @@ int main(int argc, char** argv) {
     }
     FinishDesignRun();
     FinishOutput();
+    bool traitTableFailed = false;
+    if (!traitTable.path.empty()) {
+        std::string error;
+        traitTableFailed = !traitTable.Write(error);
+        if (traitTableFailed) std::fprintf(stderr, "petri: --trait-csv: %s\n", error.c_str());
+    }
+    // The process is about to end by the signal, before the dish closes: the run is saved
+    // here as closing would save it.
+    if (StopSignalReceived()) session->SaveNow();
     EndByStopSignal();
     if (DesignPicker::failed) return 2;
     // A report that could not be written is a failed run, whatever else went well.
-    if (RunCsv::Failed()) return 4;
+    if (RunCsv::Failed() || traitTableFailed) return 4;
     return status;
 }

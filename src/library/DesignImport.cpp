@@ -26,10 +26,25 @@ void DesignImport::Start() {
         {BTN_Import, &DesignImport::Event_Click_Import},
         {BTN_ImportConfirm, &DesignImport::Event_Click_ImportConfirm},
         {BTN_ImportClose, &DesignImport::Event_Click_ImportClose},
+        {BTN_ReplayRun, &DesignImport::Event_Click_ReplayRun},
     };
     for (const auto& [button, handler] : wiring)
         if (button) button->onClick.AddListener([this, h = handler] { (this->*h)(); });
+    // An offer is of the text it was read from: editing the text withdraws it.
+    if (Input_Code)
+        Input_Code->onValueChanged.AddListener([this](const std::string&) {
+            if (BTN_ReplayRun && BTN_ReplayRun->GetGameObject().IsActiveSelf()) {
+                ShowRunOffer(false);
+                if (Text_ImportMessage) Text_ImportMessage->GetGameObject().SetActive(false);
+            }
+        });
+    ShowRunOffer(false);
     if (importPanel) importPanel->SetActive(false);
+}
+
+void DesignImport::ShowRunOffer(bool offered) {
+    if (BTN_ReplayRun) BTN_ReplayRun->GetGameObject().SetActive(offered);
+    if (BTN_ImportConfirm) BTN_ImportConfirm->GetGameObject().SetActive(!offered);
 }
 
 void DesignImport::Event_Click_Import() {
@@ -44,6 +59,7 @@ void DesignImport::Event_Click_Import() {
         library->Event_Click_Env();
     if (Input_Code) Input_Code->SetTextWithoutNotify("");
     if (Text_ImportMessage) Text_ImportMessage->GetGameObject().SetActive(false);
+    ShowRunOffer(false);
     importPanel->SetActive(true);
     engine::Haptics::Impact(engine::HapticImpact::Light);
 }
@@ -56,6 +72,10 @@ void DesignImport::Event_Click_ImportClose() {
 void DesignImport::Event_Click_ImportConfirm() {
     LibraryManager* library = LibraryManager::Instance;
     if (!library || !Input_Code) return;
+    if (runs && runs->IsRun(Input_Code->GetText())) {
+        ConfirmRun(Input_Code->GetText());
+        return;
+    }
     std::optional<DesignRules> rules;
     if (library->CreatingPanel)
         if (auto* designer = library->CreatingPanel->GetComponent<UnitCreatingPanel>())
@@ -74,6 +94,28 @@ void DesignImport::Event_Click_ImportConfirm() {
     library->ScrollToItem(*outcome.id);
     library->ShowPassingNotice(SuccessText(outcome), importedNoticeSeconds);
     engine::Haptics::Impact(engine::HapticImpact::Medium);
+}
+
+void DesignImport::ConfirmRun(const std::string& text) {
+    std::string description;
+    std::string error;
+    if (!runs->Read(text, description, error)) {
+        ShowRunOffer(false);
+        ShowMessage(fmt::format(
+            "{} {}", LanguageManager::TextOr("library_import_run_failed", "This run cannot be used:"),
+            error));
+        engine::Haptics::Impact(engine::HapticImpact::Heavy);
+        return;
+    }
+    ShowMessage(description);
+    ShowRunOffer(true);
+    engine::Haptics::Impact(engine::HapticImpact::Light);
+}
+
+void DesignImport::Event_Click_ReplayRun() {
+    if (!runs) return;
+    Event_Click_ImportClose();
+    runs->Replay();
 }
 
 std::string DesignImport::SuccessText(const Outcome& outcome) {
@@ -114,8 +156,17 @@ DesignImport::Outcome DesignImport::ImportCode(const std::string& code, const st
     Outcome out;
     auto decoded = ShareCode::Decode(code);
     if (!decoded) {
-        out.error = decoded.error;
-        return out;
+        // A code a mail or chat program broke over lines arrives with a space at each
+        // break (a paste keeps pasted lines apart): the code without them is the one meant
+        // when it decodes (its checksum says so); otherwise the first reason stands.
+        std::string joined = code;
+        std::erase_if(joined, [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+        auto rejoined = ShareCode::Decode(joined);
+        if (!rejoined) {
+            out.error = decoded.error;
+            return out;
+        }
+        decoded = std::move(rejoined);
     }
     UnitProperty design = *decoded.value;
     if (rules) out.changes = rules->Conform(design);

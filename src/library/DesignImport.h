@@ -4,6 +4,9 @@
 // through the same path as a design created in the designer, and its card appears in the
 // grid. An invalid code shows what is wrong with it and changes nothing.
 //
+// Pasted text that is a whole run (see PastedRun) is read instead, and a good run is
+// offered for replay with the Replay button; a bad one is refused with what is wrong.
+//
 // The static operations serve the command line too: the code of a stored or default
 // design, and the import of a code into a data folder.
 
@@ -15,6 +18,7 @@
 #include "domain/UnitProperty.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "library/PastedRun.h"
 
 namespace petri::engine {
 class Button;
@@ -35,8 +39,13 @@ public:
     engine::Handle<engine::InputField> Input_Code;
     engine::Handle<engine::Button> BTN_ImportConfirm;
     engine::Handle<engine::Button> BTN_ImportClose;
-    /// Says why the last code was refused; hidden otherwise.
+    /// Says why the last code was refused, or what the run offered holds; hidden otherwise.
     engine::Handle<engine::Text> Text_ImportMessage;
+    /// Plays the pasted run in the dish; shown in the import button's place while a run is
+    /// offered.
+    engine::Handle<engine::Button> BTN_ReplayRun;
+    /// Reads pasted runs and plays them; null: every text is taken as a design code.
+    PastedRun* runs = nullptr;
     /// Seconds the library shows "Imported <name>" after a success.
     float importedNoticeSeconds = 4.0f;
 
@@ -48,6 +57,8 @@ public:
     /// new design's card; otherwise the panel shows why.
     void Event_Click_ImportConfirm();
     void Event_Click_ImportClose();
+    /// Plays the run offered in the dish from its start.
+    void Event_Click_ReplayRun();
 
     /// The outcome of an import: the new design's id, or the reason nothing was stored.
     struct Outcome {
@@ -74,6 +85,10 @@ public:
 
 private:
     void ShowMessage(const std::string& text);
+    /// Reads pasted run text: offers a good run for replay, says what is wrong with a bad one.
+    void ConfirmRun(const std::string& text);
+    /// Shows Replay (a run is offered) or Import in their shared place.
+    void ShowRunOffer(bool offered);
     /// "Imported <name>", and what was changed to fit the designer, in the current language.
     static std::string SuccessText(const Outcome& outcome);
 };

@@ -44,7 +44,12 @@ void LibraryItem::Start() {
 
 void LibraryItem::Update() {
     if (!modelRoot) return;
-    const bool seen = InView();
+    const std::uint64_t revision = engine::Engine::Get().CurrentScene().UiRevision();
+    if (!seenKnown || revision != seenAtRevision) {
+        seen = InView();
+        seenAtRevision = revision;
+        seenKnown = true;
+    }
     if (seen != modelShown) ShowModel(seen);
     if (seen) TurnModel();
 }
@@ -53,6 +58,18 @@ void LibraryItem::ShowModel(bool show) {
     modelShown = show;
     for (const auto& handle : modelRenderers)
         if (engine::MeshRenderer* r = handle.Get()) r->SetEnabled(show);
+    GameObject* model = itemModel.Get();
+    UnitItem* view = model ? model->GetComponent<UnitItem>() : nullptr;
+    if (!view) return;
+    if (show && view->rotate && view->rotateSpeed != 0) {
+        const double spun = std::fmod(
+            static_cast<double>(view->rotateSpeed) * (engine::Time::CurrentTime() - spinStartTime),
+            360.0);
+        model->GetTransform().SetLocalRotation(
+            spinBaseRotation *
+            glm::angleAxis(glm::radians(static_cast<float>(spun)), engine::Vec3(0, 1, 0)));
+    }
+    view->SetEnabled(show);
 }
 
 void LibraryItem::TurnModel() {
@@ -102,6 +119,8 @@ void LibraryItem::InitialLibraryItem(const UnitProperty& UP, const GameObject* m
     t.SetLocalPosition(engine::Vec3(0.0f));
     t.SetRotation(engine::QuatFromEulerDegrees(engine::Vec3(45.0f, 0.0f, 45.0f)));
     t.SetLocalScale(engine::Vec3(kModelScale));
+    spinBaseRotation = t.LocalRotation();
+    spinStartTime = engine::Time::CurrentTime();
     // The parts drawn now are the ones the card hides while it is out of view.
     modelRenderers.clear();
     modelShown = true;

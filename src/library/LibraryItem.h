@@ -69,14 +69,24 @@ private:
     // The model's angle follows the time since the card started, so a card that comes
     // into view shows its model turned as if it had never stopped.
     void TurnModel();
-    // A card out of view does not draw its model.
+    // A card out of view neither draws its model nor lets the model spin itself; back
+    // in view, the model's own spin is set to where the time since the card showed
+    // the design puts it.
     void ShowModel(bool show);
     std::vector<engine::Handle<engine::MeshRenderer>> modelRenderers;
     bool modelShown = true;
     engine::Quat modelBaseRotation{1, 0, 0, 0};
     float startAngle = 0.0f;
     double startTime = 0.0;
+    // The model's own spin (its view turns it about its up axis) from this pose and time.
+    engine::Quat spinBaseRotation{1, 0, 0, 0};
+    double spinStartTime = 0.0;
     engine::Handle<engine::Canvas> canvas;
+    // Whether the card is in view changes only when the UI does (a scroll, a new size):
+    // the answer holds while the scene's UI revision stays the same.
+    bool seen = true;
+    std::uint64_t seenAtRevision = 0;
+    bool seenKnown = false;
 
 public:
     /// Scale of a selected card.

@@ -166,8 +166,6 @@ void MicroBehaviour::SetUnitSpeed() {
 // ---- per-frame life ----
 
 void MicroBehaviour::Update() {
-    // The body spins; its ring lies flat in the camera's view whatever the body's turn.
-    if (GameObject* ring = identityRing.Get()) ring->GetTransform().SetRotation(kRingFacing);
     UnitProperty& up = unitProperty;
     if (!up.initialized || up.dead || up.endLife || DataCenter::gamePause) return;
     if (up.healthPoint <= 0.0f) {

@@ -46,6 +46,8 @@
 #include "scenes/DesignPicker.h"
 #include "scenes/ScreenShape.h"
 #include "scenes/DesignerPanelBuilder.h"
+#include "scenes/RunFile.h"
+#include "scenes/RunImport.h"
 #include "scenes/SavedRunPanel.h"
 #include "scenes/SharedStateSetup.h"
 
@@ -389,12 +391,14 @@ void BuildImportPanel(LibraryManager& lm, DesignImport& import, engine::Transfor
     engine::Image* box = UiFactory::Panel(panel, "ImportPanel", place, kPanelColor);
     box->SetShape(engine::Image::Shape::RoundedRectangle);
     engine::Transform& t = box->GetTransform();
-    KeyedLabel(lm, t, "ImportTitle", "library_import_title", "Paste a design code",
+    KeyedLabel(lm, t, "ImportTitle", "library_import_title", "Paste a design code or a run",
                UiPlace::TopLeft(40, 20, kImportPanelWidth - 80, 80), 40, engine::TextAnchor::MiddleLeft);
     engine::InputField* field = UiFactory::InputField(
         t, "Input_Code", UiPlace::TopLeft(40, 110, kImportPanelWidth - 80, kImportFieldHeight));
-    // A long paste stays inside the field instead of covering the screen.
+    // A long paste stays inside the field instead of covering the screen; the field takes
+    // one character more than the largest run file, so a larger paste is refused as such.
     field->GetGameObject().AddComponent<engine::RectMask2D>();
+    field->SetCharacterLimit(static_cast<int>(RunFile::kMaxBytes) + 1);
     if (engine::Text* text = field->TextComponent()) {
         text->SetFontSize(kImportFieldFontSize);
         text->SetAlignment(engine::TextAnchor::MiddleLeft);
@@ -409,6 +413,9 @@ void BuildImportPanel(LibraryManager& lm, DesignImport& import, engine::Transfor
                                            "Import", UiPlace::TopLeft(40, 430, half, 100), kPlayColor);
     import.BTN_ImportClose = KeyedButton(lm, t, "BTN_ImportClose", "ui_close", "Close",
                                          UiPlace::TopLeft(80 + half, 430, half, 100), kCancelColor);
+    // A pasted run is offered in the import button's place.
+    import.BTN_ReplayRun = KeyedButton(lm, t, "BTN_ReplayRun", "library_replay", "Replay",
+                                       UiPlace::TopLeft(40, 430, half, 100), kPlayColor);
     import.importPanel = &box->GetGameObject();
     import.Input_Code = field;
     import.Text_ImportMessage = message;
@@ -587,6 +594,11 @@ void BuildLibraryScene(engine::Scene& scene, const LibraryStartOptions& start) {
     BuildHeader(*lm, *panel, layout);
     BuildHeaderButtons(*lm, layout);
     auto* import = controller->AddComponent<DesignImport>();
+    if (start.session) {
+        auto* runs = controller->AddComponent<RunImport>();
+        runs->session = start.session;
+        import->runs = runs;
+    }
     BuildButtonBar(*lm, *import, *panel, layout);
     BuildSavedRunStrip(*panel, layout.bottomInset + layout.barHeight + kSavedRunGap,
                        start.session);

@@ -4,6 +4,7 @@
 #include "domain/SharedNames.h"
 #include "scenes/MainScene.h"
 #include "scenes/ResumeOverlay.h"
+#include "scenes/RunExport.h"
 #include "scenes/RewindControl.h"
 
 #include <algorithm>
@@ -26,9 +27,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
+#include "scenes/MainSceneDriftPanel.h"
+#include "scenes/TraitCsv.h"
 #include "scenes/MainSceneGraphPanel.h"
 #include "scenes/ScreenShape.h"
 #include "scenes/MainSceneInfoPanel.h"
+#include "scenes/MainSceneTreeView.h"
 #include "scenes/MainScenePanels.h"
 #include "scenes/MainSceneSounds.h"
 #include "scenes/LineageCsv.h"
@@ -283,6 +287,8 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     AttachMainSounds(*gm, *controllers);
     if (!start.lineageCsv.empty())
         controllers->AddComponent<LineageCsv>()->path = start.lineageCsv;
+    if (start.traitTable && !start.traitTable->path.empty())
+        controllers->AddComponent<TraitCsv>()->table = start.traitTable;
     if (start.startRunAtOnce || start.reportRun || RunCsv::Enabled() || !start.lineageCsv.empty()) {
         auto* reporter = controllers->AddComponent<RunReporter>();
         reporter->autoStart = start.startRunAtOnce;
@@ -291,7 +297,7 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     auto* ui = controllers->AddComponent<UIManager>();
     controllers->AddComponent<PopulationRecorder>();
     auto* controls = controllers->AddComponent<DishControls>();
-    BuildMainPanels(*gm, *env, *controls);
+    const MainPanelPlaces places = BuildMainPanels(*gm, *env, *controls);
     engine::Transform& canvas = BuildPanelColumn(gm->canvas_main->GetTransform());
     // The graph's legend names the chosen designs in their name plates' colours.
     std::vector<GraphLegendEntry> designs;
@@ -301,10 +307,15 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     for (std::size_t i = 0; i < kDesignSlots; ++i) gm->identityColors.push_back(DesignPlateColor(i));
     for (engine::Text* label : BuildGraphPanel(*controls, canvas, designs))
         gm->LanguageText.emplace_back(label);
+    for (engine::Text* label : BuildDriftPanel(*controls, canvas, designs))
+        gm->LanguageText.emplace_back(label);
     BuildInfoPanel(engine, *gm, *ui, canvas, dishCamera);
+    for (engine::Text* label : BuildLineageTree(*gm, *controls, canvas, ui->lineageView.Get()))
+        gm->LanguageText.emplace_back(label);
     if (start.session) {
         if (controls->graphPanel)
             BuildRewindRow(controls->graphPanel->GetTransform(), *controllers, start.session);
+        BuildRunExport(*places.panel, places.toolRow, *controllers, start.session);
         BuildResumeOverlay(canvas, *controllers, start.session);
     }
 }

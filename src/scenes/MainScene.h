@@ -164,6 +164,8 @@ struct MainTemplates {
 MainTemplates RegisterMainTemplates(engine::Engine& engine);
 
 /// How a "Main" scene begins.
+class TraitTable;
+
 struct MainStartOptions {
     /// Press Start on the first frame.
     bool startRunAtOnce = false;
@@ -173,6 +175,8 @@ struct MainStartOptions {
     RunSettings run;
     /// Where to write one row per unit that lived (empty: nowhere).
     std::string lineageCsv;
+    /// The program's trait drift table, fed each second of every run (null: none).
+    TraitTable* traitTable = nullptr;
     /// Where the player's run-changing inputs go (the run's recorder); null: at once.
     RunInputSink* runInputs = nullptr;
     /// The run recorder itself: a resume shows its progress over the dish.

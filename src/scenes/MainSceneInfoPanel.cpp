@@ -18,9 +18,11 @@
 #include "engine/ui/UiFactory.h"
 #include "localisation/LGKey.h"
 #include "scenes/MainScene.h"
+#include "scenes/MainSceneLineageView.h"
 #include "scenes/OrganismKeeper.h"
 #include "scenes/ScreenShape.h"
 #include "simulation/DishCamera.h"
+#include "simulation/LineageView.h"
 #include "simulation/GameManager.h"
 #include "simulation/UIManager.h"
 #include "simulation/UnitInfoPanel.h"
@@ -54,6 +56,8 @@ struct InfoPanelLayout {
     // "Follow", in the top-left corner opposite the close button.
     float followWidth = 200.0f;
     float followHeight = 72.0f;
+    // "Lineage", under "Follow".
+    float lineageGap = 16.0f;
     float viewSize = 280.0f;
     float viewTop = 24.0f;
     float viewFrame = 8.0f;
@@ -91,6 +95,7 @@ struct InfoPanelLayout {
     Color viewBackground{0.13f, 0.18f, 0.24f, 1.0f};
     Color close{0.75f, 0.3f, 0.3f, 1.0f};
     Color follow{0.2f, 0.5f, 0.6f, 1.0f};
+    Color lineage{0.2f, 0.5f, 0.6f, 1.0f};
     Color title{0.7f, 0.78f, 0.86f, 1.0f};
     Color value{0.95f, 0.97f, 1.0f, 1.0f};
     Color plateText{0.04f, 0.06f, 0.08f, 1.0f};
@@ -170,6 +175,14 @@ constexpr bool RowsFit(const InfoPanelLayout& L) {
            L.keepTop + L.keepHeight <= L.height;
 }
 static_assert(RowsFit(kInfo) && RowsFit(kInfoLandscape), "the info panel holds all its rows");
+
+// "Follow" and "Lineage" stand beside the model's view and above the first row.
+constexpr bool CornerButtonsFit(const InfoPanelLayout& L) {
+    return L.closeInset + 2 * L.followHeight + L.lineageGap <= L.rowsTop &&
+           L.closeInset + L.followWidth <= (L.width - L.viewSize) * 0.5f - L.viewFrame;
+}
+static_assert(CornerButtonsFit(kInfo) && CornerButtonsFit(kInfoLandscape),
+              "the corner buttons stand clear of the view and the rows");
 
 engine::Text* Label(const InfoPanelLayout& L, engine::Transform& parent, const char* name,
                     const std::string& text, const UiPlace& place, Color color,
@@ -301,20 +314,28 @@ GameObject* BuildPanel(const InfoPanelLayout& L, engine::Transform* parent,
             t->SetColor(L.value);
             t->SetFontSize(L.closeFont);
         }
-    UiPlace followPlace;
-    followPlace.anchorMin = followPlace.anchorMax = {0.0f, 1.0f};
-    followPlace.pivot = {0.0f, 1.0f};
-    followPlace.position = {L.closeInset, -L.closeInset};
-    followPlace.size = {L.followWidth, L.followHeight};
-    panel->btn_follow =
-        UiFactory::Button(back->GetTransform(), "btn_follow", "Follow", followPlace, L.follow);
-    if (engine::Transform* caption = panel->btn_follow->GetTransform().GetChild(0))
-        if (auto* t = caption->GetGameObject().GetComponent<engine::Text>()) {
-            t->SetColor(L.value);
-            t->SetFontSize(L.font);
-            t->GetGameObject().AddComponent<LGKey>("info_follow");
-            panel->ButtonText.emplace_back(t);
-        }
+    // "Follow" and "Lineage" one under the other in the top-left corner.
+    const auto cornerButton = [&](const char* name, const char* caption, const char* key,
+                                  float top, Color color) {
+        UiPlace place;
+        place.anchorMin = place.anchorMax = {0.0f, 1.0f};
+        place.pivot = {0.0f, 1.0f};
+        place.position = {L.closeInset, -top};
+        place.size = {L.followWidth, L.followHeight};
+        engine::Button* button = UiFactory::Button(back->GetTransform(), name, caption, place, color);
+        if (engine::Transform* label = button->GetTransform().GetChild(0))
+            if (auto* t = label->GetGameObject().GetComponent<engine::Text>()) {
+                t->SetColor(L.value);
+                t->SetFontSize(L.font);
+                t->GetGameObject().AddComponent<LGKey>(key);
+                panel->ButtonText.emplace_back(t);
+            }
+        return button;
+    };
+    panel->btn_follow = cornerButton("btn_follow", "Follow", "info_follow", L.closeInset, L.follow);
+    panel->btn_lineage =
+        cornerButton("btn_lineage", "Lineage", "info_lineage",
+                     L.closeInset + L.followHeight + L.lineageGap, L.lineage);
     return &go;
 }
 
@@ -345,6 +366,7 @@ void BuildInfoPanel(engine::Engine& engine, GameManager& gm, UIManager& ui,
     // The template is registered again by every build of the scene, so the panel shows
     // this scene's texture; the camera keeps the texture alive.
     const InfoPanelLayout* layout = IsLandscapeScreen() ? &kInfoLandscape : &kInfo;
+    ui.lineageView = BuildLineageView(uiParent, layout->width, layout->height);
     ui.UnitInfoPanel = engine.RegisterTemplate(
         "UnitInfoPanel",
         [layout, view = std::weak_ptr<engine::RenderTexture>(texture),

@@ -311,11 +311,15 @@ void BuildPopulation(GameManager& gm, engine::Transform& main, const Insets& in,
     gm.typeText->SetColor(L.text.WithAlpha(L.typeTextAlpha));
 }
 
+UiPlace ToolRowPlace(const Insets& in) {
+    const auto& L = kLayout;
+    return Bottom({0, in.bottom, 5 * (L.toolSize + L.toolGap), L.toolSize});
+}
+
 void BuildToolRow(GameManager& gm, engine::Transform& main, const Insets& in, Labels& labels) {
     const auto& L = kLayout;
     const float pitch = L.toolSize + L.toolGap;
-    engine::RectTransform* toolRow =
-        UiFactory::Rect(main, "ToolRow", Bottom({0, in.bottom, 5 * pitch, L.toolSize}));
+    engine::RectTransform* toolRow = UiFactory::Rect(main, "ToolRow", ToolRowPlace(in));
     engine::Button* tools[5] = {};
     for (int i = 0; i < 5; ++i) {
         const float x = (static_cast<float>(i) - 2.0f) * pitch;
@@ -485,7 +489,7 @@ const std::vector<std::string>& MainSceneLabelKeys() {
     return keys;
 }
 
-void BuildMainPanels(GameManager& gm, MicroEnv& env, DishControls& controls) {
+MainPanelPlaces BuildMainPanels(GameManager& gm, MicroEnv& env, DishControls& controls) {
     const Insets& in = InsetsFor(DataCenter::deviceType);
     engine::Canvas* canvas = UiFactory::ScreenCanvas("Canvas", 0.0f);
     if (IsLandscapeScreen())
@@ -506,6 +510,7 @@ void BuildMainPanels(GameManager& gm, MicroEnv& env, DishControls& controls) {
     BuildDishNotices(controls, *main, in, gaugeY, labels);
     BuildSettings(gm, *main, in, labels);
     BindLabels(gm, labels);
+    return {&main->GetTransform(), ToolRowPlace(in)};
 }
 
 }  // namespace petri

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/ui/UiFactory.h"
 
 namespace petri {
 
@@ -14,7 +15,15 @@ class GameManager;
 class MicroEnv;
 
 /// Builds the canvas and every panel, and wires them into the controllers.
-void BuildMainPanels(GameManager& gm, MicroEnv& env, DishControls& controls);
+/// Where the panels leave room for the scene's own rows.
+struct MainPanelPlaces {
+    /// The panel every row hangs on.
+    engine::Transform* panel = nullptr;
+    /// The tool row's place on it (free while a run is paused: the tools hide then).
+    engine::UiPlace toolRow;
+};
+
+MainPanelPlaces BuildMainPanels(GameManager& gm, MicroEnv& env, DishControls& controls);
 
 /// How many designs a run shows, one population row each.
 constexpr std::size_t kDesignSlots = 4;

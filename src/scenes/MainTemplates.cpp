@@ -48,6 +48,8 @@ GameObject* BuildUnit(engine::Transform* parent) {
     ringLook->SetFloat("_Inner", V::identityRingInner / V::identityRingOuter);
     ring->AddComponent<engine::MeshRenderer>(engine::MeshFactory::Plane(2.0f * V::identityRingOuter),
                                              ringLook);
+    // It lies flat in the camera's view whatever the body's turn.
+    ring->GetTransform().SetKeepsWorldRotation(true);
     ring->SetActive(false);
     mb->identityRing = ring;
     return unit;

@@ -155,6 +155,60 @@ std::optional<RunRecord> RunFile::ReadFile(const std::string& path, std::string&
     return Read(text, error);
 }
 
+namespace {
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && Blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && Blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// The first word of every line but the header's. No value on a line is one of these
+// words (values are numbers, hex, input kinds and share codes), so a line begins exactly
+// where one of them stands.
+constexpr std::string_view kLineWords[] = {"game",   "random", "clock", "environment",
+                                           "design", "input",  "end",   "check"};
+
+// The file's lines back from its text run together on one line with spaces.
+std::string Relined(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    std::size_t at = 0;
+    bool first = true;
+    while (at < text.size()) {
+        while (at < text.size() && Blank(text[at])) ++at;
+        if (at >= text.size()) break;
+        std::size_t stop = at;
+        while (stop < text.size() && !Blank(text[stop])) ++stop;
+        const std::string_view word = text.substr(at, stop - at);
+        if (!first) {
+            bool starts = false;
+            for (std::string_view w : kLineWords) starts = starts || word == w;
+            out.push_back(starts ? '\n' : ' ');
+        }
+        out.append(word);
+        first = false;
+        at = stop;
+    }
+    out.push_back('\n');
+    return out;
+}
+
+}  // namespace
+
+bool RunFile::LooksLikeRun(std::string_view text) {
+    return Trimmed(text).rfind("petri-run", 0) == 0;
+}
+
+std::optional<RunRecord> RunFile::ReadPasted(std::string_view text, std::string& error) {
+    const std::string_view trimmed = Trimmed(text);
+    if (trimmed.size() > kMaxBytes || trimmed.find('\n') != std::string_view::npos)
+        return Read(trimmed, error);
+    return Read(Relined(trimmed), error);
+}
+
 std::uint64_t RunFile::Check(std::string_view text) { return Fnv1a(text); }
 
 std::string_view RunFile::KindName(RunInputKind kind) { return InfoOf(kind).name; }

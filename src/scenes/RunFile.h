@@ -73,6 +73,15 @@ public:
     /// The run a file describes, or nullopt with `error` saying what is wrong (and where).
     static std::optional<RunRecord> Read(std::string_view text, std::string& error);
 
+    /// Whether `text` is meant as a run rather than a design code: it begins (after blanks)
+    /// as every run file does, whatever state the rest is in.
+    static bool LooksLikeRun(std::string_view text);
+
+    /// The run in text a player pasted: the file's own text, or the same text with its line
+    /// breaks turned into spaces (as a one-line field receives a paste), blanks around it
+    /// ignored. Refused as Read refuses.
+    static std::optional<RunRecord> ReadPasted(std::string_view text, std::string& error);
+
     /// Reads the file at `path` (refusing one larger than kMaxBytes unread) and its run.
     static std::optional<RunRecord> ReadFile(const std::string& path, std::string& error);
 

@@ -26,17 +26,21 @@ constexpr std::size_t kNameBytes = 48;
 constexpr float kBirthReach = 2.5f;
 
 // The organisms at or below `go`, in the order a walk of the whole tree meets them. A
-// unit's body model (dozens of parts, never an organism) is not walked: this runs every
-// frame, and the models are most of the dish's objects.
+// unit's body model (dozens of parts) and its identity ring are never organisms and are
+// not walked: this runs every frame, and they are most of the dish's objects.
 void CollectOrganisms(const engine::GameObject& go, std::vector<MicroBehaviour*>& out) {
     const engine::GameObject* model = nullptr;
+    const engine::GameObject* ring = nullptr;
     for (const auto& c : go.Components())
         if (auto* mb = engine::KindCast<MicroBehaviour>(c.get())) {
             out.push_back(mb);
             if (!model) model = mb->GetUnitModel();
+            if (!ring) ring = mb->identityRing.Get();
         }
-    for (const engine::Transform* child : go.GetTransform().Children())
-        if (&child->GetGameObject() != model) CollectOrganisms(child->GetGameObject(), out);
+    for (const engine::Transform* child : go.GetTransform().Children()) {
+        const engine::GameObject& next = child->GetGameObject();
+        if (&next != model && &next != ring) CollectOrganisms(next, out);
+    }
 }
 
 }  // namespace

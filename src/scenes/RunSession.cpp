@@ -20,15 +20,31 @@ namespace petri {
 namespace {
 
 struct Hasher {
+    static constexpr std::uint64_t kPrime = 0x100000001b3ull;
     std::uint64_t h = 0xcbf29ce484222325ull;
+    void Step(std::uint64_t byte) {
+        h ^= byte;
+        h *= kPrime;
+    }
     void Bytes(const void* p, std::size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 0x100000001b3ull;
-        }
+        for (std::size_t i = 0; i < n; ++i) Step(b[i]);
     }
-    void Int(std::int64_t v) { Bytes(&v, sizeof v); }
+    // Bytes over the value's eight bytes, low byte first as they lie in memory, written
+    // out step by step: a dish is hashed every frame and its integers are most of what is
+    // hashed, and the compilers leave the eight-step loop rolled.
+    void Int(std::int64_t v) {
+        static_assert(std::endian::native == std::endian::little);
+        const auto u = static_cast<std::uint64_t>(v);
+        Step(u & 0xFFu);
+        Step((u >> 8) & 0xFFu);
+        Step((u >> 16) & 0xFFu);
+        Step((u >> 24) & 0xFFu);
+        Step((u >> 32) & 0xFFu);
+        Step((u >> 40) & 0xFFu);
+        Step((u >> 48) & 0xFFu);
+        Step(u >> 56);
+    }
     void Float(float v) { Int(std::bit_cast<std::uint32_t>(v)); }
     void Text(const std::string& s) {
         Int(static_cast<std::int64_t>(s.size()));
@@ -46,7 +62,11 @@ void HashObject(Hasher& hash, const engine::GameObject& go) {
     if (const auto* mb = go.GetComponent<MicroBehaviour>()) {
         hash.Float(mb->unitProperty.healthPoint);
         hash.Float(mb->unitProperty.energy);
-        hash.Text(mb->unitProperty.id.value_or(""));
+        // A design without an id hashes as an empty one, without building a string.
+        if (const std::optional<std::string>& id = mb->unitProperty.id)
+            hash.Text(*id);
+        else
+            hash.Int(0);
     }
 }
 
@@ -56,6 +76,8 @@ void RunSession::Replay(RunRecord run, bool withSpeed) {
     replayNext = std::move(run);
     replayApplySpeed = withSpeed;
     replayCatchUp = false;
+    replayPausesAtEnd = false;
+    replayHoldsSave = false;
     nextHashKnown = true;
 }
 
@@ -63,7 +85,15 @@ void RunSession::Resume(RunRecord run) {
     replayNext = std::move(run);
     replayApplySpeed = false;
     replayCatchUp = true;
+    replayPausesAtEnd = true;
+    replayHoldsSave = false;
     nextHashKnown = true;
+}
+
+void RunSession::ReplayShared(RunRecord run) {
+    Replay(std::move(run), true);
+    replayPausesAtEnd = true;
+    replayHoldsSave = true;
 }
 
 bool RunSession::RewindTo(std::uint64_t target) {
@@ -75,6 +105,9 @@ bool RunSession::RewindTo(std::uint64_t target) {
     branch.stateHash = 0;
     Resume(std::move(branch));
     nextHashKnown = false;  // a frame never saved has no hash to check against
+    // The run before the branch stays saved until the player plays on in the branch (a
+    // shared run not yet played on stays unsaved, as before the rewind).
+    replayHoldsSave = true;
     return true;
 }
 
@@ -100,6 +133,8 @@ void RunSession::SceneBuilding(MainStartOptions& start) {
     replayDone = false;
     runBegan = false;
     frame = 0;
+    holdSave = false;
+    pauseAtEnd = false;
     engine::Engine& engine = engine::Engine::Get();
     if (replayNext) {
         record = std::move(*replayNext);
@@ -107,6 +142,8 @@ void RunSession::SceneBuilding(MainStartOptions& start) {
         replaying = true;
         applySpeed = replayApplySpeed;
         catchUp = replayCatchUp;
+        pauseAtEnd = replayPausesAtEnd;
+        holdSave = replayHoldsSave;
         replayEnd = record.frames;
         replayHash = record.stateHash;
         replayHashKnown = nextHashKnown;
@@ -219,13 +256,14 @@ void RunSession::LateFrame(float) {
         replayDone = true;
         replaying = false;  // the player plays on from here
         if (catchUp) {
+            // The engine step ends with this frame; the player takes over at normal speed.
             catchUp = false;
-            // The engine step ends with this frame; the player takes over at normal speed,
-            // with the run paused where it was left (a pause the record keeps).
             engine::Time::SetFramesPerStep(1);
-            if (DataCenter::gameStart && !DataCenter::gamePause)
-                Push({0, RunInputKind::Pause, {}});
         }
+        // The run is handed over paused where it ended (a pause the record keeps at the
+        // next frame, with what pausing brings, and not yet the player's own play).
+        if (pauseAtEnd && DataCenter::gameStart && !DataCenter::gamePause)
+            Push({0, RunInputKind::Pause, {}});
         return;
     }
     if (!replaying && frame > 0 && frame % kSaveEvery == 0) SaveNow();
@@ -241,6 +279,16 @@ void RunSession::BeforeSceneUnload() {
 
 bool RunSession::SaveNow() {
     if (savePath.empty() || !active || replaying || !runBegan) return true;
+    if (holdSave) {
+        // Held until the player plays on: an input of theirs after the hand-over. The
+        // device's tilt alone is not play (a phone in the hand always moves a little).
+        bool played = false;
+        for (auto in = record.inputs.rbegin(); in != record.inputs.rend() && in->frame > replayEnd + 1;
+             ++in)
+            played = played || in->kind != RunInputKind::Tilt;
+        if (!played) return true;
+        holdSave = false;  // the run is theirs to keep from here
+    }
     std::string error;
     const auto text = RunFile::Write(record, error);
     if (!text) {

@@ -42,6 +42,10 @@ public:
     /// The next "Main" scene rebuilds `run` as fast as the machine allows (speed changes
     /// left out), then hands it to the player paused at its last frame: a resume.
     void Resume(RunRecord run);
+    /// The next "Main" scene plays `run` (one another player shared) from its start at its
+    /// recorded speeds and hands it over paused at its last frame. The run saved in the
+    /// data folder stays as it is until the player plays on from there.
+    void ReplayShared(RunRecord run);
     /// Goes back to `frame` of the run being recorded: the run so far is saved, and the
     /// next "Main" scene rebuilds it up to `frame` as a resume does and hands it over
     /// paused there, for the player to play on as a new branch. False (nothing done) when
@@ -83,6 +87,9 @@ public:
     std::optional<bool> Verified() const { return verified; }
     /// The replay's last frame has been reached.
     bool ReplayDone() const { return replayDone; }
+    /// The run on screen is not saved yet: it is a shared run, or a branch of a rewind,
+    /// that the player has not played on from (the data folder keeps the run before it).
+    bool SaveHeld() const { return holdSave; }
 
     /// A hash of the dish now: the shared counters and every unit's and spore's place,
     /// health and energy, in scene order.
@@ -97,6 +104,11 @@ private:
     std::optional<RunRecord> replayNext;
     bool replayApplySpeed = true;
     bool replayCatchUp = false;
+    bool replayPausesAtEnd = false;
+    bool replayHoldsSave = false;
+    bool pauseAtEnd = false;
+    /// Saving waits for the player's first input after the replay's end.
+    bool holdSave = false;
     bool replayHashKnown = true;
     bool nextHashKnown = true;
     bool catchUp = false;

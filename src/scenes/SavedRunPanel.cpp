@@ -34,7 +34,8 @@ constexpr double kFramesPerSecond = 60.0;
 
 }  // namespace
 
-std::string SavedRunPanel::Describe(const RunRecord& run) {
+std::string SavedRunPanel::Describe(const RunRecord& run, const char* leadKey,
+                                    const char* leadFallback) {
     std::string names;
     for (const RunDesign& d : run.designs) {
         if (!names.empty()) names += ", ";
@@ -49,8 +50,7 @@ std::string SavedRunPanel::Describe(const RunRecord& run) {
         std::snprintf(length, sizeof length, "%ld:%02ld:%02ld", seconds / 3600,
                       (seconds / 60) % 60, seconds % 60);
     }
-    return LanguageManager::TextOr("library_saved_run", "Saved run") + " " + length + " · " +
-           names;
+    return LanguageManager::TextOr(leadKey, leadFallback) + " " + length + " · " + names;
 }
 
 void SavedRunPanel::Start() {

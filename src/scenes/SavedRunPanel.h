@@ -32,8 +32,10 @@ public:
     /// Rebuilds the saved run in the dish, paused where it was left.
     void Event_Click_Resume();
 
-    /// "Saved run 01:23 · coccus, phage": the run's length in simulated time and its designs.
-    static std::string Describe(const RunRecord& run);
+    /// "Saved run 01:23 · coccus, phage": the run's length in simulated time and its designs,
+    /// after the text of `leadKey` (or `leadFallback` where the language lacks it).
+    static std::string Describe(const RunRecord& run, const char* leadKey = "library_saved_run",
+                                const char* leadFallback = "Saved run");
 
 private:
     std::optional<RunRecord> saved;

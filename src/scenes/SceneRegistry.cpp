@@ -23,12 +23,15 @@ void RegisterScenes(engine::Engine& engine, const GameStartOptions& options) {
     const std::optional<std::int32_t> cap = options.populationCap;
     const std::string lineageCsv = options.lineageCsv;
     RunSession* session = options.session;
+    TraitTable* traitTable = options.traitTable;
     // The library's Play leaves the run's settings here; the dish's builder takes them.
     auto nextRun = std::make_shared<std::optional<RunSettings>>();
     engine.RegisterScene(std::string(SharedNames::MainScene),
-                         [startPending, report, cap, nextRun, lineageCsv, session](engine::Scene& scene) {
+                         [startPending, report, cap, nextRun, lineageCsv, traitTable,
+                          session](engine::Scene& scene) {
                              MainStartOptions start;
                              start.lineageCsv = lineageCsv;
+                             start.traitTable = traitTable;
                              start.startRunAtOnce = *startPending;
                              start.reportRun = report;
                              start.run = nextRun->value_or(

@@ -12,6 +12,7 @@ class Engine;
 namespace petri {
 
 class RunSession;
+class TraitTable;
 
 /// How the app starts the game; the scene builders read nothing else from the command line.
 struct GameStartOptions {
@@ -26,6 +27,8 @@ struct GameStartOptions {
     std::optional<std::int32_t> populationCap;
     /// Where the dish writes one row per unit that lived (empty: nowhere).
     std::string lineageCsv;
+    /// The trait drift table every run in "Main" feeds (null: none); the app owns it.
+    TraitTable* traitTable = nullptr;
     /// Records every run in "Main" (and replays one when asked); null: runs are not kept.
     RunSession* session = nullptr;
 };

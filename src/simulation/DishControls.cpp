@@ -31,8 +31,12 @@ void DishControls::Awake() { Instance = this; }
 void DishControls::Start() {
     if (BTN_Graph) BTN_Graph->onClick.AddListener([this] { Event_Click_Graph(); });
     if (btn_graphClose) btn_graphClose->onClick.AddListener([this] { SetGraphOpen(false); });
+    if (BTN_Drift) BTN_Drift->onClick.AddListener([this] { SetDriftOpen(true); });
+    if (btn_driftBack) btn_driftBack->onClick.AddListener([this] { SetGraphOpen(true); });
+    if (btn_driftClose) btn_driftClose->onClick.AddListener([this] { SetDriftOpen(false); });
     if (BTN_Speed) BTN_Speed->onClick.AddListener([this] { Event_Click_Speed(); });
     SetGraphOpen(false);
+    SetDriftOpen(false);
     SetSpeed(1);
 }
 
@@ -71,11 +75,27 @@ void DishControls::Event_Click_Speed() {
 bool DishControls::GraphOpen() const { return Shown(graphPanel); }
 
 void DishControls::SetGraphOpen(bool open) {
+    if (open) SetDriftOpen(false);
     if (graphPanel) graphPanel->SetActive(open);
     if (graphView) graphView->SetActive(open);
 }
 
-void DishControls::Event_Click_Graph() { SetGraphOpen(!GraphOpen()); }
+bool DishControls::DriftOpen() const { return Shown(driftPanel); }
+
+void DishControls::SetDriftOpen(bool open) {
+    if (open) SetGraphOpen(false);
+    if (driftPanel) driftPanel->SetActive(open);
+    if (driftView) driftView->SetActive(open);
+}
+
+void DishControls::Event_Click_Graph() {
+    // The graph button closes whichever graph panel is open.
+    if (DriftOpen()) {
+        SetDriftOpen(false);
+        return;
+    }
+    SetGraphOpen(!GraphOpen());
+}
 
 void DishControls::PressRunButton() {
     GameManager* gm = GameManager::Instance;
@@ -92,10 +112,14 @@ void DishControls::PressRunButton() {
 }
 
 void DishControls::CloseTopPanel() {
-    // One panel a press: the info panel first, then the graph, then the settings.
+    // One panel a press: the info panel first, then a graph, then the settings.
     if (UIManager::Instance && UIManager::Instance->CloseUnitInfoPanel()) return;
     if (GraphOpen()) {
         SetGraphOpen(false);
+        return;
+    }
+    if (DriftOpen()) {
+        SetDriftOpen(false);
         return;
     }
     GameManager* gm = GameManager::Instance;

@@ -1,5 +1,6 @@
 #pragma once
-// The dish's conveniences beyond the run controls: the population graph's panel, the run
+// The dish's conveniences beyond the run controls: the population graph's panel and the
+// trait drift panel beside it (one open at a time), the run
 // speed (x1, x2, x4), the banner of a paused run, and the desktop keys (Space pauses and
 // resumes, Escape closes an open panel, 1, 2 and 4 set the speed).
 
@@ -28,6 +29,14 @@ public:
     /// The graph's own camera and lines; shown only while the panel is open.
     engine::Handle<engine::GameObject> graphView;
     engine::Handle<engine::Button> btn_graphClose;
+    /// On the graph's panel: shows the trait drift in its place.
+    engine::Handle<engine::Button> BTN_Drift;
+    engine::Handle<engine::GameObject> driftPanel;
+    /// The drift plot's own camera and lines; shown only while its panel is open.
+    engine::Handle<engine::GameObject> driftView;
+    /// On the drift panel: back to the population graph, and close.
+    engine::Handle<engine::Button> btn_driftBack;
+    engine::Handle<engine::Button> btn_driftClose;
     engine::Handle<engine::Button> BTN_Speed;
     engine::Handle<engine::Text> speedText;
     engine::Handle<engine::GameObject> pausedBanner;
@@ -57,7 +66,10 @@ public:
     void Event_Click_Speed();
     void Event_Click_Graph();
     bool GraphOpen() const;
+    /// Opening either graph panel closes the other.
     void SetGraphOpen(bool open);
+    bool DriftOpen() const;
+    void SetDriftOpen(bool open);
 
 private:
     void PressRunButton();

@@ -81,6 +81,11 @@ public:
     const LineageNode* Find(LineageId id) const;
     /// `id` and its first-parent ancestors, newest first, back to the placed unit.
     std::vector<const LineageNode*> Path(LineageId id) const;
+    /// Calls `visit` with every node kept now, in no particular order.
+    template <class Visit>
+    void ForEach(Visit&& visit) const {
+        for (const auto& entry : nodes) visit(entry.second);
+    }
     /// Nodes kept now, units recorded in the run, and nodes forgotten.
     std::size_t Size() const { return nodes.size(); }
     std::int64_t Recorded() const { return recorded; }

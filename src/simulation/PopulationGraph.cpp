@@ -11,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
+#include "simulation/GraphStrip.h"
 #include "simulation/PopulationRecorder.h"
 
 namespace petri {
@@ -23,35 +24,6 @@ namespace {
 // The plot always spans at least a minute, and counts leave a little room at the top.
 constexpr float kMinSeconds = 60.0f;
 constexpr float kHeadroom = 1.08f;
-
-// A strip of quads along the points, facing both ways so no side is culled.
-void BuildStrip(engine::Mesh& mesh, const std::vector<Vec2>& points, Vec2 size, float width) {
-    mesh.vertices.clear();
-    mesh.indices.clear();
-    const Vec2 origin = -size * 0.5f;
-    auto place = [&](Vec2 p) { return origin + p * size; };
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        const Vec2 a = place(points[i]);
-        const Vec2 b = place(points[i + 1]);
-        Vec2 d = b - a;
-        const float len = std::sqrt(d.x * d.x + d.y * d.y);
-        if (len <= 1e-6f) continue;
-        d /= len;
-        // Each segment reaches half a width past its ends, so joints show no gaps.
-        const Vec2 n = Vec2(-d.y, d.x) * (width * 0.5f);
-        const Vec2 e = d * (width * 0.5f);
-        const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-        for (const Vec2& v : {a - e + n, a - e - n, b + e - n, b + e + n}) {
-            engine::Vertex vert;
-            vert.position = Vec3(v, 0.0f);
-            vert.normal = Vec3(0.0f, 0.0f, -1.0f);
-            mesh.vertices.push_back(vert);
-        }
-        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u, 0u, 2u, 1u, 0u, 3u, 2u})
-            mesh.indices.push_back(base + k);
-    }
-    mesh.MarkChanged();
-}
 
 std::string CountText(float value) {
     char buf[32];
@@ -126,7 +98,7 @@ void PopulationGraph::Refresh() {
     const std::vector<GraphLine> lines = Lines(history, cap);
     EnsureRenderers(lines.size());
     for (std::size_t i = 0; i < lines.size() && i < meshes.size(); ++i)
-        BuildStrip(*meshes[i], lines[i].points, plotSize, lineWidth);
+        BuildGraphStrip(*meshes[i], lines[i].points, plotSize, lineWidth);
     if (countLabel) countLabel->SetText(CountText(CountScale(history, cap)));
     if (timeLabel) timeLabel->SetText(CountText(TimeScale(history)) + " s");
     drawnPoints = history.Points().size();

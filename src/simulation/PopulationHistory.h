@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "simulation/BoundedHistory.h"
+
 namespace petri {
 
 struct PopulationSample {
@@ -27,20 +29,20 @@ public:
     explicit PopulationHistory(std::size_t capacity = 480);
 
     /// Forgets every point (a new run).
-    void Clear() { points.clear(); }
+    void Clear() { series.Clear(); }
     /// Appends a sample; merges old points first when the list is full.
     void Add(PopulationSample sample);
 
-    const std::vector<PopulationSample>& Points() const { return points; }
-    std::size_t Capacity() const { return capacity; }
+    const std::vector<PopulationSample>& Points() const { return series.Points(); }
+    std::size_t Capacity() const { return series.Capacity(); }
     /// The largest population, spore count or design count in the list (0 when empty).
     std::int32_t Peak() const;
 
-private:
-    void Downsample();
+    /// One point standing for two neighbours: the earlier time, the larger of every count.
+    static PopulationSample Merge(const PopulationSample& a, const PopulationSample& b);
 
-    std::size_t capacity;
-    std::vector<PopulationSample> points;
+private:
+    BoundedHistory<PopulationSample> series;
 };
 
 }  // namespace petri

@@ -1,7 +1,9 @@
 #include "simulation/PopulationRecorder.h"
 
 #include "domain/DataCenter.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "organism/MicroBehaviour.h"
 #include "simulation/GameManager.h"
 
 namespace petri {
@@ -29,6 +31,29 @@ PopulationSample PopulationRecorder::Sample(float time) {
     return s;
 }
 
+DriftSample PopulationRecorder::SampleDrift(float time) {
+    designIds.clear();
+    GameManager* gm = GameManager::Instance;
+    if (gm)
+        for (const UnitProperty& up : gm->selectedUP) designIds.push_back(up.id.value_or(""));
+    tally.Begin(designIds);
+    // The units the design rows count: every unit in the dish until it is switched off.
+    if (gm && gm->ground)
+        for (engine::Transform* child : gm->ground->GetTransform().Children()) {
+            engine::GameObject& go = child->GetGameObject();
+            if (!go.IsActiveInHierarchy()) continue;
+            if (const auto* mb = go.GetComponent<MicroBehaviour>()) tally.Count(mb->unitProperty);
+        }
+    return tally.Finish(time);
+}
+
+void PopulationRecorder::Record(float time) {
+    history.Add(Sample(time));
+    DriftSample sample = SampleDrift(time);
+    if (onDriftSample) onDriftSample(sample);
+    drift.Add(std::move(sample));
+}
+
 void PopulationRecorder::Update() {
     const bool going = DataCenter::gameStart && !DataCenter::gameEnd;
     if (!going) {
@@ -38,9 +63,10 @@ void PopulationRecorder::Update() {
     if (!recording) {
         recording = true;
         history.Clear();
+        drift.Clear();
         clock = 0.0;
         nextSecond = 1;
-        history.Add(Sample(0.0f));
+        Record(0.0f);
         return;
     }
     if (DataCenter::gamePause) return;
@@ -48,7 +74,7 @@ void PopulationRecorder::Update() {
     // Whole seconds, with half a frame of slack for the sum of many frame times.
     const double slack = 0.5 * static_cast<double>(engine::Time::DeltaTime());
     while (clock + slack >= static_cast<double>(nextSecond)) {
-        history.Add(Sample(static_cast<float>(nextSecond)));
+        Record(static_cast<float>(nextSecond));
         ++nextSecond;
     }
 }

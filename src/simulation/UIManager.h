@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "simulation/LineageBook.h"
 
 namespace petri::engine {
 class GameObject;
@@ -13,7 +14,9 @@ class Transform;
 
 namespace petri {
 
+class LineageView;
 class MicroBehaviour;
+class UnitInfoPanel;
 
 class UIManager : public engine::Component {
 public:
@@ -26,6 +29,8 @@ public:
     engine::Handle<engine::Transform> UIParent;
     /// The panel once it has been made.
     engine::Handle<engine::GameObject> infoPanelInstance;
+    /// The picked unit's line of descent, shown in the panel's place (a scene value).
+    engine::Handle<LineageView> lineageView;
 
     /// Scale the panel grows from when it opens, and how long it takes.
     static constexpr float kOpenScale = 0.9f;
@@ -36,8 +41,15 @@ public:
 
     /// Makes or reshows the panel, flashes it in and fills it from `mb`'s record.
     void ShowUnitInfoPanel(MicroBehaviour& mb);
-    /// Closes the panel if it is open (the close button's path); true if it was open.
+    /// Reshows the panel with the record of one generation of `subject`'s line.
+    void ShowLineageRecord(const LineageNode& node, LineageId subject);
+    /// Closes the panel, or the line of descent shown in its place, if it is open (the
+    /// close button's path); true if one was open.
     bool CloseUnitInfoPanel();
+
+private:
+    // Makes or reshows the panel and flashes it in; the line of descent gives way to it.
+    petri::UnitInfoPanel* OpenPanel();
 };
 
 }  // namespace petri

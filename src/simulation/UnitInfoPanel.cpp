@@ -1,5 +1,6 @@
 #include "simulation/UnitInfoPanel.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -12,6 +13,7 @@
 #include "organism/MicroBehaviour.h"
 #include "simulation/DishCamera.h"
 #include "simulation/GameManager.h"
+#include "simulation/LineageView.h"
 
 namespace petri {
 
@@ -67,6 +69,14 @@ std::string UnitInfoPanel::GeneralNumber(float value) {
 void UnitInfoPanel::Start() {
     if (btn_close) btn_close->onClick.AddListener([this] { HidePanelActive(); });
     if (btn_follow) btn_follow->onClick.AddListener([this] { FollowShownUnit(); });
+    if (btn_lineage) btn_lineage->onClick.AddListener([this] { OpenLineage(); });
+}
+
+void UnitInfoPanel::OpenLineage() {
+    LineageView* view = lineageView.Get();
+    if (!view) return;
+    GetGameObject().SetActive(false);
+    view->Open(lineageSubject ? lineageSubject : shownLineage);
 }
 
 void UnitInfoPanel::FollowShownUnit() {
@@ -78,7 +88,34 @@ void UnitInfoPanel::FollowShownUnit() {
 void UnitInfoPanel::ShowUnitInfo(MicroBehaviour& CMB) {
     const UnitProperty up = CMB.GetUnitProperty();
     shownUnit = &CMB.GetTransform();
+    pickedUnit = &CMB;
+    if (btn_follow) btn_follow->GetGameObject().SetActive(true);
+    ShowRows(up);
+    const LineageNode* node = nullptr;
+    if (GameManager* gm = GameManager::Instance) node = gm->lineage.Find(CMB.lineageId);
+    lineageSubject = node ? node->id : 0;
+    ShowLine(node, up, up.age);
+}
 
+void UnitInfoPanel::ShowLineageRecord(const LineageNode& node, LineageId subject) {
+    MicroBehaviour* picked = pickedUnit.Get();
+    if (picked && picked->lineageId == node.id && !picked->unitProperty.dead) {
+        ShowUnitInfo(*picked);
+        lineageSubject = subject;
+        return;
+    }
+    // An ancestor (or a unit no longer in the dish): its record at birth; nothing to
+    // follow. Its age is the time it lived in the dish, so far or in all.
+    shownUnit = nullptr;
+    if (btn_follow) btn_follow->GetGameObject().SetActive(false);
+    ShowRows(node.atBirth);
+    float end = node.deathTime;
+    if (node.Alive()) end = GameManager::Instance ? GameManager::Instance->currentTime : node.birthTime;
+    ShowLine(&node, node.atBirth, std::max(0.0f, end - node.birthTime));
+    lineageSubject = subject;
+}
+
+void UnitInfoPanel::ShowRows(const UnitProperty& up) {
     SetValue(itemName, up.name.value_or(""));
     SetValue(itemUnitType, EnumName(up.type));
     SetValue(itemUnitMoveType, EnumName(up.moveType));
@@ -116,13 +153,10 @@ void UnitInfoPanel::ShowUnitInfo(MicroBehaviour& CMB) {
         SetValue(r.row, r.fixed ? Fixed2(r.value) : GeneralNumber(r.value));
         SetBar(r.row, r.value, r.bound);
     }
-    ShowLine(CMB);
 }
 
-void UnitInfoPanel::ShowLine(MicroBehaviour& CMB) {
-    const UnitProperty up = CMB.GetUnitProperty();
-    const LineageNode* node = nullptr;
-    if (GameManager* gm = GameManager::Instance) node = gm->lineage.Find(CMB.lineageId);
+void UnitInfoPanel::ShowLine(const LineageNode* node, const UnitProperty& up, float age) {
+    shownLineage = node ? node->id : 0;
     shownInherited = node ? node->atBirth : up;
     shownGeneration = node ? node->generation : 0;
     shownDesignName = node ? node->designName : up.name.value_or("");
@@ -130,7 +164,7 @@ void UnitInfoPanel::ShowLine(MicroBehaviour& CMB) {
         if (label) label->SetText(text);
     };
     set(generationValue, std::to_string(shownGeneration));
-    set(ageValue, Fixed2(up.age) + " s");
+    set(ageValue, Fixed2(age) + " s");
     set(ancestorValue, shownDesignName);
     set(descendantsValue, std::to_string(node ? node->descendants : 0));
     set(keepMessage, "");

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "domain/UnitProperty.h"
 #include "engine/core/Object.h"
+#include "simulation/LineageBook.h"
 
 namespace petri::engine {
 class Button;
@@ -22,6 +23,7 @@ class Text;
 namespace petri {
 
 class DishCamera;
+class LineageView;
 class MicroBehaviour;
 
 class UnitInfoPanel : public engine::Component {
@@ -66,12 +68,20 @@ public:
     engine::Handle<engine::Button> btn_keep;
     /// One line under the buttons: what the last Keep did.
     engine::Handle<engine::Text> keepMessage;
+    /// Opens the shown unit's line of descent in `lineageView` in place of the panel.
+    engine::Handle<engine::Button> btn_lineage;
+    engine::Handle<LineageView> lineageView;
 
     /// What the shown unit was born with (its live record when the run has no entry for
     /// it), its generation and the name of the design its line started from.
     UnitProperty shownInherited;
     std::int32_t shownGeneration = 0;
     std::string shownDesignName;
+    /// The shown record's entry in the lineage book (0 when it has none), and the unit
+    /// whose line "Lineage" opens: the picked unit, also while one of its ancestors'
+    /// records is shown.
+    LineageId shownLineage = 0;
+    LineageId lineageSubject = 0;
 
     /// Connects the close button (once, when the panel is first made).
     void Start() override;
@@ -79,6 +89,11 @@ public:
     /// Fills the rows from a copy of the unit's record, and the line below them from the
     /// run's lineage book.
     void ShowUnitInfo(MicroBehaviour& CMB);
+    /// Fills the rows from the record a generation of `subject`'s line was born with, and
+    /// the line below them from its entry. The picked unit itself shows as when picked.
+    void ShowLineageRecord(const LineageNode& node, LineageId subject);
+    /// Hides the panel (the pick stays) and opens the subject's line of descent.
+    void OpenLineage();
     /// Hides the panel and the picked unit's view, and lets the next unit be picked.
     void HidePanelActive();
     /// Follows the shown unit (while it lives) and hides the panel.
@@ -88,8 +103,11 @@ public:
     static std::string GeneralNumber(float value);
 
 private:
-    void ShowLine(MicroBehaviour& CMB);
+    void ShowRows(const UnitProperty& up);
+    void ShowLine(const LineageNode* node, const UnitProperty& up, float age);
     engine::Handle<engine::Transform> shownUnit;
+    // The unit picked in the dish, to show it live again from its own row of the line.
+    engine::Handle<MicroBehaviour> pickedUnit;
 };
 
 }  // namespace petri

@@ -8,6 +8,7 @@
 
 #include "library/LibraryStart.h"
 #include "library/ShareCode.h"
+#include "engine/core/Clipboard.h"
 #include "scenes/RunFile.h"
 
 namespace petri {
@@ -210,6 +211,39 @@ TEST(RunFileTest, BadFilesAreRefusedWithALineSayingWhatIsWrong) {
         EXPECT_NE(error.find(bad.says), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
     }
+}
+
+// A run pasted into the library's one-line field arrives with its line breaks as spaces.
+TEST(RunFilePasted, ThePastedTextReadsAsTheFileItCameFrom) {
+    const std::string text = SampleText();
+    std::string crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const struct {
+        const char* name;
+        std::string pasted;
+    } cases[] = {
+        {"as written", text},
+        {"lines as spaces", engine::Clipboard::AsOneLine(text)},
+        {"CR LF lines as spaces", engine::Clipboard::AsOneLine(crlf)},
+        {"blanks around", " \t" + engine::Clipboard::AsOneLine(text) + "  "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(RunFile::LooksLikeRun(c.pasted));
+        std::string error;
+        const auto run = RunFile::ReadPasted(c.pasted, error);
+        ASSERT_TRUE(run) << error;
+        const auto back = RunFile::Write(*run, error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(*back, text);
+    }
+    // A value changed in the pasted text is still caught by the check.
+    std::string forged = engine::Clipboard::AsOneLine(text);
+    forged.replace(forged.find("environment 150"), 15, "environment 151");
+    std::string error;
+    EXPECT_FALSE(RunFile::ReadPasted(forged, error));
+    EXPECT_NE(error.find("changed or damaged"), std::string::npos) << error;
+    EXPECT_FALSE(RunFile::LooksLikeRun("PETRI1-BmNvY2N1cw"));
 }
 
 }  // namespace

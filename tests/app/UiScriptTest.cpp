@@ -49,7 +49,9 @@ TEST(UiScriptParse, BadLinesNameTheirLine) {
     };
     for (const Case& c : {Case{"wait\n", "line 1"}, Case{"wait 1\nwait -2\n", "line 2"},
                           Case{"tap 1\n", "line 1"}, Case{"click\n", "line 1"},
-                          Case{"wait 1\n\nfly 1 2\n", "line 3"}, Case{"drag 1 2 3 4 0\n", "line 1"}}) {
+                          Case{"wait 1\n\nfly 1 2\n", "line 3"}, Case{"drag 1 2 3 4 0\n", "line 1"},
+                          Case{"tilt 10\n", "line 1"}, Case{"wait 1\ntilt 95 0\n", "line 2"},
+                          Case{"signal stop\n", "line 1"}, Case{"signal\n", "line 1"}}) {
         std::string error;
         EXPECT_FALSE(ParseUiScript(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.line), std::string::npos) << error;

@@ -306,9 +306,47 @@ TEST(SynthClipsTest, MakingClipsLeavesTheGameRandomSequenceAlone) {
     Random::Seed(11);
     float expected = Random::Value();
     Random::Seed(11);
-    SynthClips::Burst();
-    SynthClips::Click();
+    SynthClips::Burst()->Samples();
+    SynthClips::Click()->Samples();
     EXPECT_EQ(Random::Value(), expected);
+}
+
+// A clip made on first read keeps time from its length alone: a source plays it to its
+// end, in the headless mixer, without the samples ever being made.
+TEST_F(AudioTest, ADeferredClipPlaysByItsLengthWithoutBeingMade) {
+    int made = 0;
+    const std::size_t count = AudioClip::kSampleRate / 2;
+    source->SetClip(AudioClip::Deferred("later", count, [&made, count] {
+        ++made;
+        return std::vector<float>(count, 0.25f);
+    }));
+    EXPECT_FLOAT_EQ(source->GetClip()->Length(), 0.5f);
+    source->Play();
+    Frames(29);
+    EXPECT_TRUE(source->IsPlaying());
+    Frames(1);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(made, 0) << "nothing read the samples";
+    EXPECT_EQ(source->GetClip()->Samples()[0], 0.25f);
+    source->GetClip()->Samples();
+    EXPECT_EQ(made, 1) << "made once, on the first read";
+}
+
+// Whatever the maker returns, the samples match the length the clip announced when it was
+// made (a device plays them; the headless mixer timed the clip by its length).
+TEST(DeferredClipTest, SamplesAlwaysMatchTheAnnouncedLength) {
+    struct Case {
+        std::size_t made;
+        float last;
+    } cases[] = {{100, 1.0f}, {40, 0.0f}, {250, 1.0f}, {0, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.made);
+        const auto clip = AudioClip::Deferred(
+            "sized", 100, [n = c.made] { return std::vector<float>(n, 1.0f); });
+        ASSERT_EQ(clip->Samples().size(), 100u);
+        EXPECT_EQ(clip->SampleCount(), 100u);
+        EXPECT_EQ(clip->Samples().back(), c.last) << "padded with silence or cut";
+    }
 }
 
 }  // namespace

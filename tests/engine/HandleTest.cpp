@@ -98,4 +98,29 @@ TEST_F(HandleTest, AnAddressTakenOverByANewerObjectReadsNullThroughTheOldHandle)
     EXPECT_EQ(Handle<Tag>(newer)->value, 2);
 }
 
+// A component of the game may name something of its own Slot() or Generation() (a
+// design's place in a run, a unit's generation); its handles still follow the object.
+class Numbered : public Component {
+public:
+    int Slot() const { return 3; }
+    int Generation() const { return 7; }
+};
+
+TEST_F(HandleTest, AComponentWithItsOwnSlotAndGenerationIsStillFoundAndLost) {
+    // Other objects first, so the component's own slot is not one its methods give.
+    for (int i = 0; i < 12; ++i) GameObject::Create("filler");
+    GameObject* go = GameObject::Create("numbered");
+    Numbered* numbered = go->AddComponent<Numbered>();
+    Handle<Numbered> handle(numbered);
+    for (int i = 0; i < 3; ++i) {
+        // Objects come and go around it: nothing of theirs may pass for it.
+        Destroy(GameObject::Create("passing"));
+        engine.Step(kFrame);
+    }
+    EXPECT_EQ(handle.Get(), numbered);
+    Destroy(go);
+    engine.Step(kFrame);
+    EXPECT_EQ(handle.Get(), nullptr);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/constants.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -56,6 +58,62 @@ TEST_F(TransformTest, WorldPoseFollowsParentsAndReparentingCanKeepIt) {
     child->GetTransform().SetParent(&parent->GetTransform(), false);
     EXPECT_EQ(child->GetTransform().LocalPosition(), Vec3(12, 0, 0)) << "local values kept";
     EXPECT_EQ(child->GetTransform().Position(), Vec3(34, 0, 0));
+}
+
+void ExpectNear(const Vec3& a, const Vec3& b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-5f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-5f) << what;
+    EXPECT_NEAR(a.z, b.z, 1e-5f) << what;
+}
+
+// A child that keeps its world rotation rides on a turned, moved and scaled parent: it is
+// placed and scaled as any child, turned by its own rotation alone, in every world query
+// and in the matrix it is drawn with, and so are its own children.
+TEST_F(TransformTest, AChildThatKeepsItsWorldRotationIsPlacedButNotTurnedByItsParent) {
+    const Quat quarterZ = glm::angleAxis(glm::half_pi<float>(), Vec3(0, 0, 1));
+    const Quat quarterX = glm::angleAxis(glm::half_pi<float>(), Vec3(1, 0, 0));
+    GameObject* parent = GameObject::Create("parent");
+    parent->GetTransform().SetLocalPosition({10, 0, 0});
+    parent->GetTransform().SetLocalRotation(quarterZ);
+    parent->GetTransform().SetLocalScale({2, 2, 2});
+    GameObject* child = GameObject::Create("child", &parent->GetTransform());
+    Transform& t = child->GetTransform();
+    t.SetLocalPosition({1, 0, 0});
+    t.SetRotation(quarterX);
+    t.SetKeepsWorldRotation(true);
+    ExpectNear(t.Rotation() * Vec3(0, 1, 0), quarterX * Vec3(0, 1, 0),
+               "switching it on keeps the world rotation");
+    ExpectNear(t.Position(), Vec3(10, 2, 0), "placed by the turned, scaled parent");
+
+    // The parent turns on: the child's place follows, its turn does not.
+    parent->GetTransform().SetLocalRotation(quarterZ * quarterZ);
+    ExpectNear(t.Position(), Vec3(8, 0, 0), "placed by the parent's new turn");
+    ExpectNear(t.Forward(), quarterX * Vec3(0, 0, 1), "its own turn only");
+    const Mat4 drawn = t.LocalToWorld();
+    ExpectNear(Vec3(drawn * Vec4(0, 0, 0, 1)), t.Position(), "drawn where it is");
+    ExpectNear(Vec3(drawn * Vec4(0, 1, 0, 0)), quarterX * Vec3(0, 2, 0),
+               "drawn with its own turn and the parent's scale");
+    ExpectNear(t.InverseTransformPoint(t.TransformPoint({0.5f, 1, 2})), Vec3(0.5f, 1, 2),
+               "points go there and back");
+
+    GameObject* grandchild = GameObject::Create("grandchild", &t);
+    grandchild->GetTransform().SetLocalPosition({0, 1, 0});
+    ExpectNear(grandchild->GetTransform().Position(), t.Position() + quarterX * Vec3(0, 2, 0),
+               "its children hang from its own turn");
+    ExpectNear(grandchild->GetTransform().Forward(), t.Forward(), "and turn with it");
+
+    t.SetRotation(quarterZ);
+    EXPECT_EQ(t.LocalRotation(), quarterZ) << "a world rotation set is held as it is";
+    t.SetParent(nullptr, true);
+    ExpectNear(t.Forward(), quarterZ * Vec3(0, 0, 1), "re-parenting keeps the world turn");
+
+    // Switched off again, the child turns with its parent once more.
+    t.SetParent(&parent->GetTransform(), true);
+    t.SetKeepsWorldRotation(false);
+    ExpectNear(t.Forward(), quarterZ * Vec3(0, 0, 1), "switching it off keeps the turn");
+    parent->GetTransform().SetLocalRotation(Quat(1, 0, 0, 0));
+    ExpectNear(t.Forward(), glm::inverse(quarterZ * quarterZ) * quarterZ * Vec3(0, 0, 1),
+               "and it turns with the parent again");
 }
 
 TEST_F(TransformTest, ReparentingUnderADescendantIsRefused) {

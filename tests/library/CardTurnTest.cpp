@@ -1,7 +1,8 @@
 // A card's model turns with the time: a card in view turns at its speed and draws its
 // model; a card scrolled out of view is left alone and draws nothing (no work while
 // unseen), and once scrolled back into view its model shows again, turned as it would be
-// had it never stopped.
+// had it never stopped. The same holds for the UI of the cards: the draw list of the
+// grid's view holds the cards the player sees and no others.
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -10,7 +11,10 @@
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/UiDrawList.h"
+#include "organism/UnitItem.h"
 
 namespace petri::testing {
 namespace {
@@ -54,6 +58,23 @@ protected:
                 n += r->IsActiveAndEnabled() ? 1 : 0;
         return n;
     }
+    // The model's own turn (its view spins it about its up axis) as it stands now.
+    engine::Quat ModelSpin(LibraryItem& item) {
+        return item.itemModel ? item.itemModel->GetTransform().LocalRotation() : engine::Quat();
+    }
+    bool ModelSpins(LibraryItem& item) {
+        const UnitItem* view = item.itemModel ? item.itemModel->GetComponent<UnitItem>() : nullptr;
+        return view && view->IsActiveAndEnabled();
+    }
+    // True when the grid's draw list holds the card's background.
+    bool Drawn(LibraryItem& item) {
+        engine::UiSystem* ui = engine::UiSystem::Get();
+        for (const engine::UiCanvasDraw& canvas : ui->DrawList().Canvases())
+            if (canvas.canvas.Get() == lm().canvas_lib_render.Get())
+                for (const engine::UiDrawItem& drawn : canvas.items)
+                    if (drawn.owner.Get() == &item.background->GetGameObject()) return true;
+        return false;
+    }
     std::vector<LibraryItem*> Cards() {
         std::vector<LibraryItem*> out;
         for (const auto& go : lm().currentUnitList)
@@ -84,12 +105,23 @@ TEST_F(CardTurn, ModelsTurnInViewRestOutOfViewAndCatchUpWhenScrolledBack) {
     ASSERT_NE(unseen, nullptr);
     const engine::Quat seen0 = seen->modelRoot->LocalRotation();
     const engine::Quat unseen0 = unseen->modelRoot->LocalRotation();
+    const engine::Quat unseenSpin0 = ModelSpin(*unseen);
     Step(60);
     EXPECT_NEAR(DegreesBetween(seen0, seen->modelRoot->LocalRotation()),
                 static_cast<float>(seen->rotateSpeed), 0.5f);
     EXPECT_EQ(unseen->modelRoot->LocalRotation(), unseen0) << "an unseen model is left alone";
     EXPECT_GT(DrawnParts(*seen), 0);
     EXPECT_EQ(DrawnParts(*unseen), 0) << "a card out of view draws no model";
+    EXPECT_EQ(ModelSpin(*unseen), unseenSpin0) << "an unseen model does not spin itself";
+    EXPECT_TRUE(ModelSpins(*seen));
+    EXPECT_FALSE(ModelSpins(*unseen));
+    // Every design was shown in the same frame with the same model, so the first card's
+    // own spin now is where the last card's must be once it comes back, plus the time
+    // between.
+    const engine::Quat seenSpin = ModelSpin(*seen);
+    const double seenSpinAt = engine::Time::CurrentTime();
+    for (LibraryItem* card : Cards())
+        EXPECT_EQ(Drawn(*card), Seen(*card)) << "card " << card->GetUnitID() << " at the top";
 
     // The last card has stood still since it started, out of view. Drag the grid up
     // until it shows. until the last card shows.
@@ -110,6 +142,22 @@ TEST_F(CardTurn, ModelsTurnInViewRestOutOfViewAndCatchUpWhenScrolledBack) {
     EXPECT_GT(turned, 60.0) << "the card was away long enough for the catch-up to show";
     EXPECT_GT(DrawnParts(*unseen), 0) << "back in view, the card draws its model again";
     EXPECT_EQ(DrawnParts(*seen), 0) << "the first card, scrolled away, no longer draws";
+    const int spinSpeed = unseen->itemModel->GetComponent<UnitItem>()->rotateSpeed;
+    ASSERT_NE(spinSpeed, 0);
+    const float spun = static_cast<float>(
+        std::fmod(spinSpeed * (engine::Time::CurrentTime() - seenSpinAt), 360.0));
+    const engine::Quat expectedSpin =
+        seenSpin * glm::angleAxis(glm::radians(spun), engine::Vec3(0, 1, 0));
+    EXPECT_LT(DegreesBetween(expectedSpin, ModelSpin(*unseen)), 1.5f)
+        << "the model's own spin did not catch up";
+    EXPECT_TRUE(ModelSpins(*unseen));
+    int drawn = 0;
+    for (LibraryItem* card : Cards()) {
+        EXPECT_EQ(Drawn(*card), Seen(*card)) << "card " << card->GetUnitID() << " after the drags";
+        drawn += Drawn(*card) ? 1 : 0;
+    }
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, kDesigns / 2) << "most of the grid is out of view";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "LibrarySceneFixture.h"
 #include "designer/DesignClock.h"
 #include "designer/UnitCreatingPanel.h"
+#include "engine/core/Clipboard.h"
 #include "engine/ui/Text.h"
 #include "library/ShareCode.h"
 #include "library/UnitDataManager.h"
@@ -103,6 +104,19 @@ TEST_F(ShareImport, ACodeImportedTwiceGivesTwoDesignsAndATakenIdGivesWay) {
     EXPECT_EQ(cards.back(), "20263795343");
     EXPECT_EQ(UnitFiles().size(), filesBefore + 2);
     EXPECT_EQ(Version(), versionBefore + 2);
+}
+
+TEST_F(ShareImport, ACodeBrokenOverLinesIsPastedAndImportedAsOne) {
+    Load();
+    const std::string code = *ShareCode::Encode(Item("1002")->currentUP).value;
+    ASSERT_GT(code.size(), 90u);
+    // A mail program wrapped it; Ctrl+V gives the one-line field its lines as one.
+    engine::Clipboard::SetText(code.substr(0, 40) + "\r\n" + code.substr(40, 45) + "\n" +
+                               code.substr(85));
+    const auto cards = CardIds();
+    PasteAndImport(engine::Clipboard::PastedLine());
+    EXPECT_EQ(Message(), "") << "no refusal";
+    EXPECT_EQ(CardIds().size(), cards.size() + 1);
 }
 
 TEST_F(ShareImport, ABadCodeShowsWhatIsWrongAndChangesNothing) {

@@ -49,8 +49,13 @@ protected:
     /// A unit a tap would reach: on screen, clear of the interface, first under the finger.
     std::optional<std::pair<MicroBehaviour*, engine::Vec2>> TappableUnit(
         const MicroBehaviour* other = nullptr) {
+        return TappableUnitWhere([other](const MicroBehaviour& mb) { return &mb != other; });
+    }
+    /// The same, among the units `wanted` accepts.
+    template <class Wanted>
+    std::optional<std::pair<MicroBehaviour*, engine::Vec2>> TappableUnitWhere(Wanted wanted) {
         for (MicroBehaviour* mb : Units()) {
-            if (mb == other) continue;
+            if (!wanted(*mb)) continue;
             const engine::Vec2 p = ScreenOf(*mb);
             if (!engine::EventSystem::Current()->RaycastAll(p).empty()) continue;
             const engine::ViewRay ray = engine::Camera::Main()->ScreenPointToRay(p);

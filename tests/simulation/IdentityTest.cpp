@@ -134,6 +134,10 @@ TEST_F(Identity, AUnitWhoseSignalChangedKeepsItsDesignsRingAndTheRingFacesTheCam
     // The ring's axis stays on the camera's line of sight while the body turns.
     const Vec3 axis = mb->identityRing->GetTransform().Rotation() * Vec3(0, 1, 0);
     EXPECT_NEAR(std::abs(axis.z), 1.0f, 1e-3f);
+    // And it is drawn so: the matrix the renderers draw it with turns its axis the same way.
+    const Vec3 drawn = glm::normalize(
+        Vec3(mb->identityRing->GetTransform().LocalToWorld() * engine::Vec4(0, 1, 0, 0)));
+    EXPECT_NEAR(std::abs(drawn.z), 1.0f, 1e-3f);
 }
 
 TEST_F(Identity, TheLeadingMarkFollowsTheDesignWithTheMostLiveUnits) {

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "scenes/MainScene.h"
 #include "simulation/DishControls.h"
+#include "simulation/DriftGraph.h"
 #include "simulation/UIManager.h"
 #include "simulation/UnitInfoPanel.h"
 
@@ -131,6 +132,42 @@ TEST_F(Window, InALandscapeWindowTheInfoAndGraphPanelsOpenBesideTheDish) {
     const engine::UiRect g = RectOf(*controls->graphPanel);
     EXPECT_TRUE(ClearOfTheDish(g)) << "graph at " << g.x << "," << g.y;
     EXPECT_LE(g.y + g.height, 720.0f);
+}
+
+// The drift panel takes the population graph's place: beside the dish in a landscape
+// window, over it on a phone, wholly on screen either way, its captions no smaller than
+// the graph's, and its arrows answer taps where they are drawn.
+TEST_F(Window, TheDriftPanelOpensWhereTheGraphDidWhollyOnScreenAndItsArrowsAnswer) {
+    struct Shape {
+        int width, height;
+        bool beside;
+    };
+    for (const Shape shape : {Shape{1280, 720, true}, Shape{540, 960, false}}) {
+        Open(shape.width, shape.height);
+        auto* controls = DishControls::Instance;
+        TapOn(controls->BTN_Graph);
+        ASSERT_TRUE(controls->GraphOpen());
+        const engine::UiRect g = RectOf(*controls->graphPanel);
+        TapOn(controls->BTN_Drift);
+        ASSERT_TRUE(controls->DriftOpen()) << shape.width << "x" << shape.height;
+        const engine::UiRect d = RectOf(*controls->driftPanel);
+        EXPECT_NEAR(d.x, g.x, 1.0f);
+        EXPECT_NEAR(d.y, g.y, 1.0f);
+        EXPECT_NEAR(d.height, g.height, 1.0f) << "the two pages are one size";
+        EXPECT_GE(d.x, 0.0f);
+        EXPECT_GE(d.y, 0.0f);
+        EXPECT_LE(d.x + d.width, static_cast<float>(shape.width));
+        EXPECT_LE(d.y + d.height, static_cast<float>(shape.height));
+        EXPECT_EQ(ClearOfTheDish(d), shape.beside) << shape.width << "x" << shape.height;
+        auto* drift = controls->driftPanel->GetComponent<DriftGraph>();
+        ASSERT_NE(drift, nullptr);
+        EXPECT_GE(DrawnFontPixels(*drift->choiceLabel), 14.0f);
+        EXPECT_GE(DrawnFontPixels(*drift->timeLabel), 11.0f);
+        TapOn(drift->BTN_Next);
+        EXPECT_EQ(drift->Choice(), 1u);
+        TapOn(drift->BTN_Previous);
+        EXPECT_EQ(drift->Choice(), 0u);
+    }
 }
 
 TEST_F(Window, InAPhoneShapedWindowTheInfoPanelStillOpensOverTheDish) {

@@ -6,39 +6,12 @@
 #include <set>
 #include <sstream>
 
+#include "CsvReader.h"
 #include "MainSceneFixture.h"
 #include "scenes/LineageCsv.h"
 
 namespace petri::testing {
 namespace {
-
-std::vector<std::vector<std::string>> ReadCsv(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::vector<std::vector<std::string>> rows;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::vector<std::string> fields;
-        std::string field;
-        bool quoted = false;
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            const char c = line[i];
-            if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = !quoted;
-            } else if (c == ',' && !quoted) {
-                fields.push_back(field);
-                field.clear();
-            } else {
-                field += c;
-            }
-        }
-        fields.push_back(field);
-        rows.push_back(fields);
-    }
-    return rows;
-}
 
 class LineageTable : public MainSceneTest {
 protected:

@@ -195,6 +195,21 @@ TEST_F(Field, PressingElsewhereEndsTheEditOnce) {
     EXPECT_EQ(ends.size(), 1u);
 }
 
+TEST_F(Field, ALongPasteArrivesWholeAsOneChange) {
+    // A pasted run file: far more than a hand types in a frame, and the field takes it as
+    // one change (taken character by character it walked the whole text for each one).
+    std::string pasted;
+    for (int i = 0; i < 300000; ++i) pasted.push_back(static_cast<char>('a' + i % 26));
+    input->Type("x");
+    Frames(1);
+    input->Type(pasted + "\b");
+    Frames(1);
+    EXPECT_EQ(field->GetText(), "x" + pasted.substr(0, pasted.size() - 1));
+    EXPECT_EQ(field->CaretPosition(), static_cast<int>(pasted.size()));
+    ASSERT_EQ(changes.size(), 3u) << "the typed x, the paste, the backspace";
+    EXPECT_EQ(changes[1], "x" + pasted);
+}
+
 TEST_F(Field, HidingTheFieldEndsTheEdit) {
     input->Type("x");
     Frames(1);

@@ -9,14 +9,18 @@ import shutil
 import struct
 import subprocess
 import tempfile
+import time
 import zlib
 
 import websocket
 
 BROWSERS = ("/usr/bin/chromium-headless-shell", "/usr/lib/chromium/headless_shell",
             "/usr/bin/chromium")
-# A guard against a browser that stops answering, not a wait: every step waits for frames.
+# A guard against a browser that stops answering, not a wait: every step waits for frames,
+# or (while the page loads, before it draws any) for the page's own hooks.
 SOCKET_TIMEOUT = 120
+# Longest one call waits inside the page before it answers; well under SOCKET_TIMEOUT.
+PAGE_WAIT_SLICE_SECONDS = 20
 
 
 def find_browser():
@@ -32,6 +36,9 @@ class Browser:
         args = [find_browser(), "--headless", "--remote-debugging-port=0",
                 "--user-data-dir=" + self.profile, "--use-gl=angle", "--use-angle=swiftshader",
                 "--enable-unsafe-swiftshader", "--no-first-run", "--mute-audio",
+                # CI containers give /dev/shm a few megabytes: Chromium's shared memory
+                # there runs out under a WebGL page and the tab dies.
+                "--disable-dev-shm-usage",
                 "--autoplay-policy=no-user-gesture-required",
                 "--window-size=%d,%d" % (width, height), "about:blank"]
         # Chromium refuses to run as root inside its sandbox.
@@ -145,6 +152,27 @@ class Tab:
             waited += step
         return False
 
+    def wait_until(self, expression, seconds):
+        """Waits until `expression` is true in the page, checked on every animation frame,
+        for at most `seconds`: for the page's loading, which on a slow machine takes however
+        long it takes and draws no game frames meanwhile. Each call waits in the page for a
+        slice of that, so the socket always hears back within its own guard."""
+        deadline = time.monotonic() + seconds
+        while True:
+            remaining = deadline - time.monotonic()
+            if remaining <= 0:
+                return False
+            slice_ms = int(min(remaining, PAGE_WAIT_SLICE_SECONDS) * 1000)
+            try:
+                if self.eval(
+                        "new Promise(r => { const end = performance.now() + %d;"
+                        " const f = () => { let ok = false; try { ok = !!(%s); } catch (e) {}"
+                        " if (ok) r(true); else if (performance.now() > end) r(false);"
+                        " else requestAnimationFrame(f); }; f(); })" % (slice_ms, expression)):
+                    return True
+            except RuntimeError as e:
+                self.last_error = str(e)[:600]  # the page is between documents: ask again
+
     def wait_console(self, pattern, frames, count=1):
         regex = re.compile(pattern)
         waited = 0
@@ -164,13 +192,13 @@ class Tab:
         self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
         self.frames(3)
 
-    def screenshot(self, path=None, clip=None):
+    def screenshot(self, path=None, clip=None, scale=1):
         """The page as shown; `clip` (x, y, w, h in CSS pixels) takes only that part, at
-        one pixel per CSS pixel."""
+        `scale` pixels per CSS pixel."""
         params = {"format": "png"}
         if clip:
             params["clip"] = {"x": clip[0], "y": clip[1], "width": clip[2], "height": clip[3],
-                              "scale": 1}
+                              "scale": scale}
         data = base64.b64decode(self.call("Page.captureScreenshot", **params)["data"])
         if path:
             with open(path, "wb") as f:

@@ -5,6 +5,7 @@ a second tab on the same data.
 
 usage: test_page.py PAGE_FOLDER [unittest arguments]"""
 import os
+import re
 import sys
 import threading
 import unittest
@@ -17,8 +18,10 @@ import serve  # noqa: E402
 
 PAGE = None
 DEFAULT_DESIGNS = ["1001", "1002", "1003", "1004", "1005", "1006", "1007", "1008"]
-# Frames allowed for each wait (at most; each returns as soon as its condition holds).
-LOAD_FRAMES = 1200
+# Seconds the page may take to load and draw its first frame: generous, since a small
+# machine compiling the WebAssembly and starting software WebGL is slow. Every wait after
+# that is counted in the game's frames (at most; each returns as soon as it holds).
+LOAD_SECONDS = 300
 SECOND_LINES = 5
 
 
@@ -29,7 +32,7 @@ class Game:
         self.tab = tab
 
     def started(self):
-        return self.tab.wait_for("typeof window.petriFirstFrameMs === 'number'", LOAD_FRAMES)
+        return self.tab.wait_until("typeof window.petriFirstFrameMs === 'number'", LOAD_SECONDS)
 
     def _text(self, function, argument=None):
         arg = "null" if argument is None else repr(argument)
@@ -196,6 +199,29 @@ class PageTest(unittest.TestCase):
         self.assertTrue(message.strip(), "the failure message is empty")
         self.open()
         self.assertEqual(self.game.shown("BTN_Detail_"), before)
+
+    def test_dish_is_drawn_within_its_pixel_budget_and_scaled_up(self):
+        # A phone-sized canvas at three device pixels per CSS pixel is over the budget.
+        # The address ticks designs and plays: the page opens on the running dish.
+        self.tab.open(self.url + "?seed=1&fixed-step&fps&designs=all&max-units=150"
+                      "&scene-pixels=400000")
+        self.assertTrue(self.game.started(), "the first frame never came")
+        self.assertTrue(self.tab.wait_console(r"^fps=.* scene=\d+x\d+ population=[1-9]", 900),
+                        "the dish reported no frames:\n" + "\n".join(self.tab.console[-20:]))
+        line = [l for l in self.tab.console if l.startswith("fps=")][-1]
+        scene_w, scene_h = (int(v) for v in re.search(r"scene=(\d+)x(\d+)", line).groups())
+        canvas_w, canvas_h = self.tab.eval("[canvas.width, canvas.height]")
+        self.assertLessEqual(scene_w * scene_h, 400000)
+        self.assertGreater(scene_w * scene_h, 390000, "the scene is drawn smaller than it may be")
+        self.assertAlmostEqual(scene_w / scene_h, canvas_w / canvas_h, delta=0.01)
+        # The scaled picture reaches the screen: the dish's middle shows the dish and its
+        # units (many colours), not a cleared or empty target.
+        width = self.tab.eval("canvas.clientWidth")
+        height = self.tab.eval("canvas.clientHeight")
+        _, _, rows = self.tab.screenshot(clip=(width * 0.25, height * 0.35, width * 0.5,
+                                               height * 0.3))
+        colours = {p for row in rows for p in row}
+        self.assertGreater(len(colours), 50, "the dish is not on screen")
 
     def test_second_tab_is_told_the_data_is_in_use(self):
         self.open()

@@ -28,9 +28,18 @@ private:
     std::uint64_t state = 0x853C49E6748FEA9Bull;
 };
 
-std::vector<float> Silence(double seconds) {
-    return std::vector<float>(static_cast<std::size_t>(std::lround(seconds * kRate)), 0.0f);
+// Lengths of the clips, in seconds.
+constexpr double kClickSeconds = 0.04;
+constexpr double kSelectSeconds = 0.12;
+constexpr double kBurstSeconds = 0.3;
+constexpr double kChimeSeconds = 1.2;
+constexpr double kBackgroundSeconds = 8.0;
+
+std::size_t SampleCount(double seconds) {
+    return static_cast<std::size_t>(std::lround(seconds * kRate));
 }
+
+std::vector<float> Silence(double seconds) { return std::vector<float>(SampleCount(seconds), 0.0f); }
 
 // Rescales so the loudest sample sits at `peak`, keeping headroom when sounds overlap.
 void Normalise(std::vector<float>& s, float peak) {
@@ -63,8 +72,8 @@ void AddBell(std::vector<float>& s, double start, double freq, double decay, flo
     }
 }
 
-std::shared_ptr<const AudioClip> MakeClick() {
-    auto s = Silence(0.04);
+std::vector<float> MakeClick() {
+    auto s = Silence(kClickSeconds);
     Noise noise;
     for (std::size_t i = 0; i < s.size(); ++i) {
         double t = static_cast<double>(i) / kRate;
@@ -73,11 +82,11 @@ std::shared_ptr<const AudioClip> MakeClick() {
     }
     Normalise(s, 0.6f);
     Declick(s, 0.001);
-    return AudioClip::Create("Click", std::move(s));
+    return s;
 }
 
-std::shared_ptr<const AudioClip> MakeSelect() {
-    auto s = Silence(0.12);
+std::vector<float> MakeSelect() {
+    auto s = Silence(kSelectSeconds);
     double phase = 0.0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         double t = static_cast<double>(i) / kRate;
@@ -88,11 +97,11 @@ std::shared_ptr<const AudioClip> MakeSelect() {
     }
     Normalise(s, 0.5f);
     Declick(s);
-    return AudioClip::Create("Select", std::move(s));
+    return s;
 }
 
-std::shared_ptr<const AudioClip> MakeBurst() {
-    auto s = Silence(0.3);
+std::vector<float> MakeBurst() {
+    auto s = Silence(kBurstSeconds);
     Noise noise;
     double low = 0.0;
     double phase = 0.0;
@@ -107,11 +116,11 @@ std::shared_ptr<const AudioClip> MakeBurst() {
     }
     Normalise(s, 0.55f);
     Declick(s);
-    return AudioClip::Create("Burst", std::move(s));
+    return s;
 }
 
-std::shared_ptr<const AudioClip> MakeStartChime() {
-    auto s = Silence(1.2);
+std::vector<float> MakeStartChime() {
+    auto s = Silence(kChimeSeconds);
     // C major, rising: C5, E5, G5, then C6 on top.
     AddBell(s, 0.00, 523.25, 0.35, 0.5f);
     AddBell(s, 0.09, 659.26, 0.35, 0.45f);
@@ -119,11 +128,11 @@ std::shared_ptr<const AudioClip> MakeStartChime() {
     AddBell(s, 0.27, 1046.50, 0.45, 0.35f);
     Normalise(s, 0.6f);
     Declick(s, 0.02);
-    return AudioClip::Create("StartChime", std::move(s));
+    return s;
 }
 
-std::shared_ptr<const AudioClip> MakeBackground() {
-    constexpr double kLength = 8.0;
+std::vector<float> MakeBackground() {
+    constexpr double kLength = kBackgroundSeconds;
     auto s = Silence(kLength);
     // Two soft chords (A minor add9, F major 7) crossfading once per loop. Every partial is
     // rounded to a whole number of cycles per loop and both envelopes are periodic, so the
@@ -171,33 +180,40 @@ std::shared_ptr<const AudioClip> MakeBackground() {
         s[i] = static_cast<float>(v * swell);
     }
     Normalise(s, 0.4f);
-    return AudioClip::Create("Background", std::move(s));
+    return s;
+}
+
+// A clip whose samples are made the first time it is played: its length is known at
+// once, and a headless run, which only keeps time by its clips, never makes them.
+std::shared_ptr<const AudioClip> MadeWhenPlayed(const char* name, double seconds,
+                                                std::vector<float> (*make)()) {
+    return AudioClip::Deferred(name, SampleCount(seconds), make);
 }
 
 }  // namespace
 
 std::shared_ptr<const AudioClip> SynthClips::Click() {
-    static const auto clip = MakeClick();
+    static const auto clip = MadeWhenPlayed("Click", kClickSeconds, &MakeClick);
     return clip;
 }
 
 std::shared_ptr<const AudioClip> SynthClips::Select() {
-    static const auto clip = MakeSelect();
+    static const auto clip = MadeWhenPlayed("Select", kSelectSeconds, &MakeSelect);
     return clip;
 }
 
 std::shared_ptr<const AudioClip> SynthClips::Burst() {
-    static const auto clip = MakeBurst();
+    static const auto clip = MadeWhenPlayed("Burst", kBurstSeconds, &MakeBurst);
     return clip;
 }
 
 std::shared_ptr<const AudioClip> SynthClips::StartChime() {
-    static const auto clip = MakeStartChime();
+    static const auto clip = MadeWhenPlayed("StartChime", kChimeSeconds, &MakeStartChime);
     return clip;
 }
 
 std::shared_ptr<const AudioClip> SynthClips::Background() {
-    static const auto clip = MakeBackground();
+    static const auto clip = MadeWhenPlayed("Background", kBackgroundSeconds, &MakeBackground);
     return clip;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The game's sounds, synthesised in code at first use (no sound files).
+// The game's sounds, synthesised in code when first played (no sound files).
 
 #include <memory>
 

@@ -44,9 +44,6 @@ constexpr int kKeptUpFrames = 120;
 class RenderHook : public EngineSystem {
 public:
     explicit RenderHook(GlRenderer* renderer) : renderer(renderer) {}
-    void LateFrame(float) override {
-        if (renderer) renderer->RecordUiOrder();
-    }
     void Render() override {
         if (renderer) renderer->Render();
     }

@@ -326,6 +326,10 @@ void main() {
 }
 )";
 
+// The scratch target the scaled scene is drawn into (camera post effects key theirs by
+// the camera's slot, never negative).
+constexpr int kSceneScratchKey = -1;
+
 }  // namespace
 
 GlRenderer::GlRenderer(FontLibrary& fonts) : fonts(fonts), ui(fonts, resources) {}
@@ -379,8 +383,13 @@ void GlRenderer::Render() {
     }
 
     UiSystem* uiSystem = UiSystem::Get();
-    const std::vector<UiCanvasDraw>* canvases =
-        uiSystem ? &uiSystem->DrawList().Canvases() : nullptr;
+    const UiDrawList* uiList = uiSystem ? &uiSystem->DrawList() : nullptr;
+    const std::vector<UiCanvasDraw>* canvases = uiList ? &uiList->Canvases() : nullptr;
+    // The models' places between the widgets hold until the list is built again.
+    if (uiList && uiList->BuildCount() != modelPlacesList) {
+        modelPlaces.clear();
+        modelPlacesList = uiList->BuildCount();
+    }
 
     // 2. Canvases that draw into textures.
     if (canvases) {
@@ -402,13 +411,20 @@ void GlRenderer::Render() {
         }
     }
 
-    // 3. Screen cameras. With none, the screen is cleared to black.
+    // 3. Screen cameras, into a smaller target when the screen is over the pixel budget.
+    // With none, the screen is cleared to black.
     bool anyScreenCamera = false;
+    bool scaled = false;
+    const Target scene = SceneTarget(scaled);
+    sceneWidth = scene.width;
+    sceneHeight = scene.height;
     for (Camera* c : cameras) {
         if (c->targetTexture) continue;
         anyScreenCamera = true;
-        DrawCamera(*c, ScreenTarget());
+        DrawCamera(*c, scene);
     }
+    if (anyScreenCamera && scaled)
+        CopyToScreen(resources.Scratch(kSceneScratchKey, scene.width, scene.height, frame).color);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenWidth, screenHeight);
     if (!anyScreenCamera) {
@@ -733,22 +749,6 @@ void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t b
     ++drawCalls;
 }
 
-void GlRenderer::RecordUiOrder() {
-    // Runs right after the UI built its draw list, in the same state, so the graphics
-    // visited here are the draw items' owners one for one.
-    uiOrder.clear();
-    for (Canvas* canvas : Canvas::ActiveCanvases()) {
-        std::vector<Handle<GameObject>>& owners = uiOrder[canvas];
-        WalkCanvas(*canvas, [&](Graphic& g, const UiWalkState& s) {
-            if (s.alpha <= 0.0f) return;
-            if (!dynamic_cast<Image*>(&g) && !dynamic_cast<RawImage*>(&g) &&
-                !dynamic_cast<Text*>(&g))
-                return;
-            owners.emplace_back(&g.GetGameObject());
-        });
-    }
-}
-
 void GlRenderer::DrawCanvas(const UiCanvasDraw& cd, const Target& target) {
     const Canvas& canvas = *cd.canvas.Get();
     const float scale = canvas.ScaleFactor();
@@ -762,11 +762,11 @@ void GlRenderer::DrawCanvas(const UiCanvasDraw& cd, const Target& target) {
         return;
     }
     // Each model is drawn between the widgets before it and after it in the hierarchy,
-    // so an overlay above a model covers it. Without a matching record (the UI changed
-    // in between) the models go on top.
-    std::vector<std::size_t> insertAt(models.size(), count);
-    auto recorded = uiOrder.find(&canvas);
-    if (recorded != uiOrder.end() && recorded->second.size() == count) {
+    // so an overlay above a model covers it.
+    ModelPlaces& places = modelPlaces[&canvas];
+    if (places.models != models) {
+        places.models = models;
+        places.insertAt.assign(models.size(), count);
         std::unordered_map<const GameObject*, std::size_t> order;
         std::vector<const Transform*> stack{&canvas.GetTransform()};
         while (!stack.empty()) {
@@ -778,18 +778,19 @@ void GlRenderer::DrawCanvas(const UiCanvasDraw& cd, const Target& target) {
         }
         std::vector<std::size_t> itemOrder(count, 0);
         for (std::size_t i = 0; i < count; ++i) {
-            const GameObject* owner = recorded->second[i].Get();
+            const GameObject* owner = cd.items[i].owner.Get();
             auto o = owner ? order.find(owner) : order.end();
             itemOrder[i] = o == order.end() ? (i ? itemOrder[i - 1] : 0) : o->second;
         }
         for (std::size_t m = 0; m < models.size(); ++m) {
             auto o = order.find(&models[m]->GetGameObject());
             if (o == order.end()) continue;
-            insertAt[m] = static_cast<std::size_t>(
+            places.insertAt[m] = static_cast<std::size_t>(
                 std::lower_bound(itemOrder.begin(), itemOrder.end(), o->second) -
                 itemOrder.begin());
         }
     }
+    const std::vector<std::size_t>& insertAt = places.insertAt;
     std::vector<std::size_t> byPlace(models.size());
     for (std::size_t i = 0; i < byPlace.size(); ++i) byPlace[i] = i;
     std::stable_sort(byPlace.begin(), byPlace.end(),
@@ -913,6 +914,42 @@ void GlRenderer::DrawCanvasModels(const Target& target, float scale) {
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
+}
+
+GlRenderer::Target GlRenderer::SceneTarget(bool& scaled) {
+    scaled = false;
+    const auto pixels =
+        static_cast<std::size_t>(screenWidth) * static_cast<std::size_t>(screenHeight);
+    if (scenePixelBudget == 0 || pixels <= scenePixelBudget) return ScreenTarget();
+    // The same shape at the largest size within the budget.
+    const double shrink =
+        std::sqrt(static_cast<double>(scenePixelBudget) / static_cast<double>(pixels));
+    const int width = std::max(1, static_cast<int>(std::floor(screenWidth * shrink)));
+    const int height = std::max(1, static_cast<int>(std::floor(screenHeight * shrink)));
+    GpuTarget& t = resources.Scratch(kSceneScratchKey, width, height, frame);
+    scaled = true;
+    return {t.fbo, t.width, t.height};
+}
+
+void GlRenderer::CopyToScreen(GLuint source) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenWidth, screenHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    post.Use();
+    post.Set("uTexture", 0);
+    post.Set("uEffect", 0);
+    post.Set("uStrength", 0.0f);
+    post.Set("uColor", Color(1.0f, 1.0f, 1.0f, 1.0f));
+    post.Set("uAspect",
+             static_cast<float>(screenWidth) / static_cast<float>(std::max(screenHeight, 1)));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlRenderer::PostEffect(const Material& material, GLuint source, const Target& target) {

@@ -2,6 +2,7 @@
 // The OpenGL renderer: cameras, mesh renderers, lights, render textures, post effects and
 // the UI, drawn in the frame's render step.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -41,11 +42,14 @@ public:
     bool Init();
     /// Size of the window's drawable area in pixels (call when it changes).
     void SetScreenSize(int width, int height);
+    /// Most pixels the screen cameras draw the 3D scene at (0: the screen's own size). A
+    /// larger screen gets the scene drawn smaller, at the screen's shape, and scaled up;
+    /// the canvases (the UI and its text) still draw at the screen's full size.
+    void SetScenePixelBudget(std::size_t pixels) { scenePixelBudget = pixels; }
+    /// The size the screen cameras drew at in the last frame.
+    std::pair<int, int> LastSceneSize() const { return {sceneWidth, sceneHeight}; }
 
     void Render() override;
-    /// Notes which object owns each UI draw item of this frame (call after the UI built
-    /// its draw list, before deferred destruction), so UI models draw in hierarchy order.
-    void RecordUiOrder();
 
     /// Frees GPU copies and text textures that were not used recently.
     void TrimUnused();
@@ -84,6 +88,11 @@ private:
     void DrawCanvasModels(const Target& target, float scale);
     void PostEffect(const Material& material, GLuint source, const Target& target);
     Target ScreenTarget() const { return {0, screenWidth, screenHeight}; }
+    /// Where the screen cameras draw: the screen, or within the pixel budget a scratch
+    /// target of the screen's shape (`scaled` is then set).
+    Target SceneTarget(bool& scaled);
+    /// Draws `source` over the whole screen, filtered (the scaled scene).
+    void CopyToScreen(GLuint source);
 
     FontLibrary& fonts;
     GpuResources resources;
@@ -112,9 +121,20 @@ private:
     std::vector<std::pair<const MeshRenderer*, const Canvas*>> canvasModels;
     std::unordered_set<const MeshRenderer*> inCanvas;
     std::vector<const Transform*> canvasWalk;
-    std::map<const Canvas*, std::vector<Handle<GameObject>>> uiOrder;
+    // Where each canvas's models go between its draw items, worked out once for each
+    // build of the UI's draw list (walking the canvas's whole hierarchy every frame cost
+    // more than drawing a library of a thousand cards).
+    struct ModelPlaces {
+        std::vector<const MeshRenderer*> models;
+        std::vector<std::size_t> insertAt;
+    };
+    std::unordered_map<const Canvas*, ModelPlaces> modelPlaces;
+    std::uint64_t modelPlacesList = 0;
     int screenWidth = 1;
     int screenHeight = 1;
+    std::size_t scenePixelBudget = 0;
+    int sceneWidth = 1;
+    int sceneHeight = 1;
     std::size_t drawCalls = 0;
     std::size_t vertices = 0;
     std::uint64_t frame = 0;

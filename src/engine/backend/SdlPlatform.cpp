@@ -257,11 +257,8 @@ bool SdlPlatform::PumpEvents(InputSource& input, float dt) {
                     input.Push(r);
                 } else if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) &&
                            textInputOn) {
-                    // Paste: the clipboard's text arrives as typed text, one line of it.
-                    std::string text = Clipboard::GetText();
-                    text.erase(std::remove_if(text.begin(), text.end(),
-                                              [](char c) { return c == '\n' || c == '\r'; }),
-                               text.end());
+                    // Paste: the clipboard's text arrives as typed text, its lines as one.
+                    const std::string text = Clipboard::PastedLine();
                     if (!text.empty()) input.Push(InputEvent::TextInput(text));
                 } else if (auto edit = EditingKey(e.key.keysym.sym); edit && textInputOn) {
                     InputEvent k;
@@ -294,11 +291,14 @@ void SdlPlatform::UpdateSensors(float dt) {
         return;
     }
     // No sensor: the arrow keys tilt a simulated device lying flat (0 tilt at start).
+    // The tilt lives in Device, so a UI script can tilt the same simulated device.
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    Vec2 before = tilt;
+    const Vec2 before = Device::SimulatedTilt();
+    Vec2 tilt = before;
     if (!Input::TextInputActive())
         tilt = TiltStep(tilt, keys[SDL_SCANCODE_UP], keys[SDL_SCANCODE_DOWN],
                         keys[SDL_SCANCODE_LEFT], keys[SDL_SCANCODE_RIGHT], dt);
+    Device::SetSimulatedTilt(tilt);
     Device::SetGyroGravity(TiltedGravity(tilt));
     Vec2 rate = dt > 0 ? glm::radians(tilt - before) / dt : Vec2(0.0f);
     Device::SetGyroRotationRate(Vec3(rate.x, rate.y, 0.0f));
@@ -314,11 +314,7 @@ Vec2 SdlPlatform::TiltStep(Vec2 tilt, bool up, bool down, bool left, bool right,
     return glm::clamp(tilt, Vec2(-kMaxTilt), Vec2(kMaxTilt));
 }
 
-Vec3 SdlPlatform::TiltedGravity(Vec2 tilt) {
-    const Vec2 r = glm::radians(tilt);
-    // Flat on a table gravity points out of the back of the screen: (0, 0, -1).
-    return SafeNormalize(Vec3(std::sin(r.y), std::sin(r.x), -std::cos(r.x) * std::cos(r.y)));
-}
+Vec3 SdlPlatform::TiltedGravity(Vec2 tilt) { return Device::TiltedGravity(tilt); }
 
 void SdlPlatform::UpdateTextInput() {
     bool want = Input::TextInputActive();

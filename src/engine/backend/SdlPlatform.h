@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/core/Device.h"
 #include "engine/core/Math.h"
 
 namespace petri::engine {
@@ -38,7 +39,7 @@ public:
     /// True when a real gyroscope or accelerometer was found.
     bool HasSensor() const { return accelerometer != nullptr || gyroscope != nullptr; }
     /// The simulated tilt in degrees (x: pitch, y: roll), moved by the arrow keys.
-    Vec2 SimulatedTilt() const { return tilt; }
+    Vec2 SimulatedTilt() const { return Device::SimulatedTilt(); }
 
     /// The simulated tilt after `dt` seconds with these arrow keys held (degrees, clamped).
     static Vec2 TiltStep(Vec2 tilt, bool up, bool down, bool left, bool right, float dt);
@@ -61,7 +62,6 @@ private:
     SDL_Sensor* gyroscope = nullptr;
     int drawableWidth = 1;
     int drawableHeight = 1;
-    Vec2 tilt{0.0f};
     bool textInputOn = false;
     SDL_Rect imeArea{0, 0, 0, 0};
     int screenSaverState = -2;  // last sleep setting applied; -2 = none yet

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/backend/GpuResources.h"
 
@@ -97,22 +98,52 @@ bool UiRenderer::Init() {
     return true;
 }
 
-void UiRenderer::Quad(const std::array<Vec2, 4>& c) {
+void UiRenderer::Quad(const std::array<Vec2, 4>& c, const QuadLook& look) {
     // Corners come lower-left, upper-left, upper-right, lower-right; drawn as a strip.
     const float data[16] = {c[0].x, c[0].y, 0, 0, c[3].x, c[3].y, 1, 0,
                             c[1].x, c[1].y, 0, 1, c[2].x, c[2].y, 1, 1};
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(data), data);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    vertices.insert(vertices.end(), std::begin(data), std::end(data));
+    looks.push_back(look);
 }
 
-void UiRenderer::Quad(float x0, float y0, float x1, float y1) {
-    Quad({Vec2(x0, y0), Vec2(x0, y1), Vec2(x1, y1), Vec2(x1, y0)});
+void UiRenderer::Quad(float x0, float y0, float x1, float y1, const QuadLook& look) {
+    Quad({Vec2(x0, y0), Vec2(x0, y1), Vec2(x1, y1), Vec2(x1, y0)}, look);
 }
 
 void UiRenderer::Draw(const UiDrawItem* begin, const UiDrawItem* end, int width, int height,
                       std::uint64_t frame) {
     if (begin >= end) return;
+    vertices.clear();
+    looks.clear();
+    // Text met for the first time gets its line textures here, on the unit drawing uses.
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiDrawItem* it = begin; it != end; ++it) {
+        const UiDrawItem& item = *it;
+        if (item.color.a <= 0.0f) continue;
+        QuadLook look;
+        if (item.clipped) {
+            look.clipped = true;
+            look.scissor = {static_cast<GLint>(std::floor(item.clip.x)),
+                            static_cast<GLint>(std::floor(item.clip.y)),
+                            static_cast<GLint>(std::max(0.0f, std::ceil(item.clip.width))),
+                            static_cast<GLint>(std::max(0.0f, std::ceil(item.clip.height)))};
+        }
+        switch (item.kind) {
+            case UiDrawItem::Kind::Image:
+                DrawImage(item, look);
+                break;
+            case UiDrawItem::Kind::RawImage:
+                DrawRawImage(item, look);
+                break;
+            case UiDrawItem::Kind::Text:
+                DrawText(item, look, frame);
+                break;
+        }
+    }
+    Flush(width, height);
+}
+
+void UiRenderer::Flush(int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -122,68 +153,98 @@ void UiRenderer::Draw(const UiDrawItem* begin, const UiDrawItem* end, int width,
     program.Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
-    for (const UiDrawItem* it = begin; it != end; ++it) {
-        const UiDrawItem& item = *it;
-        if (item.color.a <= 0.0f) continue;
-        if (item.clipped) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(std::floor(item.clip.x)),
-                      static_cast<GLint>(std::floor(item.clip.y)),
-                      static_cast<GLsizei>(std::max(0.0f, std::ceil(item.clip.width))),
-                      static_cast<GLsizei>(std::max(0.0f, std::ceil(item.clip.height))));
-        } else {
-            glDisable(GL_SCISSOR_TEST);
+    if (looks.empty()) {
+        glBindVertexArray(0);
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    // New storage for the whole range: nothing drawn before has to finish first.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STREAM_DRAW);
+    const GLint mode = program.Location("uMode");
+    const GLint color = program.Location("uColor");
+    const GLint size = program.Location("uSize");
+    const GLint shape = program.Location("uShape");
+    const GLint radius = program.Location("uRadius");
+    const GLint fill = program.Location("uFill");
+    const GLint fillAmount = program.Location("uFillAmount");
+    const GLint uvRect = program.Location("uUvRect");
+    const QuadLook& first = looks.front();
+    glUniform1i(mode, first.mode);
+    glUniform4f(color, first.color.r, first.color.g, first.color.b, first.color.a);
+    glUniform2f(size, first.size.x, first.size.y);
+    glUniform1i(shape, first.shape);
+    glUniform1f(radius, first.radius);
+    glUniform1i(fill, first.fill);
+    glUniform1f(fillAmount, first.fillAmount);
+    glUniform4f(uvRect, first.uvRect.x, first.uvRect.y, first.uvRect.z, first.uvRect.w);
+    glBindTexture(GL_TEXTURE_2D, first.texture);
+    if (first.clipped) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(first.scissor[0], first.scissor[1], first.scissor[2], first.scissor[3]);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    const QuadLook* last = &first;
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        const QuadLook& q = looks[i];
+        if (i > 0) {
+            if (q.mode != last->mode) glUniform1i(mode, q.mode);
+            if (q.color != last->color) glUniform4f(color, q.color.r, q.color.g, q.color.b, q.color.a);
+            if (q.size != last->size) glUniform2f(size, q.size.x, q.size.y);
+            if (q.shape != last->shape) glUniform1i(shape, q.shape);
+            if (q.radius != last->radius) glUniform1f(radius, q.radius);
+            if (q.fill != last->fill) glUniform1i(fill, q.fill);
+            if (q.fillAmount != last->fillAmount) glUniform1f(fillAmount, q.fillAmount);
+            if (q.uvRect != last->uvRect)
+                glUniform4f(uvRect, q.uvRect.x, q.uvRect.y, q.uvRect.z, q.uvRect.w);
+            if (q.texture != last->texture) glBindTexture(GL_TEXTURE_2D, q.texture);
+            if (q.clipped != last->clipped || (q.clipped && q.scissor != last->scissor)) {
+                if (q.clipped) {
+                    glEnable(GL_SCISSOR_TEST);
+                    glScissor(q.scissor[0], q.scissor[1], q.scissor[2], q.scissor[3]);
+                } else {
+                    glDisable(GL_SCISSOR_TEST);
+                }
+            }
         }
-        switch (item.kind) {
-            case UiDrawItem::Kind::Image:
-                DrawImage(item);
-                break;
-            case UiDrawItem::Kind::RawImage:
-                DrawRawImage(item);
-                break;
-            case UiDrawItem::Kind::Text:
-                DrawText(item, frame);
-                break;
-        }
+        glDrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(i * 4), 4);
+        last = &q;
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
 
-void UiRenderer::DrawImage(const UiDrawItem& item) {
-    program.Set("uMode", 0);
-    program.Set("uColor", item.color);
+void UiRenderer::DrawImage(const UiDrawItem& item, QuadLook look) {
+    look.mode = 0;
+    look.color = item.color;
     float w = glm::length(item.corners[3] - item.corners[0]);
     float h = glm::length(item.corners[1] - item.corners[0]);
-    program.Set("uSize", Vec2(w, h));
-    int shape = item.shape == Image::Shape::RoundedRectangle ? 1
-                : item.shape == Image::Shape::Circle         ? 2
-                                                             : 0;
-    program.Set("uShape", shape);
-    program.Set("uRadius", item.cornerRadius * item.scale);
-    int fill = 0;
+    look.size = Vec2(w, h);
+    look.shape = item.shape == Image::Shape::RoundedRectangle ? 1
+                 : item.shape == Image::Shape::Circle         ? 2
+                                                              : 0;
+    look.radius = item.cornerRadius * item.scale;
     if (item.imageType == Image::Type::Filled) {
-        fill = item.fillMethod == Image::FillMethod::Horizontal ? 1
-               : item.fillMethod == Image::FillMethod::Vertical ? 2
-                                                                : 3;
+        look.fill = item.fillMethod == Image::FillMethod::Horizontal ? 1
+                    : item.fillMethod == Image::FillMethod::Vertical ? 2
+                                                                     : 3;
         if (item.fillAmount <= 0.0f) return;
     }
-    program.Set("uFill", fill);
-    program.Set("uFillAmount", item.fillAmount);
-    Quad(item.corners);
+    look.fillAmount = item.fillAmount;
+    Quad(item.corners, look);
 }
 
-void UiRenderer::DrawRawImage(const UiDrawItem& item) {
+void UiRenderer::DrawRawImage(const UiDrawItem& item, QuadLook look) {
     const RenderTexture* texture = item.texture.Get();
     if (!texture) return;
     GLuint tex = resources.ColorOf(*texture);
     if (!tex) return;  // never drawn into yet
-    program.Set("uMode", 1);
-    program.Set("uColor", item.color);
-    program.Set("uUvRect",
-                Vec4(item.uvRect.x, item.uvRect.y, item.uvRect.width, item.uvRect.height));
-    glBindTexture(GL_TEXTURE_2D, tex);
-    Quad(item.corners);
+    look.mode = 1;
+    look.color = item.color;
+    look.uvRect = Vec4(item.uvRect.x, item.uvRect.y, item.uvRect.width, item.uvRect.height);
+    look.texture = tex;
+    Quad(item.corners, look);
 }
 
 UiRenderer::CachedText& UiRenderer::TextFor(const UiDrawItem& item, int pixelSize, float maxWidth,
@@ -231,7 +292,7 @@ UiRenderer::CachedText& UiRenderer::TextFor(const UiDrawItem& item, int pixelSiz
     return texts.emplace(std::move(key), std::move(entry)).first->second;
 }
 
-void UiRenderer::DrawText(const UiDrawItem& source, std::uint64_t frame) {
+void UiRenderer::DrawText(const UiDrawItem& source, QuadLook look, std::uint64_t frame) {
     if (source.text.empty() && source.caret < 0) return;
     // The input method's uncommitted text shows at the caret, underlined, with the caret
     // after it.
@@ -258,8 +319,14 @@ void UiRenderer::DrawText(const UiDrawItem& source, std::uint64_t frame) {
     float top = row == 0   ? r.y + r.height
                 : row == 1 ? r.y + (r.height + total) * 0.5f
                            : r.y + total;
-    program.Set("uMode", 2);
-    program.Set("uColor", item.color);
+    // Text lines draw the line's texture in the text's colour; the selection highlight,
+    // the caret and the composition's underline are solid quads.
+    QuadLook textLook = look;
+    textLook.mode = 2;
+    textLook.color = item.color;
+    QuadLook solid = look;
+    solid.mode = 0;
+    solid.color = item.color;
     int caretLeft = item.caret;
     for (std::size_t i = 0; i < t.lines.size(); ++i) {
         const LineTexture& line = t.lines[i];
@@ -269,18 +336,14 @@ void UiRenderer::DrawText(const UiDrawItem& source, std::uint64_t frame) {
         x = std::round(x);
         if (item.selected && line.width > 0) {
             // A selected text sits on a highlight, as in any text field.
-            program.Set("uMode", 0);
-            program.Set("uShape", 0);
-            program.Set("uFill", 0);
-            program.Set("uColor", kSelectionColor);
-            program.Set("uSize", Vec2(w, static_cast<float>(t.lineSkip)));
-            Quad(x, lineTop - static_cast<float>(t.lineSkip), x + w, lineTop);
-            program.Set("uMode", 2);
-            program.Set("uColor", item.color);
+            QuadLook highlight = solid;
+            highlight.color = kSelectionColor;
+            highlight.size = Vec2(w, static_cast<float>(t.lineSkip));
+            Quad(x, lineTop - static_cast<float>(t.lineSkip), x + w, lineTop, highlight);
         }
         if (line.texture) {
-            glBindTexture(GL_TEXTURE_2D, line.texture);
-            Quad(x, lineTop - static_cast<float>(line.height), x + w, lineTop);
+            textLook.texture = line.texture;
+            Quad(x, lineTop - static_cast<float>(line.height), x + w, lineTop, textLook);
         }
         // The caret sits after `caret` code points, counted across lines (a wrapped
         // line's dropped space or newline counts as one).
@@ -293,11 +356,9 @@ void UiRenderer::DrawText(const UiDrawItem& source, std::uint64_t frame) {
                 int ch = 0;
                 if (!head.empty()) TTF_SizeUTF8(t.font, head.c_str(), &cw, &ch);
                 float cx = x + static_cast<float>(cw);
-                program.Set("uMode", 0);
-                program.Set("uShape", 0);
-                program.Set("uFill", 0);
-                program.Set("uSize", Vec2(2.0f, static_cast<float>(t.lineSkip)));
-                Quad(cx, lineTop - static_cast<float>(t.lineSkip), cx + 2.0f, lineTop);
+                QuadLook caret = solid;
+                caret.size = Vec2(2.0f, static_cast<float>(t.lineSkip));
+                Quad(cx, lineTop - static_cast<float>(t.lineSkip), cx + 2.0f, lineTop, caret);
                 if (compositionLength > 0) {
                     auto start = n > static_cast<std::size_t>(compositionLength)
                                      ? n - static_cast<std::size_t>(compositionLength)
@@ -307,10 +368,10 @@ void UiRenderer::DrawText(const UiDrawItem& source, std::uint64_t frame) {
                     if (!before.empty()) TTF_SizeUTF8(t.font, before.c_str(), &bw, &ch);
                     float ux = x + static_cast<float>(bw);
                     float uy = lineTop - static_cast<float>(t.lineSkip) + 2.0f;
-                    program.Set("uSize", Vec2(cx - ux, 2.0f));
-                    Quad(ux, uy, cx, uy + 2.0f);
+                    QuadLook underline = solid;
+                    underline.size = Vec2(cx - ux, 2.0f);
+                    Quad(ux, uy, cx, uy + 2.0f, underline);
                 }
-                program.Set("uMode", 2);
                 caretLeft = -1;
             } else {
                 caretLeft -= static_cast<int>(cps.size()) + 1;

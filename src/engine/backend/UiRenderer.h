@@ -20,6 +20,11 @@ class GpuResources;
 /// Draws the items of one canvas into the bound framebuffer. Text is laid out by the
 /// FontLibrary and each line becomes a texture, cached by its text, face and pixel
 /// size; entries unused for a while are dropped by Trim.
+///
+/// A range of items is drawn in two passes: the first lays out every quad with the
+/// values its shader needs, the second uploads all their corners at once and draws.
+/// Writing the one vertex buffer again before each quad would make a driver wait for
+/// the quads before it (a software rasteriser flushes its whole scene each time).
 class UiRenderer {
 public:
     UiRenderer(FontLibrary& fonts, GpuResources& resources);
@@ -50,11 +55,29 @@ private:
         std::uint64_t lastUsedFrame = 0;
     };
 
-    void Quad(const std::array<Vec2, 4>& corners);
-    void Quad(float x0, float y0, float x1, float y1);
-    void DrawImage(const UiDrawItem& item);
-    void DrawRawImage(const UiDrawItem& item);
-    void DrawText(const UiDrawItem& item, std::uint64_t frame);
+    /// What the shader reads for one quad; unused values keep their defaults.
+    struct QuadLook {
+        int mode = 0;  // 0 solid shape, 1 colour texture, 2 alpha texture (text)
+        Color color;
+        Vec2 size{0.0f};
+        int shape = 0;
+        float radius = 0.0f;
+        int fill = 0;
+        float fillAmount = 1.0f;
+        Vec4 uvRect{0, 0, 1, 1};
+        GLuint texture = 0;
+        bool clipped = false;
+        std::array<GLint, 4> scissor{};
+    };
+
+    // First pass: each appends its quads (corners and look) to the range's list.
+    void Quad(const std::array<Vec2, 4>& corners, const QuadLook& look);
+    void Quad(float x0, float y0, float x1, float y1, const QuadLook& look);
+    void DrawImage(const UiDrawItem& item, QuadLook look);
+    void DrawRawImage(const UiDrawItem& item, QuadLook look);
+    void DrawText(const UiDrawItem& item, QuadLook look, std::uint64_t frame);
+    // Second pass: one upload, then the draws, each uniform set only when it changes.
+    void Flush(int width, int height);
     CachedText& TextFor(const UiDrawItem& item, int pixelSize, float maxWidth, std::uint64_t frame);
 
     FontLibrary& fonts;
@@ -63,6 +86,9 @@ private:
     GLuint vao = 0;
     GLuint vbo = 0;
     std::unordered_map<std::string, CachedText> texts;
+    // The range being drawn: four corners (x, y, u, v) per quad, and each quad's look.
+    std::vector<float> vertices;
+    std::vector<QuadLook> looks;
 };
 
 }  // namespace petri::engine::backend

@@ -39,7 +39,6 @@ constexpr float kCssDpi = 96.0f;
 class RenderHook : public EngineSystem {
 public:
     explicit RenderHook(GlRenderer* renderer) : renderer(renderer) {}
-    void LateFrame(float) override { renderer->RecordUiOrder(); }
     void Render() override { renderer->Render(); }
     GlRenderer* renderer;
 };
@@ -110,8 +109,10 @@ void Frame(void* arg) {
         const double seconds = now - loop.fpsStart;
         if (seconds >= 1.0) {
             const std::string fields = loop.options.reportFields ? loop.options.reportFields() : "";
-            std::printf("fps=%.1f draw_calls=%zu%s%s\n", loop.fpsFrames / seconds,
-                        loop.renderer->LastDrawCalls(), fields.empty() ? "" : " ", fields.c_str());
+            const auto [sceneW, sceneH] = loop.renderer->LastSceneSize();
+            std::printf("fps=%.1f draw_calls=%zu scene=%dx%d%s%s\n", loop.fpsFrames / seconds,
+                        loop.renderer->LastDrawCalls(), sceneW, sceneH, fields.empty() ? "" : " ",
+                        fields.c_str());
             std::fflush(stdout);
             loop.fpsStart = now;
             loop.fpsFrames = 0;
@@ -136,6 +137,7 @@ int RunWeb(Engine& engine, const WebOptions& options) {
         TextMeasurer::Install(nullptr);
         return 1;
     }
+    loop->renderer->SetScenePixelBudget(options.scenePixels);
     FitCanvas(*loop);
     engine.AddSystem(std::make_unique<RenderHook>(loop->renderer.get()));
     Animator::SetPosingForCameras(true);

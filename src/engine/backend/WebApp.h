@@ -3,6 +3,7 @@
 // and mouse input and the frame loop that the browser drives (one frame per animation
 // frame).
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -22,6 +23,12 @@ struct WebOptions {
     bool reportFps = false;
     /// More fields for that line (say, the population); empty: none.
     std::function<std::string()> reportFields;
+    /// Most pixels the 3D scene is drawn at before it is scaled up to the canvas (0: the
+    /// canvas's own size); the UI and its text always draw at the canvas's full size. A
+    /// phone at three device pixels per CSS pixel has about 3 million; browsers that draw
+    /// WebGL in software fill the scene's pixels one by one on the CPU.
+    std::size_t scenePixels = kDefaultScenePixels;
+    static constexpr std::size_t kDefaultScenePixels = 1'000'000;
 };
 
 /// Opens the canvas and installs the real backends on `engine`, then hands the frame loop

@@ -18,6 +18,19 @@ void Clipboard::SetText(const std::string& text) {
 
 std::string Clipboard::GetText() { return backendGet ? backendGet() : memoryText; }
 
+std::string Clipboard::PastedLine() { return AsOneLine(GetText()); }
+
+std::string Clipboard::AsOneLine(const std::string& text) {
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;  // CR LF: one break
+        line.push_back(c == '\n' || c == '\r' ? ' ' : c);
+    }
+    return line;
+}
+
 void Clipboard::SetBackend(void (*set)(const std::string&), std::string (*get)()) {
     if (set && get) {
         backendSet = set;

@@ -12,6 +12,11 @@ public:
     static void SetText(const std::string& text);
     /// The clipboard's text, or "" when it holds none.
     static std::string GetText();
+    /// The clipboard's text as a paste into a one-line field receives it: each line break
+    /// (LF, CR LF or CR) becomes one space, so pasted lines stay apart as words.
+    static std::string PastedLine();
+    /// `text` with each line break made one space (what PastedLine does to the clipboard).
+    static std::string AsOneLine(const std::string& text);
 
     /// The backend's clipboard (both set together); null functions restore the in-memory
     /// one. Called by the desktop backend when its window opens and closes.

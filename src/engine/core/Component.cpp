@@ -17,9 +17,14 @@ Component::~Component() {
 
 Transform& Component::GetTransform() const { return GetGameObject().GetTransform(); }
 
+void Component::MarkUiChanged() const {
+    if (owner && owner->scene) owner->scene->MarkUiChanged();
+}
+
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
+    MarkUiChanged();
     RefreshState();
 }
 

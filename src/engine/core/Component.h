@@ -115,6 +115,11 @@ public:
     void StopCoroutine(RoutineId id);
     void StopAllCoroutines();
 
+protected:
+    /// Tells the scene that something the UI lays out or draws changed (see
+    /// Scene::UiRevision). Widgets call it from their setters when a value really changes.
+    void MarkUiChanged() const;
+
 private:
     friend class GameObject;
     friend class Scene;

@@ -1,5 +1,7 @@
 #include "engine/core/Device.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -19,6 +21,7 @@ struct DeviceState {
     std::optional<std::string> language;
     Vec3 gyroGravity{0.0f, 0.0f, -1.0f};
     Vec3 gyroRate{0.0f};
+    Vec2 simulatedTilt{0.0f};
     bool gyroEnabled = false;
 };
 
@@ -131,6 +134,15 @@ Vec3 Device::GyroRotationRate() { return State().gyroRate; }
 void Device::SetGyroRotationRate(const Vec3& r) { State().gyroRate = r; }
 bool Device::GyroEnabled() { return State().gyroEnabled; }
 void Device::SetGyroEnabled(bool on) { State().gyroEnabled = on; }
+
+Vec2 Device::SimulatedTilt() { return State().simulatedTilt; }
+void Device::SetSimulatedTilt(Vec2 degrees) { State().simulatedTilt = degrees; }
+
+Vec3 Device::TiltedGravity(Vec2 tilt) {
+    const Vec2 r = glm::radians(tilt);
+    // Flat on a table gravity points out of the back of the screen: (0, 0, -1).
+    return SafeNormalize(Vec3(std::sin(r.y), std::sin(r.x), -std::cos(r.x) * std::cos(r.y)));
+}
 
 void Device::Reset() { State() = DeviceState{}; }
 

@@ -41,6 +41,12 @@ public:
     static void SetGyroGravity(const Vec3& g);
     static Vec3 GyroRotationRate();
     static void SetGyroRotationRate(const Vec3& r);
+    /// Where no sensor is, the tilt of a simulated device lying flat, in degrees (x: pitch,
+    /// y: roll): the desktop's arrow keys move it, a UI script may set it.
+    static Vec2 SimulatedTilt();
+    static void SetSimulatedTilt(Vec2 degrees);
+    /// The gravity (unit length) of a device lying flat and tilted by `tilt` degrees.
+    static Vec3 TiltedGravity(Vec2 tilt);
     static bool GyroEnabled();
     static void SetGyroEnabled(bool on);
 

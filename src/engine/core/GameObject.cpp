@@ -42,6 +42,7 @@ bool GameObject::IsActiveInHierarchy() const {
 void GameObject::SetActive(bool value) {
     if (activeSelf == value) return;
     activeSelf = value;
+    if (scene) scene->MarkUiChanged();
     RefreshHierarchy();
 }
 
@@ -67,6 +68,8 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t hooks
     c.hooks = hooks;
     components.push_back(std::move(component));
     if (destroyRequested) c.destroyRequested = true;
+    // A new object (its transform) or a new widget on one changes what the UI shows.
+    scene->MarkUiChanged();
     scene->OnAttached(c);
 }
 

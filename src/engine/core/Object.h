@@ -83,8 +83,10 @@ public:
     Handle(std::nullptr_t) {}
     Handle(T* object) {
         if (object) {
-            slot = object->Slot();
-            generation = object->Generation();
+            // Qualified: a class of the game may well have a Slot() or Generation() of
+            // its own (a design's place, a unit's generation) that would hide these.
+            slot = object->Object::Slot();
+            generation = object->Object::Generation();
             target = object;
         }
     }

@@ -120,6 +120,7 @@ void Scene::RunUpdate() {
 void Scene::RequestDestroy(GameObject& object) {
     if (object.destroyRequested) return;
     object.destroyRequested = true;
+    MarkUiChanged();
     destroyObjects.emplace_back(&object);
     // Mark the subtree so queries can tell at once that these objects are leaving.
     std::vector<Transform*> stack{&object.GetTransform()};
@@ -137,6 +138,7 @@ void Scene::RequestDestroy(Component& component) {
     if (component.destroyRequested) return;
     if (KindCast<Transform>(&component)) return;  // a transform dies with its object
     component.destroyRequested = true;
+    MarkUiChanged();
     destroyComponents.emplace_back(&component);
 }
 

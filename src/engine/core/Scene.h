@@ -1,6 +1,7 @@
 #pragma once
 // The objects of one loaded scene and the per-frame walk over their components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,12 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& GetName() const { return name; }
+    /// Grows whenever something the UI lays out or draws may have changed: a widget's
+    /// text, colour, rectangle or order, an object shown or hidden, a component added,
+    /// switched or destroyed. The UI system lays out and rebuilds its draw list only
+    /// when it has grown; a 3D model turning under a card does not touch it.
+    std::uint64_t UiRevision() const { return uiRevision; }
+    void MarkUiChanged() { ++uiRevision; }
     /// This scene's lighting values; a new scene starts from the defaults.
     SceneLighting& Lighting() { return lighting; }
     /// Live objects in creation order (including inactive ones).
@@ -74,6 +81,7 @@ private:
 
     std::string name;
     SceneLighting lighting;
+    std::uint64_t uiRevision = 0;
     std::vector<std::unique_ptr<GameObject>> objects;  // may hold null slots until Compact
     std::size_t liveObjects = 0;
     std::vector<Component*> updaters;

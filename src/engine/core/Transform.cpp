@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -8,16 +9,25 @@
 namespace petri::engine {
 
 void Transform::SetLocalPosition(const Vec3& p) {
+    if (IsUiRect() && p != localPosition) MarkUiChanged();
     localPosition = p;
     Touch();
 }
 
+float Transform::InPlaneAngle(const Quat& rotation) {
+    const Vec3 xAxis = rotation * Vec3(1, 0, 0);
+    return std::atan2(xAxis.y, xAxis.x);
+}
+
 void Transform::SetLocalRotation(const Quat& q) {
+    if (IsUiRect() && q != localRotation && InPlaneAngle(q) != InPlaneAngle(localRotation))
+        MarkUiChanged();
     localRotation = q;
     Touch();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
+    if (IsUiRect() && s != localScale) MarkUiChanged();
     localScale = s;
     Touch();
 }
@@ -30,6 +40,12 @@ void Transform::SetLocalPoseFromPhysics(const Vec3& p, const Quat& q) {
 }
 
 Mat4 Transform::LocalToWorld() const {
+    if (parent && keepsWorldRotation) {
+        // Placed and scaled by the ancestors, turned by itself alone.
+        const Vec3 at = Vec3(parent->LocalToWorld() * Vec4(localPosition, 1.0f));
+        return glm::translate(Mat4(1.0f), at) * glm::mat4_cast(localRotation) *
+               glm::scale(Mat4(1.0f), LossyScale());
+    }
     Mat4 local = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
                  glm::scale(Mat4(1.0f), localScale);
     return parent ? parent->LocalToWorld() * local : local;
@@ -47,11 +63,21 @@ void Transform::SetPosition(const Vec3& worldPosition) {
 }
 
 Quat Transform::Rotation() const {
-    return parent ? parent->Rotation() * localRotation : localRotation;
+    return parent && !keepsWorldRotation ? parent->Rotation() * localRotation : localRotation;
 }
 
 void Transform::SetRotation(const Quat& worldRotation) {
-    SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * worldRotation : worldRotation);
+    SetLocalRotation(parent && !keepsWorldRotation
+                         ? glm::inverse(parent->Rotation()) * worldRotation
+                         : worldRotation);
+}
+
+void Transform::SetKeepsWorldRotation(bool keep) {
+    if (keep == keepsWorldRotation) return;
+    // The world rotation stays as it was; only how it is held changes.
+    const Quat world = Rotation();
+    keepsWorldRotation = keep;
+    SetRotation(world);
 }
 
 Vec3 Transform::LossyScale() const {
@@ -114,6 +140,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                           ps.z != 0 ? ws.z / ps.z : ws.z);
     }
     Touch();
+    // The hierarchy's order is the UI's draw order (and places models between widgets).
+    MarkUiChanged();
     if (wasActive != GetGameObject().IsActiveInHierarchy()) GetGameObject().RefreshHierarchy();
 }
 
@@ -133,6 +161,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::min(index, sib.size());
     sib.insert(sib.begin() + static_cast<long>(index), this);
+    MarkUiChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<std::size_t>(-1)); }

@@ -57,6 +57,11 @@ class alignas(64) Transform : public Component {
     Vec3 Right() const;
     /// Rotates about a world axis by `degrees`.
     void Rotate(const Vec3& axis, float degrees);
+    /// With `keep` on, the local rotation is the world rotation whatever the ancestors'
+    /// turn, while position and scale still follow them: a mark that keeps facing one way
+    /// on a turning body costs nothing a frame. Off by default.
+    void SetKeepsWorldRotation(bool keep);
+    bool KeepsWorldRotation() const { return keepsWorldRotation; }
 
     // ---- Hierarchy ----
     Transform* Parent() const { return parent; }
@@ -79,6 +84,11 @@ class alignas(64) Transform : public Component {
     /// to know which bodies to push before a step.
     std::uint64_t ChangeStamp() const;
 
+    /// The turn of `rotation` within the x-y plane, radians: all of a rotation that a UI
+    /// rectangle shows (a turn about its up axis, as a model stage under a card makes,
+    /// leaves the rectangle as it was).
+    static float InPlaneAngle(const Quat& rotation);
+
 private:
     friend class GameObject;
     friend class PhysicsWorld;
@@ -90,6 +100,8 @@ private:
     // Every move takes the next value of one process-wide counter, so the newest stamp
     // along the parent chain always grows when anything on the chain moves.
     void Touch() { changeStamp = ++stampCounter; }
+    // A UI rectangle's pose is part of what the UI draws; a 3D object's is not.
+    bool IsUiRect() const { return (Kinds() & kind::RectTransform) != 0; }
     static inline std::uint64_t stampCounter = 1;
     void DetachFromParent();
 
@@ -99,6 +111,7 @@ private:
     Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale{1.0f};
     std::vector<Transform*> children;
+    bool keepsWorldRotation = false;
 };
 
 }  // namespace petri::engine

@@ -3,6 +3,7 @@
 // builds a Bullet world to compare with it (the benchmark's twin) runs with the same.
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
 class btCollisionDispatcher;
 struct btDbvtBroadphase;
@@ -25,6 +26,25 @@ public:
 private:
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
     btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
+};
+
+/// A discrete dynamics world that leaves out two pieces of Bullet's step that change
+/// nothing for the bodies the engine makes, and is otherwise Bullet's step bit for bit:
+///  - the predictive-contact pass while no body asks for continuous collision (a motion
+///    threshold): it integrates every body's motion once more each step only to find that
+///    none qualifies; every body's hit fraction is still reset as the pass does, and a
+///    body with a threshold makes the world run the pass in full;
+///  - damping of a body whose damping is zero: Bullet scales its speeds by (1 - 0) to the
+///    power of the step, two calls of pow a body a step that multiply by exactly one.
+///    (Bullet's "additional damping", a construction option, is not looked at: the
+///    engine's bodies never turn it on.)
+class DiscreteWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
+    void createPredictiveContacts(btScalar timeStep) override;
 };
 
 }  // namespace petri::engine

@@ -121,8 +121,8 @@ void PhysicsWorld::BuildBulletWorld() {
     ConfigureBroadphase(*dbvt);
     broadphase = std::move(dbvt);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                      solver.get(), configuration.get());
+    world = std::make_unique<DiscreteWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                            configuration.get());
     // Static colliders are only re-boxed when code moves them (see PushPose).
     world->setForceUpdateAllAabbs(false);
     world->setGravity(ToBt(gravity));

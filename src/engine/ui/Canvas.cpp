@@ -67,7 +67,9 @@ void Canvas::SetScaleFactor(float factor) {
         Log::Debug("Canvas::SetScaleFactor: factor must be above 0");
         return;
     }
+    if (manualScale == factor) return;
     manualScale = factor;
+    MarkUiChanged();
 }
 
 Vec2 Canvas::PixelSize() const {
@@ -86,7 +88,14 @@ Vec2 Canvas::Size() const {
 void Canvas::Refresh() const {
     auto* rect = KindCast<RectTransform>(&GetTransform());
     if (!rect || rect->ParentRect()) return;  // nested canvases follow their parents
-    rect->SetSizeDelta(Size());
+    const Vec2 pixels = PixelSize();
+    const float scale = ScaleFactor();
+    if (pixels != seenPixels || scale != seenScale) {
+        seenPixels = pixels;
+        seenScale = scale;
+        MarkUiChanged();
+    }
+    rect->SetSizeDelta(scale > 0.0f ? pixels / scale : pixels);
 }
 
 }  // namespace petri::engine

@@ -30,13 +30,25 @@ class Canvas : public Component {
     void OnDisable() override;
 
     RenderMode GetRenderMode() const { return renderMode; }
-    void SetRenderMode(RenderMode mode) { renderMode = mode; }
+    void SetRenderMode(RenderMode mode) {
+        if (renderMode == mode) return;
+        renderMode = mode;
+        MarkUiChanged();
+    }
     /// The texture a RenderTexture canvas draws into (not owned; may die, reads null).
     RenderTexture* TargetTexture() const { return targetTexture.Get(); }
-    void SetTargetTexture(RenderTexture* texture) { targetTexture = texture; }
+    void SetTargetTexture(RenderTexture* texture) {
+        if (targetTexture.Get() == texture) return;
+        targetTexture = texture;
+        MarkUiChanged();
+    }
 
     int SortingOrder() const { return sortingOrder; }
-    void SetSortingOrder(int order) { sortingOrder = order; }
+    void SetSortingOrder(int order) {
+        if (sortingOrder == order) return;
+        sortingOrder = order;
+        MarkUiChanged();
+    }
 
     /// Pixels per canvas unit. Set by a CanvasScaler when there is one, else by hand
     /// (default 1). Values <= 0 are refused with a log line.
@@ -49,6 +61,7 @@ class Canvas : public Component {
 
     /// Brings the canvas rectangle in line with the target and the scaler. Called by the
     /// UI system every frame and by every rectangle query, so game code never needs it.
+    /// A new target size or scale marks the UI as changed (every pixel position moves).
     void Refresh() const;
 
     /// Enabled canvases of the scene, in ascending draw order (engine internal).
@@ -65,6 +78,9 @@ private:
     int sortingOrder = 0;
     float manualScale = 1.0f;
     std::uint64_t creationIndex = 0;
+    // The target size and scale the last Refresh saw.
+    mutable Vec2 seenPixels{-1.0f};
+    mutable float seenScale = -1.0f;
 };
 
 }  // namespace petri::engine

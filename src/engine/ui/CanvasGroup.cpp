@@ -8,7 +8,10 @@
 namespace petri::engine {
 
 void CanvasGroup::SetAlpha(float value) {
-    alpha = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+    const float next = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+    if (next == alpha) return;
+    alpha = next;
+    MarkUiChanged();
 }
 
 CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject& object) {

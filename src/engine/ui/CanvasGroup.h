@@ -17,13 +17,13 @@ class CanvasGroup : public Component, public IColorTarget {
     void SetAlpha(float value);
     /// When false, nothing at or below this object is hit by pointer tests.
     bool BlocksRaycasts() const { return blocksRaycasts; }
-    void SetBlocksRaycasts(bool value) { blocksRaycasts = value; }
+    void SetBlocksRaycasts(bool value) { Change(blocksRaycasts, value); }
     /// When false, the widgets below ignore the pointer and show their disabled look.
     bool Interactable() const { return interactable; }
-    void SetInteractable(bool value) { interactable = value; }
+    void SetInteractable(bool value) { Change(interactable, value); }
     /// When true, groups above this one do not affect it.
     bool IgnoreParentGroups() const { return ignoreParentGroups; }
-    void SetIgnoreParentGroups(bool value) { ignoreParentGroups = value; }
+    void SetIgnoreParentGroups(bool value) { Change(ignoreParentGroups, value); }
 
     /// White with the group's alpha; setting it takes only the alpha.
     Color GetColor() const override { return {1, 1, 1, alpha}; }
@@ -38,6 +38,13 @@ class CanvasGroup : public Component, public IColorTarget {
     static Effect EffectOn(const GameObject& object);
 
 private:
+    // The switches change how the widgets below look (and are drawn).
+    void Change(bool& field, bool value) {
+        if (field == value) return;
+        field = value;
+        MarkUiChanged();
+    }
+
     float alpha = 1.0f;
     bool blocksRaycasts = true;
     bool interactable = true;

@@ -1,6 +1,8 @@
 #pragma once
 // Base of every drawable UI widget: colour, hit-test switch and the rectangle it fills.
 
+#include <utility>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -19,7 +21,7 @@ class Graphic : public Component, public IColorTarget {
     void Awake() override;
 
     Color GetColor() const override { return color; }
-    void SetColor(const Color& value) override { color = value; }
+    void SetColor(const Color& value) override { Change(color, value); }
     /// Whether pointer hit tests see this graphic (default true).
     bool RaycastTarget() const { return raycastTarget; }
     void SetRaycastTarget(bool value) { raycastTarget = value; }
@@ -27,7 +29,7 @@ class Graphic : public Component, public IColorTarget {
     /// Multiplier a selectable applies for its normal, pressed and disabled looks; kept
     /// apart from the colour so tweens and tints never overwrite each other.
     Color Tint() const { return tint; }
-    void SetTint(const Color& value) { tint = value; }
+    void SetTint(const Color& value) { Change(tint, value); }
 
     /// The object's RectTransform, or null when the object has a plain Transform.
     RectTransform* GetRectTransform() const;
@@ -38,6 +40,15 @@ class Graphic : public Component, public IColorTarget {
     /// True when the graphic is active, enabled, on a rectangle and not hidden by a
     /// fully transparent canvas group: it is drawn and may be hit.
     bool IsShown() const;
+
+protected:
+    /// Sets a value the widget is drawn with; a real change marks the UI as changed.
+    template <class T>
+    void Change(T& field, T value) {
+        if (field == value) return;
+        field = std::move(value);
+        MarkUiChanged();
+    }
 
 private:
     Color color = Color::White();

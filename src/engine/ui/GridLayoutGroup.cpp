@@ -28,7 +28,7 @@ void GridLayoutGroup::SetColumnCount(int count) {
         Log::Debug("GridLayoutGroup::SetColumnCount: needs at least 1 column");
         return;
     }
-    columns = count;
+    Change(columns, count);
 }
 
 Vec2 GridLayoutGroup::CellOffset(int index) const {

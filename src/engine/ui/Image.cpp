@@ -6,8 +6,8 @@
 namespace petri::engine {
 
 void Image::SetFillAmount(float amount) {
-    fillAmount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
-    type = Type::Filled;
+    Change(fillAmount, std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f));
+    Change(type, Type::Filled);
 }
 
 }  // namespace petri::engine

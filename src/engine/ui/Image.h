@@ -19,15 +19,15 @@ public:
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
     Shape GetShape() const { return shape; }
-    void SetShape(Shape value) { shape = value; }
+    void SetShape(Shape value) { Change(shape, value); }
     /// Corner radius of a rounded rectangle, canvas units (>= 0).
     float CornerRadius() const { return cornerRadius; }
-    void SetCornerRadius(float radius) { cornerRadius = radius < 0 ? 0 : radius; }
+    void SetCornerRadius(float radius) { Change(cornerRadius, radius < 0 ? 0.0f : radius); }
 
     Type GetType() const { return type; }
-    void SetType(Type value) { type = value; }
+    void SetType(Type value) { Change(type, value); }
     FillMethod GetFillMethod() const { return fillMethod; }
-    void SetFillMethod(FillMethod value) { fillMethod = value; }
+    void SetFillMethod(FillMethod value) { Change(fillMethod, value); }
     /// 0..1, clamped (NaN reads as 0). Setting it also makes the image Filled, so a bar
     /// shows its value however it was created.
     float FillAmount() const { return fillAmount; }
@@ -35,7 +35,7 @@ public:
 
     /// Optional name of a packaged picture drawn tinted by the colour; empty for none.
     const std::string& SpriteName() const { return spriteName; }
-    void SetSpriteName(std::string name) { spriteName = std::move(name); }
+    void SetSpriteName(std::string name) { Change(spriteName, std::move(name)); }
 
 private:
     Shape shape = Shape::Rectangle;

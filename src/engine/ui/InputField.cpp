@@ -1,6 +1,7 @@
 #include "engine/ui/InputField.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -139,12 +140,60 @@ bool InputField::Accepts(const std::string& current, std::size_t at, char32_t c)
     return false;
 }
 
+namespace {
+
+// Characters of the typed text from `from` on that are plain text, counted up to `enough`.
+// `from` is just past the first of them.
+std::size_t PlainRun(const std::string& typed, std::size_t from, std::size_t enough = 64) {
+    std::size_t count = 1;
+    while (from < typed.size() && count < enough) {
+        const char32_t ch = utf8::Next(typed, from);
+        if (ch < 0x20 || ch == 0x7F) break;
+        ++count;
+    }
+    return count;
+}
+
+constexpr std::size_t kPasteRun = 32;
+
+}  // namespace
+
 void InputField::Apply(const std::string& typed) {
     for (std::size_t i = 0; i < typed.size() && focused;) {
         const char32_t c = utf8::Next(typed, i);
         const int length = utf8::Length(text);
         caret = std::clamp(caret, 0, length);
         const std::size_t at = utf8::OffsetOf(text, caret);
+        // A long run of plain characters (a paste: more than a hand types in a frame) goes
+        // in at once, as one change: taken one by one, each would walk the whole text
+        // again, and a long paste would hold the game for minutes. Typing keeps a change
+        // a character.
+        auto plain = [](char32_t ch) { return ch >= 0x20 && ch != 0x7F; };
+        if (contentType == ContentType::Standard && !allSelected && plain(c) &&
+            PlainRun(typed, i) >= kPasteRun) {
+            const int room = characterLimit > 0 ? std::max(characterLimit - length, 0)
+                                                : std::numeric_limits<int>::max();
+            std::string inserted;
+            int count = 0;
+            char32_t next = c;
+            for (;;) {
+                if (count < room) {
+                    AppendCodePoint(inserted, next);
+                    ++count;
+                }
+                if (i >= typed.size()) break;
+                std::size_t peek = i;
+                next = utf8::Next(typed, peek);
+                if (!plain(next)) break;
+                i = peek;
+            }
+            if (count == 0) continue;
+            text.insert(at, inserted);
+            caret += count;
+            RefreshLabel();
+            onValueChanged.Invoke(text);
+            continue;
+        }
         if (c < 0x80 && IsEditKeyChar(static_cast<char>(c))) {
             // Moving the caret ends the selection; Delete takes the selection with it.
             if (allSelected && static_cast<EditKey>(c) == EditKey::Delete) {

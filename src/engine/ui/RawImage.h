@@ -13,10 +13,14 @@ namespace petri::engine {
 class RawImage : public Graphic {
 public:
     RenderTexture* Texture() const { return texture.Get(); }
-    void SetTexture(RenderTexture* value) { texture = value; }
+    void SetTexture(RenderTexture* value) {
+        if (texture.Get() == value) return;
+        texture = value;
+        MarkUiChanged();
+    }
     /// Part of the texture shown, in 0..1 texture coordinates (default the whole).
     UiRect UvRect() const { return uvRect; }
-    void SetUvRect(const UiRect& rect) { uvRect = rect; }
+    void SetUvRect(const UiRect& rect) { Change(uvRect, rect); }
     /// When set, pointers over the image reach the widgets of the canvas that draws into
     /// its texture (that canvas needs a GraphicRaycaster). Off by default.
     bool ForwardsPointer() const { return forwardsPointer; }

@@ -38,13 +38,13 @@ Vec2 RectTransform::OffsetMax() const {
 
 void RectTransform::SetOffsetMin(Vec2 v) {
     Vec2 change = v - OffsetMin();
-    sizeDelta -= change;
+    Change(sizeDelta, sizeDelta - change);
     SetAnchoredPosition(AnchoredPosition() + change * (Vec2(1.0f) - pivot));
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
     Vec2 change = v - OffsetMax();
-    sizeDelta += change;
+    Change(sizeDelta, sizeDelta + change);
     SetAnchoredPosition(AnchoredPosition() + change * pivot);
 }
 
@@ -63,7 +63,7 @@ Vec2 RectTransform::Size() const {
 void RectTransform::SetSize(Vec2 size) {
     RectTransform* parentRect = ParentRect();
     Vec2 parentSize = parentRect ? parentRect->Size() : Vec2(0.0f);
-    sizeDelta = size - parentSize * (anchorMax - anchorMin);
+    Change(sizeDelta, size - parentSize * (anchorMax - anchorMin));
 }
 
 UiRect RectTransform::LocalRect() const {
@@ -86,8 +86,7 @@ glm::mat3 RectTransform::LocalToParent() const {
 glm::mat3 RectTransform::LocalToParentIn(const UiRect& pr) const {
     Vec2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
     Vec2 reference = pr.Min() + pr.Size() * anchor;
-    Vec3 xAxis = LocalRotation() * Vec3(1, 0, 0);
-    float angle = std::atan2(xAxis.y, xAxis.x);
+    const float angle = InPlaneAngle(LocalRotation());
     float c = std::cos(angle);
     float s = std::sin(angle);
     glm::mat3 rs(1.0f);

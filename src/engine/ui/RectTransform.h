@@ -42,21 +42,21 @@ class RectTransform : public Transform {
     // ---- placement against the parent ----
     Vec2 AnchorMin() const { return anchorMin; }
     Vec2 AnchorMax() const { return anchorMax; }
-    void SetAnchorMin(Vec2 v) { anchorMin = v; }
-    void SetAnchorMax(Vec2 v) { anchorMax = v; }
+    void SetAnchorMin(Vec2 v) { Change(anchorMin, v); }
+    void SetAnchorMax(Vec2 v) { Change(anchorMax, v); }
     /// Both anchors at once.
     void SetAnchors(Vec2 min, Vec2 max) {
-        anchorMin = min;
-        anchorMax = max;
+        Change(anchorMin, min);
+        Change(anchorMax, max);
     }
     Vec2 Pivot() const { return pivot; }
-    void SetPivot(Vec2 v) { pivot = v; }
+    void SetPivot(Vec2 v) { Change(pivot, v); }
     /// The pivot's offset from the anchor reference point (= local position x, y).
     Vec2 AnchoredPosition() const { return {LocalPosition().x, LocalPosition().y}; }
     void SetAnchoredPosition(Vec2 p);
     /// How much larger the rectangle is than the span between its anchors.
     Vec2 SizeDelta() const { return sizeDelta; }
-    void SetSizeDelta(Vec2 v) { sizeDelta = v; }
+    void SetSizeDelta(Vec2 v) { Change(sizeDelta, v); }
     /// Lower-left corner relative to the lower-left anchor.
     Vec2 OffsetMin() const;
     void SetOffsetMin(Vec2 v);
@@ -102,6 +102,13 @@ class RectTransform : public Transform {
     glm::mat3 LocalToParentIn(const UiRect& parentRect) const;
 
 private:
+    // Sets a placement value; a real change is a change of what the UI draws.
+    void Change(Vec2& field, Vec2 value) {
+        if (field == value) return;
+        field = value;
+        MarkUiChanged();
+    }
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

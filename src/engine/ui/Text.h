@@ -27,17 +27,17 @@ class Text : public Graphic {
 public:
     const std::string& GetText() const { return text; }
     /// UTF-8; invalid bytes are drawn as they come (the backend substitutes).
-    void SetText(std::string value) { text = std::move(value); }
+    void SetText(std::string value) { Change(text, std::move(value)); }
     const std::string& Font() const { return font; }
-    void SetFont(std::string fontId) { font = std::move(fontId); }
+    void SetFont(std::string fontId) { Change(font, std::move(fontId)); }
     int FontSize() const { return fontSize; }
     /// Values below 1 are raised to 1.
-    void SetFontSize(int size) { fontSize = size < 1 ? 1 : size; }
+    void SetFontSize(int size) { Change(fontSize, size < 1 ? 1 : size); }
     TextAnchor Alignment() const { return alignment; }
-    void SetAlignment(TextAnchor value) { alignment = value; }
+    void SetAlignment(TextAnchor value) { Change(alignment, value); }
     /// Wrap at the rectangle's width (default true); otherwise lines run on.
     bool Wrap() const { return wrap; }
-    void SetWrap(bool value) { wrap = value; }
+    void SetWrap(bool value) { Change(wrap, value); }
 
     /// Size of the text as the installed measurer sees it, wrapped at the rectangle's
     /// width when wrapping is on.

@@ -8,8 +8,21 @@
 #include "engine/ui/UiWalker.h"
 
 namespace petri::engine {
+namespace {
+
+// Scissor rectangles are widened to whole pixels, and a quad's edge pixels may blend:
+// an item counts as outside only this far beyond a rectangle.
+constexpr float kCullMargin = 2.0f;
+
+bool Apart(const UiRect& a, const UiRect& b) {
+    return a.x > b.x + b.width + kCullMargin || a.x + a.width < b.x - kCullMargin ||
+           a.y > b.y + b.height + kCullMargin || a.y + a.height < b.y - kCullMargin;
+}
+
+}  // namespace
 
 void UiDrawList::Build() {
+    ++buildCount;
     canvases.clear();
     for (Canvas* canvas : Canvas::ActiveCanvases()) {
         canvas->Refresh();
@@ -19,6 +32,8 @@ void UiDrawList::Build() {
         if (!draw.screen) draw.target = canvas->TargetTexture();
         draw.sortingOrder = canvas->SortingOrder();
         const float scale = canvas->ScaleFactor();
+        const Vec2 pixels = canvas->PixelSize();
+        const UiRect target{0.0f, 0.0f, pixels.x, pixels.y};
         WalkCanvas(*canvas, [&](Graphic& g, const UiWalkState& s) {
             if (s.alpha <= 0.0f) return;
             UiDrawItem item;
@@ -30,6 +45,11 @@ void UiDrawList::Build() {
                 hi = glm::max(hi, p);
             }
             item.rect = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+            // Outside its masks nothing of it shows. Text may run past its rectangle, so
+            // only the masks' scissor rules it out; an image never leaves its corners.
+            if (s.clipped && Apart(item.rect, s.clip)) return;
+            if (!dynamic_cast<Text*>(&g) && Apart(item.rect, target)) return;
+            item.owner = &g.GetGameObject();
             item.clip = s.clip;
             item.clipped = s.clipped;
             Color c = g.GetColor();

@@ -21,6 +21,8 @@ namespace petri::engine {
 struct UiDrawItem {
     enum class Kind { Image, RawImage, Text };
     Kind kind = Kind::Image;
+    /// The object whose graphic this is (a renderer places 3D models between items by it).
+    Handle<GameObject> owner;
     /// Axis-aligned bounds of the widget.
     UiRect rect;
     /// The widget's corners (lower-left, upper-left, upper-right, lower-right); differ
@@ -70,20 +72,26 @@ struct UiCanvasDraw {
     std::vector<UiDrawItem> items;
 };
 
-/// Built once per frame after tweens: every shown graphic of every enabled canvas, canvases
-/// in sorting order, and within a canvas parents before children and siblings in order.
-/// It holds only values and handles, so it stays safe to read after the frame's
+/// Every shown graphic of every enabled canvas that shows on its target, canvases in
+/// sorting order, and within a canvas parents before children and siblings in order.
+/// A graphic wholly outside the masks above it, or an image wholly outside its target,
+/// draws no pixel and is left out (a scrolled list of a thousand rows draws the few in
+/// view). It holds only values and handles, so it stays safe to read after the frame's
 /// destruction (the renderer draws after it).
 class UiDrawList {
 public:
     /// Rebuilds from the live scene.
     void Build();
     const std::vector<UiCanvasDraw>& Canvases() const { return canvases; }
+    /// How many times the list was built: a reader may keep what it worked out from the
+    /// list while this stays the same.
+    std::uint64_t BuildCount() const { return buildCount; }
     /// All items of screen canvases, back to front (tests and simple renderers).
     std::vector<const UiDrawItem*> ScreenItems() const;
 
 private:
     std::vector<UiCanvasDraw> canvases;
+    std::uint64_t buildCount = 0;
 };
 
 }  // namespace petri::engine

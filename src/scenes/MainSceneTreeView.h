@@ -1,0 +1,25 @@
+#pragma once
+// A chosen design's tree of living lineages: the control that opens it, in the top bar
+// after Stop, and the panel, where the info panel opens.
+
+#include <vector>
+
+namespace petri::engine {
+class Text;
+class Transform;
+}  // namespace petri::engine
+
+namespace petri {
+
+class DishControls;
+class GameManager;
+class LineageView;
+class LineageTreeView;
+
+/// Builds the open button after `gm`'s Stop, in the look of `controls`' run-speed button,
+/// and the panel (hidden) under `column`; a branch tapped opens its line in
+/// `lineageView`. Returns the labels to translate when the language changes.
+std::vector<engine::Text*> BuildLineageTree(GameManager& gm, DishControls& controls,
+                                            engine::Transform& column, LineageView* lineageView);
+
+}  // namespace petri
