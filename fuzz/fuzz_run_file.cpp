@@ -1,5 +1,6 @@
 // Run files from anywhere: reading must either refuse with a one-line message or give a
-// run that writes back to a file reading to the same run.
+// run that writes back to a file reading to the same run; read as pasted text, it is
+// refused with one line or read.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string error;
+    // The same text as pasted into the library's Import: refused with one line, or a run.
+    std::string pastedError;
+    if (!petri::RunFile::ReadPasted(text, pastedError) &&
+        (pastedError.empty() || pastedError.find('\n') != std::string::npos))
+        std::abort();
     const auto run = petri::RunFile::Read(text, error);
     if (!run) {
         if (error.empty() || error.find('\n') != std::string::npos) std::abort();

@@ -67,6 +67,41 @@
     }, function () {});
   }
 
+  // The on-screen keyboard: while a text field in the game edits, a hidden text box has
+  // the focus, so a phone shows its keyboard; each character typed there goes to the game
+  // as typed text (and its delete key as Backspace), and the box is emptied again. A real
+  // keyboard's keys still reach the game as keys: the box lets their key-down events
+  // through and keeps their key-press events (the game would get the text twice).
+  var keyboardBox = document.getElementById('keyboard');
+  var composing = false;
+  function keyboard(show) {
+    if (show) {
+      keyboardBox.value = '';
+      keyboardBox.focus({ preventScroll: true });
+    } else if (document.activeElement === keyboardBox) {
+      keyboardBox.blur();
+    }
+  }
+  function typed(text) {
+    if (text && window.Module && Module.ccall) Module.ccall('petri_type_text', null, ['string'], [text]);
+  }
+  keyboardBox.addEventListener('keypress', function (e) { e.stopPropagation(); });
+  keyboardBox.addEventListener('compositionstart', function () { composing = true; });
+  keyboardBox.addEventListener('compositionend', function (e) {
+    composing = false;
+    typed(e.data);
+    keyboardBox.value = '';
+  });
+  keyboardBox.addEventListener('input', function (e) {
+    if (composing || e.isComposing) return;
+    if (e.inputType === 'deleteContentBackward') {
+      if (window.Module && Module.ccall) Module.ccall('petri_type_backspace', null, [], []);
+    } else if (e.inputType && e.inputType.indexOf('insert') === 0) {
+      typed(e.data !== null && e.data !== undefined ? e.data : keyboardBox.value);
+    }
+    keyboardBox.value = '';
+  });
+
   function vibrate(ms) {
     if (navigator.vibrate) {
       try { navigator.vibrate(ms); } catch (e) { /* not allowed here */ }
@@ -99,7 +134,7 @@
     canvas: canvas,
     arguments: argumentsFromAddress(),
     petriPage: { vibrate: vibrate, copy: copy, pasted: function () { return pastedText; },
-      firstFrame: firstFrame, notice: notice },
+      firstFrame: firstFrame, notice: notice, keyboard: keyboard },
     onStorageInUse: function () {
       notice('Petri is open in another tab. This tab keeps nothing it saves: close it and ' +
         'use the other tab, or close the other tab and reload this one.');

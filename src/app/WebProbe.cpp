@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "organism/MicroBehaviour.h"
@@ -31,8 +32,8 @@ char* Copy(const std::string& text) {
 extern "C" {
 
 /// Lines "ui NAME X Y W H|TEXT" (screen pixels from the bottom-left, where it is seen,
-/// and its label or its first child's) for each shown control called `name`; "ui NAME
-/// hidden" when none is. The caller frees the result.
+/// and its label or its first child's, or a text field's text) for each shown control
+/// called `name`; "ui NAME hidden" when none is. The caller frees the result.
 EMSCRIPTEN_KEEPALIVE char* petri_where(const char* name) {
     using namespace petri::engine;
     const std::string wanted = name ? name : "";
@@ -47,11 +48,13 @@ EMSCRIPTEN_KEEPALIVE char* petri_where(const char* name) {
         const Text* text = go->GetComponent<Text>();
         if (!text && go->GetTransform().ChildCount() > 0)
             text = go->GetTransform().GetChild(0)->GetGameObject().GetComponent<Text>();
+        // A text field reports what it holds, not its placeholder.
+        const InputField* field = go->GetComponent<InputField>();
         out += "ui " + wanted + " " + std::to_string(static_cast<int>(r.x)) + " " +
                std::to_string(static_cast<int>(r.y)) + " " +
                std::to_string(static_cast<int>(r.width)) + " " +
                std::to_string(static_cast<int>(r.height)) + "|" +
-               (text ? text->GetText() : std::string()) + "\n";
+               (field ? field->GetText() : text ? text->GetText() : std::string()) + "\n";
     }
     if (out.empty()) out = "ui " + wanted + " hidden\n";
     return Copy(out);

@@ -283,11 +283,13 @@ GameObject* BuildPanel(const InfoPanelLayout& L, engine::Transform* parent,
     panel->dishCamera = dishCamera;
 
     const float viewX = (L.width - L.viewSize) * 0.5f;
-    UiFactory::Panel(back->GetTransform(), "ViewFrame",
-                     UiPlace::TopLeft(viewX - L.viewFrame, L.viewTop - L.viewFrame,
-                                      L.viewSize + 2 * L.viewFrame, L.viewSize + 2 * L.viewFrame),
-                     L.frame)
-        ->SetRaycastTarget(false);
+    engine::Image* viewFrame = UiFactory::Panel(
+        back->GetTransform(), "ViewFrame",
+        UiPlace::TopLeft(viewX - L.viewFrame, L.viewTop - L.viewFrame,
+                         L.viewSize + 2 * L.viewFrame, L.viewSize + 2 * L.viewFrame),
+        L.frame);
+    viewFrame->SetRaycastTarget(false);
+    panel->modelView.emplace_back(&viewFrame->GetGameObject());
     GameObject* viewObject =
         GameObject::Create<engine::RectTransform>("ModelView", &back->GetTransform());
     UiPlace::TopLeft(viewX, L.viewTop, L.viewSize, L.viewSize)
@@ -295,6 +297,7 @@ GameObject* BuildPanel(const InfoPanelLayout& L, engine::Transform* parent,
     auto* raw = viewObject->AddComponent<engine::RawImage>();
     raw->SetTexture(view);
     raw->SetRaycastTarget(false);
+    panel->modelView.emplace_back(viewObject);
 
     for (int i = 0; i < static_cast<int>(std::size(kRows)); ++i)
         BuildRow(L, *panel, back->GetTransform(), kRows[i], i);

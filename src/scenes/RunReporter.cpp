@@ -100,7 +100,32 @@ void RunReporter::Update() {
         }
         RunCsv::Row(lastPrinted);
     }
-    if (printReport) lastSummary = Summary();
+    if (printReport) {
+        const SummaryFigures figures = FiguresOfSummary();
+        if (figures != summaryFigures || lastSummary.empty()) {
+            summaryFigures = figures;
+            lastSummary = Summary();
+        }
+    }
+}
+
+RunReporter::SummaryFigures RunReporter::FiguresOfSummary() const {
+    // Everything Summary() prints, from this frame's tallies (`stats`).
+    SummaryFigures f{};
+    std::size_t i = 0;
+    f[i++] = lastPrinted;
+    f[i++] = stats.initialUnits;
+    f[i++] = stats.births;
+    f[i++] = stats.infections;
+    f[i++] = stats.sporesReleased;
+    f[i++] = stats.sporesFused;
+    f[i++] = DataCenter::mutationSuccessCount;
+    f[i++] = DataCenter::mutationCount;
+    f[i++] = DataCenter::population;
+    f[i++] = DataCenter::sporeCount;
+    f[i++] = DataCenter::gameEnd ? 1 : 0;
+    for (std::int64_t d : stats.deaths) f[i++] = d;
+    return f;
 }
 
 RunStats RunReporter::Stats() const {

@@ -65,6 +65,11 @@ private:
     std::vector<Tracked> tracked;
     std::vector<MicroBehaviour*> organisms;  // this frame's, kept for its room
     RunStats stats;
+    // The figures the summary shows, as of its last build: it is rebuilt only when one of
+    // them changes (it is read once, when the run ends, but kept current every frame).
+    using SummaryFigures = std::array<std::int64_t, 11 + static_cast<std::size_t>(DeathCause::Count)>;
+    SummaryFigures FiguresOfSummary() const;
+    SummaryFigures summaryFigures{};
     // Switch-offs of this run by the cause they were given.
     std::array<std::int64_t, static_cast<std::size_t>(DeathCause::Count)> causes{};
     double runClock = 0.0;

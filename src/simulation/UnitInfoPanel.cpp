@@ -90,6 +90,8 @@ void UnitInfoPanel::ShowUnitInfo(MicroBehaviour& CMB) {
     shownUnit = &CMB.GetTransform();
     pickedUnit = &CMB;
     if (btn_follow) btn_follow->GetGameObject().SetActive(true);
+    for (const auto& part : modelView)
+        if (GameObject* go = part.Get()) go->SetActive(true);
     ShowRows(up);
     const LineageNode* node = nullptr;
     if (GameManager* gm = GameManager::Instance) node = gm->lineage.Find(CMB.lineageId);
@@ -108,6 +110,8 @@ void UnitInfoPanel::ShowLineageRecord(const LineageNode& node, LineageId subject
     // follow. Its age is the time it lived in the dish, so far or in all.
     shownUnit = nullptr;
     if (btn_follow) btn_follow->GetGameObject().SetActive(false);
+    for (const auto& part : modelView)
+        if (GameObject* go = part.Get()) go->SetActive(false);
     ShowRows(node.atBirth);
     float end = node.deathTime;
     if (node.Alive()) end = GameManager::Instance ? GameManager::Instance->currentTime : node.birthTime;

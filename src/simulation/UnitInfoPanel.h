@@ -71,6 +71,9 @@ public:
     /// Opens the shown unit's line of descent in `lineageView` in place of the panel.
     engine::Handle<engine::Button> btn_lineage;
     engine::Handle<LineageView> lineageView;
+    /// The picked unit's model view and its frame: hidden while an ancestor's record is
+    /// shown (the model is the picked unit's body, not the ancestor's).
+    std::vector<engine::Handle<engine::GameObject>> modelView;
 
     /// What the shown unit was born with (its live record when the run has no entry for
     /// it), its generation and the name of the design its line started from.

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "CaseName.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFactory.h"
@@ -67,6 +70,24 @@ TEST_F(AnimatorTest, FirstStatePlaysOnStartAndMovesPartsFromTheirRestPose) {
     animator->Advance(0.375f);
     EXPECT_NEAR(body->LocalPosition().y, 1.25f, 1e-4f);
     EXPECT_NEAR(tail->LocalPosition().y, -1.0f, 1e-6f) << "sway must not move the part";
+}
+
+TEST_F(AnimatorTest, AStepOfManyFramesShowsThePoseOfItsLastFrame) {
+    // Eight frames one at a time, then eight more in one step (a resume catching up):
+    // the pose drawn after the step is the pose its last frame's time gives, though the
+    // frames before it, never shown, were not posed.
+    engine.Step(kFrame);
+    animator->Play("Swim", 0, 0.0f);
+    for (int i = 0; i < 7; ++i) engine.Step(kFrame);
+    const float afterSingles = TailAngle();
+    EXPECT_NEAR(afterSingles, 30.0f * std::sin(7 * kFrame * 2.0f * 3.14159265f * 2.0f), 0.5f);
+    Time::SetFramesPerStep(8);
+    engine.Step(kFrame);
+    Time::SetFramesPerStep(1);
+    EXPECT_TRUE(Time::FrameIsShown()) << "between steps every frame is shown";
+    const float expected = 30.0f * std::sin(15 * kFrame * 2.0f * 3.14159265f * 2.0f);
+    EXPECT_NEAR(TailAngle(), expected, 0.5f);
+    EXPECT_GT(std::abs(TailAngle() - afterSingles), 5.0f) << "the pose moved on with the step";
 }
 
 struct SpeedCase {

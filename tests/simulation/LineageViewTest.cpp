@@ -147,6 +147,12 @@ TEST_F(LineageViewTest, TappingAGenerationShowsItsRecordAtBirthInThePanelsRows) 
     EXPECT_EQ(panel->generationValue->GetText(), "0");
     EXPECT_EQ(panel->descendantsValue->GetText(), std::to_string(ancestor.descendants));
     EXPECT_FALSE(Drawn(panel->btn_follow)) << "an ancestor's record has nothing to follow";
+    const auto modelShown = [&] {
+        for (const auto& part : panel->modelView)
+            if (!part->IsActiveInHierarchy()) return false;
+        return !panel->modelView.empty();
+    };
+    EXPECT_FALSE(modelShown()) << "the picked unit's body is not the ancestor's";
 
     // "Lineage" goes back to the picked unit's line, not the ancestor's.
     TapOn(panel->btn_lineage);
@@ -158,6 +164,7 @@ TEST_F(LineageViewTest, TappingAGenerationShowsItsRecordAtBirthInThePanelsRows) 
               UnitInfoPanel::GeneralNumber(mb->GetUnitProperty().healthPoint));
     EXPECT_EQ(ValueOf(panel->itemUnitSize), Fixed2(mb->GetUnitProperty().size));
     EXPECT_TRUE(Drawn(panel->btn_follow));
+    EXPECT_TRUE(modelShown());
 }
 
 TEST_F(LineageViewTest, ClosingTheLineGoesBackToTheDishAndTheNextTapPicks) {

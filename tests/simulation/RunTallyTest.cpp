@@ -64,6 +64,34 @@ TEST_P(RunTally, InitialPlusBirthsMinusDeathsIsThePopulationEverySecond) {
     EXPECT_GT(mostDeaths, 20);
 }
 
+// The summary kept for the end of the run is rebuilt only when a figure in it changes: it
+// follows the seconds as they pass, and once the run has been stopped and the dish has
+// settled it reads as one built afresh.
+TEST_F(MainSceneTest, TheKeptSummaryIsAlwaysTheSummaryOfTheRunSoFar) {
+    engine::Random::Seed(11);
+    std::string error;
+    ASSERT_TRUE(PrepareDesignRun(engine, "all", error)) << error;
+    GameStartOptions start;
+    start.startRunAtOnce = true;
+    start.populationCap = 40;
+    start.reportRuns = true;
+    RegisterScenes(engine, start);
+    ASSERT_TRUE(engine.LoadSceneNow("Main"));
+    auto* reporter = gm().GetGameObject().GetComponent<RunReporter>();
+    ASSERT_NE(reporter, nullptr);
+    for (int second = 1; second <= 40; ++second) {
+        StepSeconds(1.0f);
+        const std::string fresh = reporter->Summary();
+        const std::string seconds = fresh.substr(0, fresh.find(" initial="));
+        ASSERT_EQ(RunReporter::LastSummary().rfind(seconds + " ", 0), 0u)
+            << "at " << second << " s: " << RunReporter::LastSummary();
+    }
+    gm().Event_Click_Stop();
+    Step(3);
+    EXPECT_EQ(RunReporter::LastSummary(), reporter->Summary()) << "after Stop";
+    EXPECT_NE(RunReporter::LastSummary().find("deaths="), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     SeedsAndCaps, RunTally,
     ::testing::Values(TallyCase{"FirstFourAtTheDefaultCap", "all", 1, 150, 60},

@@ -200,6 +200,40 @@ class PageTest(unittest.TestCase):
         self.open()
         self.assertEqual(self.game.shown("BTN_Detail_"), before)
 
+    def test_a_tapped_text_field_takes_the_on_screen_keyboard(self):
+        self.open()
+        self.game.tap("BTN_Add")
+        self.assertTrue(self.game.wait_shown("Input_Name"), "New did not open the designer")
+        self.tab.frames(30)
+        (_, before), = self.game.where("Input_Name")
+        self.assertFalse(self.tab.eval("document.activeElement.id === 'keyboard'"))
+        self.game.tap("Input_Name")
+        self.assertTrue(self.tab.wait_for("document.activeElement.id === 'keyboard'", 60),
+                        "tapping the name field raised no keyboard")
+        # What a phone's keyboard commits: text into the focused box, no key events (in
+        # lower case: the name field would fold capitals).
+        self.tab.call("Input.insertText", text="zq")
+        self.assertTrue(self.tab.wait_for(
+            "(() => { const p = Module.ccall('petri_where', 'number', ['string'],"
+            " ['Input_Name']); const s = UTF8ToString(p); Module._free(p);"
+            " return s.includes('zq'); })()", 60),
+            "the typed text did not reach the field: %r" % self.game.where("Input_Name"))
+        (_, after), = self.game.where("Input_Name")
+        self.assertEqual(after.count("zq"), 1, "typed once, arrived %r" % after)
+        # A delete key takes exactly the last character back.
+        self.tab.call("Input.dispatchKeyEvent", type="rawKeyDown", key="Backspace",
+                      code="Backspace", windowsVirtualKeyCode=8)
+        self.tab.call("Input.dispatchKeyEvent", type="keyUp", key="Backspace",
+                      code="Backspace", windowsVirtualKeyCode=8)
+        self.tab.frames(20)
+        (_, deleted), = self.game.where("Input_Name")
+        self.assertEqual(deleted, after.replace("zq", "z"))
+        # Leaving the field lets the keyboard go.
+        self.game.tap("BTN_Create")
+        self.assertTrue(self.tab.wait_for("document.activeElement.id !== 'keyboard'", 120),
+                        "the keyboard stayed up after the field was left")
+        self.assertNotEqual(before, after)
+
     def test_dish_is_drawn_within_its_pixel_budget_and_scaled_up(self):
         # A phone-sized canvas at three device pixels per CSS pixel is over the budget.
         # The address ticks designs and plays: the page opens on the running dish.

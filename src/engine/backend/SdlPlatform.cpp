@@ -14,6 +14,9 @@
 #include "engine/input/InputSource.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/WebPage.h"
+#endif
 
 namespace petri::engine::backend {
 
@@ -325,6 +328,9 @@ void SdlPlatform::UpdateTextInput() {
         } else {
             SDL_StopTextInput();
         }
+#ifdef __EMSCRIPTEN__
+        WebPage::ShowKeyboard(want);
+#endif
     }
     if (!textInputOn) return;
     // The input method's candidate window opens under the field being edited.

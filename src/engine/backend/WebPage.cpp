@@ -1,7 +1,11 @@
 #include "engine/backend/WebPage.h"
 
+#include <SDL.h>
 #include <emscripten.h>
 
+#include <cstring>
+
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -22,6 +26,9 @@ EM_JS(char*, petri_pasted, (), {
     var out = _malloc(size);
     stringToUTF8(text, out, size);
     return out;
+});
+EM_JS(void, petri_keyboard, (int show), {
+    if (Module.petriPage && Module.petriPage.keyboard) Module.petriPage.keyboard(!!show);
 });
 EM_JS(void, petri_first_frame, (), {
     if (Module.petriPage && Module.petriPage.firstFrame) Module.petriPage.firstFrame();
@@ -52,5 +59,47 @@ void WebPage::Install() {
 }
 
 void WebPage::FirstFrameDrawn() { petri_first_frame(); }
+
+void WebPage::ShowKeyboard(bool show) { petri_keyboard(show ? 1 : 0); }
+
+}  // namespace petri::engine::backend
+
+extern "C" {
+
+/// Text typed into the page's hidden text box (the on-screen keyboard), as the game's
+/// text input: queued as SDL text events, cut at whole characters to fit theirs.
+EMSCRIPTEN_KEEPALIVE void petri_type_text(const char* text) {
+    if (!text) return;
+    const std::size_t length = std::strlen(text);
+    std::size_t start = 0;
+    while (start < length) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::size_t end = std::min(length, start + sizeof(e.text.text) - 1);
+        // Back to the first byte of a character (UTF-8 continuation bytes are 10xxxxxx).
+        while (end < length && end > start && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        if (end == start) break;  // not UTF-8: nothing sensible to send
+        std::memcpy(e.text.text, text + start, end - start);
+        SDL_PushEvent(&e);
+        start = end;
+    }
+}
+
+/// The on-screen keyboard's delete key, as Backspace pressed and let go.
+EMSCRIPTEN_KEEPALIVE void petri_type_backspace() {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDLK_BACKSPACE;
+        e.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+        SDL_PushEvent(&e);
+    }
+}
+
+}  // extern "C"
+
+namespace petri::engine::backend {
 
 }  // namespace petri::engine::backend

@@ -1,6 +1,6 @@
 #pragma once
-// What the game asks of the page around it: vibration for haptic ticks, the clipboard, and
-// telling the page when the first frame is on screen.
+// What the game asks of the page around it: vibration for haptic ticks, the clipboard, the
+// on-screen keyboard, and telling the page when the first frame is on screen.
 
 namespace petri::engine::backend {
 
@@ -12,6 +12,10 @@ public:
     /// Tells the page that the game has drawn its first frame (it takes down its loading
     /// screen and notes the time).
     static void FirstFrameDrawn();
+    /// Focuses (or lets go of) the page's hidden text box while a text field edits, so a
+    /// phone raises its on-screen keyboard; what is typed there reaches the game as text
+    /// input and Backspace keys.
+    static void ShowKeyboard(bool show);
 };
 
 }  // namespace petri::engine::backend

@@ -72,12 +72,14 @@ void Engine::StepWithoutDrawing(float dt) {
     endStepEarly = false;
     stepEndedEarly = false;
     for (int i = 0; i < Time::FramesPerStep(); ++i) {
+        Time::frameShown = i + 1 >= Time::FramesPerStep();
         RunFrame(dt);
         if (endStepEarly) {
             stepEndedEarly = true;
             break;
         }
     }
+    Time::frameShown = true;
 }
 
 void Engine::Render() {

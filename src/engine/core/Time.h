@@ -26,6 +26,9 @@ public:
     /// covers the step's whole frame time, so a faster run is the same run, only sooner.
     /// Values below 1 count as 1.
     static int FramesPerStep() { return framesPerStep; }
+    /// Whether the frame running now is the last of its engine step: the one the display
+    /// shows (frames before it in a step of several are never seen).
+    static bool FrameIsShown() { return frameShown; }
     static void SetFramesPerStep(int frames) { framesPerStep = frames >= 1 ? frames : 1; }
     /// Desired frames per second for the desktop loop; 0 means as fast as vsync allows.
     static int TargetFrameRate() { return targetFrameRate; }
@@ -41,6 +44,7 @@ private:
     static inline float timeScale = 1.0f;
     static inline int targetFrameRate = 0;
     static inline int framesPerStep = 1;
+    static inline bool frameShown = true;
 };
 
 }  // namespace petri::engine

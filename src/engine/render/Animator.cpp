@@ -71,7 +71,9 @@ void Animator::Start() {
 void Animator::Update() {
     if (current.empty()) return;
     stateTime += static_cast<double>(Time::DeltaTime()) * speed;
-    if (posingForCameras && Seen()) Apply();
+    // Only a frame the display shows needs the pose: a step of many frames (a resume
+    // catching up, x4) poses its models once, in its last frame.
+    if (posingForCameras && Time::FrameIsShown() && Seen()) Apply();
 }
 
 bool Animator::Seen() const {
