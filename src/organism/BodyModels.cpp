@@ -265,7 +265,7 @@ engine::GameObject* BuildModel(const ModelDef& def, int index, engine::Transform
                 m->SetFloat("_Wobble", BodyModels::kWobble);
             }
     auto* lod = root->AddComponent<engine::LodGroup>();
-    lod->standIn = MeshFactory::Sphere(0.5f, 6, 4);
+    lod->standIn = MeshFactory::ImpostorCard();
     lod->standInBelow = BodyModels::kStandInBelowPixels;
     return b.Finish();
 }

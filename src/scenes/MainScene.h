@@ -109,15 +109,11 @@ struct MainSceneValues {
     static constexpr float sporeLookRadius = 0.45f;
     static constexpr float sporeMass = 0.2f;
     static constexpr engine::Color sporeColor{0.98f, 0.93f, 0.78f, 1.0f};
-    /// The thin ring in its design's identity colour drawn around every unit: its radii
-    /// against the unit's scale, and how much of the colour shows.
-    static constexpr float identityRingRadius = 0.62f;
-    static constexpr float identityRingThickness = 0.06f;
+    /// The thin ring in its design's identity colour drawn around every unit: where its
+    /// band starts and ends against the unit's scale, and how much of the colour shows.
+    static constexpr float identityRingInner = 0.59f;
+    static constexpr float identityRingOuter = 0.68f;
     static constexpr float identityRingAlpha = 0.9f;
-    /// The ring faces the camera, so a flat band of few sides reads as well as a round
-    /// tube; with a crowd its triangles are drawn once per unit.
-    static constexpr int identityRingSegments = 20;
-    static constexpr int identityRingSides = 3;
     /// Starting spore timer of a unit: 0 releases the first pair at maturity.
     static constexpr float unitSporeTime = 0.0f;
 

@@ -40,11 +40,14 @@ GameObject* BuildUnit(engine::Transform* parent) {
     mb->microUnit = mu;
     mu->microBehaviour = mb;
     // The ring takes its design's colour when the unit is born; it stays hidden until then.
+    // It faces the camera, so it is a flat band drawn on a card: four triangles a unit
+    // (a crowd drew more triangles for its rings than for its bodies).
     GameObject* ring = GameObject::Create("identityRing", &unit->GetTransform());
-    ring->AddComponent<engine::MeshRenderer>(
-        engine::MeshFactory::Torus(V::identityRingRadius, V::identityRingThickness,
-                                  V::identityRingSegments, V::identityRingSides),
-        engine::Material::Create(engine::Color(1.0f, 1.0f, 1.0f, V::identityRingAlpha), true));
+    auto ringLook = engine::Material::Create(engine::Color(1.0f, 1.0f, 1.0f, V::identityRingAlpha),
+                                             true, engine::Material::Shader::Band);
+    ringLook->SetFloat("_Inner", V::identityRingInner / V::identityRingOuter);
+    ring->AddComponent<engine::MeshRenderer>(engine::MeshFactory::Plane(2.0f * V::identityRingOuter),
+                                             ringLook);
     // It lies flat in the camera's view whatever the body's turn.
     ring->GetTransform().SetKeepsWorldRotation(true);
     ring->SetActive(false);

@@ -246,7 +246,7 @@ void BuildBody(GameObject& cell, BodyShape shape) {
     cell.AddComponent<sandbox::AnimatorStart>();
     // The group gives the ripple its clock (the swim's); far cells are one soft blob.
     auto* lod = cell.AddComponent<engine::LodGroup>();
-    lod->standIn = MeshFactory::Sphere(0.5f, 6, 4);
+    lod->standIn = MeshFactory::ImpostorCard();
     lod->standInBelow = V::cellStandInBelow;
 }
 

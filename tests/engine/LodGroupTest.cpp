@@ -172,4 +172,27 @@ TEST_F(LodTest, PartsOfAModelSeenOnlyAsAStandInAreNotPosed) {
     EXPECT_TRUE(moved);
 }
 
+// At x4, or on a display that falls behind, several frames run between two draws; the
+// latest draw still decides that the parts are not seen.
+TEST_F(LodTest, PartsOfAStandInStayUnposedWhileSeveralFramesRunBetweenDraws) {
+    GameObject* model = MakeModel(Vec3(0.0f));
+    Transform& body = *model->GetTransform().GetChild(0);
+    Frame();
+    const LodGroup& lod = *model->GetComponent<LodGroup>();
+    camera->orthographicSize = SizeForPixels(lod, 2.0f);
+    Frame();
+    Frame();
+    const Vec3 held = body.LocalScale();
+    for (int draw = 0; draw < 5; ++draw) {
+        for (int i = 0; i < 4; ++i) engine.Step(1.0f / 60.0f);
+        list.Collect(*camera, 1.0f, {}, kPixelHeight);
+        EXPECT_EQ(body.LocalScale(), held) << "posed between draws, draw " << draw;
+    }
+    // Large again: the next frames pose it, also four to a draw.
+    camera->orthographicSize = SizeForPixels(lod, 40.0f);
+    list.Collect(*camera, 1.0f, {}, kPixelHeight);
+    for (int i = 0; i < 4; ++i) engine.Step(1.0f / 60.0f);
+    EXPECT_NE(body.LocalScale(), held);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFactory.h"
@@ -80,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"Icosphere", [] { return MeshFactory::Icosahedron(0.5f, 2); },
                   Vec3(1.0f, 1.0f, 1.0f)},
         ShapeCase{"Box", [] { return MeshFactory::Box(Vec3(1, 2, 3)); }, Vec3(1, 2, 3)},
-        ShapeCase{"Quad", [] { return MeshFactory::Quad(2.0f, 1.0f); }, Vec3(2, 1, 0)}),
+        ShapeCase{"Quad", [] { return MeshFactory::Quad(2.0f, 1.0f); }, Vec3(2, 1, 0)},
+        ShapeCase{"Plane", [] { return MeshFactory::Plane(2.0f); }, Vec3(2, 0, 2)}),
     [](const auto& info) { return info.param.name; });
 
 TEST(MeshFactoryTest, SameParametersShareOneMeshDifferentOnesDoNot) {
@@ -95,6 +97,34 @@ TEST(MeshFactoryTest, SameParametersShareOneMeshDifferentOnesDoNot) {
 TEST(MeshFactoryTest, QuadFacesACameraLookingAlongPlusZ) {
     auto q = MeshFactory::Quad();
     for (const Vertex& v : q->vertices) EXPECT_EQ(v.normal, Vec3(0, 0, -1));
+}
+
+// A face whose winding disagrees with its normal is culled from the side it is lit for.
+TEST(MeshFactoryTest, EveryFlatFaceWindsTheWayItsNormalPoints) {
+    const std::pair<const char*, std::shared_ptr<const Mesh>> meshes[] = {
+        {"Quad", MeshFactory::Quad()}, {"Plane", MeshFactory::Plane(1.5f)}};
+    for (const auto& [name, mesh] : meshes) {
+        ASSERT_EQ(mesh->indices.size() % 3, 0u) << name;
+        for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
+            const Vertex& a = mesh->vertices[mesh->indices[i]];
+            const Vertex& b = mesh->vertices[mesh->indices[i + 1]];
+            const Vertex& c = mesh->vertices[mesh->indices[i + 2]];
+            const Vec3 wound = glm::cross(b.position - a.position, c.position - a.position);
+            EXPECT_GT(glm::dot(wound, a.normal), 0.0f) << name << " triangle " << i / 3;
+        }
+    }
+    // The card shows from both sides, its texture running 0..1 over each.
+    const auto plane = MeshFactory::Plane(1.5f);
+    int up = 0;
+    int down = 0;
+    for (const Vertex& v : plane->vertices) {
+        up += v.normal == Vec3(0, 1, 0);
+        down += v.normal == Vec3(0, -1, 0);
+        EXPECT_TRUE(v.uv.x == 0.0f || v.uv.x == 1.0f);
+        EXPECT_TRUE(v.uv.y == 0.0f || v.uv.y == 1.0f);
+    }
+    EXPECT_EQ(up, 4);
+    EXPECT_EQ(down, 4);
 }
 
 TEST(MeshTest, AppendAddsASubMeshPerPartAndMovesIt) {

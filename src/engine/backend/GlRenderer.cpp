@@ -55,7 +55,11 @@ out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vTint;
+out vec3 vAxisA;
+out vec3 vAxisB;
 void main() {
+    vAxisA = vec3(0.0);
+    vAxisB = vec3(0.0);
     vec3 p = Ripple(aPosition, aNormal, uAnim.x, uAnim.y);
     vNormal = uNormalMatrix * aNormal;
     vWorld = (uModel * vec4(p, 1.0)).xyz;
@@ -85,7 +89,11 @@ out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vTint;
+out vec3 vAxisA;
+out vec3 vAxisB;
 void main() {
+    vAxisA = vec3(0.0);
+    vAxisB = vec3(0.0);
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec3 p = Ripple(aPosition, aNormal, iAnim.x, iAnim.y);
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
@@ -96,6 +104,62 @@ void main() {
 }
 )";
 #undef PETRI_RIPPLE
+
+// A round body as a card: each instance's model matrix makes a sphere of diameter 1 into
+// an ellipsoid; the card is laid over that ellipsoid's outline as the camera sees it (the
+// outline of a stretched ball seen along the view is the ellipse whose axes are the
+// eigenvectors of A Aᵀ, A the matrix's rows along the view's right and up), and the
+// fragment program shades it as the ball's front. Four vertices a body instead of a mesh.
+const char* kImpostorVertex = "#version 330 core\n" R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec2 iAnim;
+uniform mat4 uViewProjection;
+uniform vec3 uViewRight;
+uniform vec3 uViewUp;
+uniform vec3 uViewDirection;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vTint;
+out vec3 vAxisA;
+out vec3 vAxisB;
+void main() {
+    mat3 m = mat3(iModel0.xyz, iModel1.xyz, iModel2.xyz);
+    vec3 a1 = uViewRight * m;
+    vec3 a2 = uViewUp * m;
+    float p = dot(a1, a1);
+    float q = dot(a2, a2);
+    float r = dot(a1, a2);
+    float mid = 0.5 * (p + q);
+    float spread = sqrt(max(0.25 * (p - q) * (p - q) + r * r, 0.0));
+    float big = mid + spread;
+    float small = max(mid - spread, 0.0);
+    vec2 e = abs(r) > 1e-8 ? normalize(vec2(r, big - p)) : (p >= q ? vec2(1.0, 0.0) : vec2(0.0, 1.0));
+    vec3 axisA = e.x * uViewRight + e.y * uViewUp;
+    vec3 axisB = -e.y * uViewRight + e.x * uViewUp;
+    // The body's clock swells and shrinks it a little, as the parts' ripple would.
+    float swell = 1.0 + 1.4 * iAnim.y * sin(6.2831853 * 2.0 * iAnim.x);
+    vec2 corner = aPosition.xy * 2.0;
+    vec3 centre = iModel3.xyz;
+    vWorld = centre + (axisA * (corner.x * 0.5 * sqrt(big)) + axisB * (corner.y * 0.5 * sqrt(small))) * swell;
+    vNormal = uViewDirection;
+    vUv = corner * 0.5 + 0.5;
+    vTint = iColor;
+    vAxisA = axisA;
+    vAxisB = axisB;
+    gl_Position = uViewProjection * vec4(vWorld, 1.0);
+}
+)";
 
 // Per-instance data of the instanced program, as laid out in the instance buffer.
 struct InstanceData {
@@ -109,7 +173,7 @@ constexpr GLuint kInstanceAttributes = 9;
 
 // Styles of the one lit program (the material's shader). Kept to straight-line maths with
 // at most one texture read, so a software rasteriser pays little per pixel.
-enum Style : int { kLit = 0, kUnlit = 1, kGround = 2, kGlass = 3, kSoft = 4, kShell = 5 };
+enum Style : int { kLit = 0, kUnlit = 1, kGround = 2, kGlass = 3, kSoft = 4, kShell = 5, kBand = 6 };
 
 int StyleOf(const Material& m) {
     switch (m.GetShader()) {
@@ -118,15 +182,18 @@ int StyleOf(const Material& m) {
         case Material::Shader::Glass: return kGlass;
         case Material::Shader::Soft: return kSoft;
         case Material::Shader::Shell: return kShell;
+        case Material::Shader::Band: return kBand;
         default: return kLit;
     }
 }
 
-// The style's one number: the floor's edge radius, or the shell's fragments.
+// The style's one number: the floor's edge radius, the shell's fragments, or where the
+// band starts.
 float StyleValueOf(const Material& m) {
     switch (m.GetShader()) {
         case Material::Shader::Ground: return m.GetFloat("_Radius", 1.0f);
         case Material::Shader::Shell: return m.GetFloat("_Fragments", 0.0f);
+        case Material::Shader::Band: return m.GetFloat("_Inner", 0.8f);
         default: return 0.0f;
     }
 }
@@ -136,7 +203,10 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vTint;
+in vec3 vAxisA;
+in vec3 vAxisB;
 out vec4 fragColor;
+uniform int uImpostor;
 uniform int uStyle;
 uniform float uStyleValue;
 uniform float uEmission;
@@ -155,6 +225,26 @@ void main() {
         return;
     }
     vec3 n = normalize(vNormal);
+    if (uImpostor == 1) {
+        // The front of the ball under this point of its outline.
+        vec2 q = vUv * 2.0 - 1.0;
+        float rr = dot(q, q);
+        if (rr > 1.0) discard;
+        n = normalize(vAxisA * q.x + vAxisB * q.y + uViewDirection * sqrt(1.0 - rr));
+    }
+    if (uStyle == 6) {
+        // A flat band on a card: only the ring between the inner share and the card's
+        // edge shows, lit a little brighter along its middle like a rounded band.
+        float r = length(vUv * 2.0 - 1.0);
+        float inner = clamp(uStyleValue, 0.0, 0.99);
+        if (r > 1.0 || r < inner) discard;
+        float across = (r - inner) / (1.0 - inner) * 2.0 - 1.0;
+        if (dot(n, uViewDirection) < 0.0) n = -n;
+        float lit = uLightCount > 0 ? max(dot(n, -uLightDirection[0]), 0.0) : 0.0;
+        vec3 light = uAmbient + uLightColor[0] * lit;
+        fragColor = vec4(base.rgb * light * (1.05 - 0.25 * across * across), base.a);
+        return;
+    }
     float facing = abs(dot(n, uViewDirection));
     float edge = 1.0 - facing;
     // Soft surfaces wrap the light round their shadow side, as a translucent body does.
@@ -240,10 +330,6 @@ void main() {
 // the camera's slot, never negative).
 constexpr int kSceneScratchKey = -1;
 
-const Canvas* CanvasAbove(const MeshRenderer& r) {
-    return r.GetGameObject().GetComponentInParent<Canvas>();
-}
-
 }  // namespace
 
 GlRenderer::GlRenderer(FontLibrary& fonts) : fonts(fonts), ui(fonts, resources) {}
@@ -256,6 +342,7 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::Init() {
     if (!lit.Build("lit", kLitVertex, kLitFragment)) return false;
     if (!litInstanced.Build("lit instanced", kLitInstancedVertex, kLitFragment)) return false;
+    if (!impostor.Build("impostor", kImpostorVertex, kLitFragment)) return false;
     glGenBuffers(1, &instanceVbo);
     if (!post.Build("post", kPostVertex, kPostFragment)) return false;
     if (!ui.Init()) return false;
@@ -361,12 +448,32 @@ void GlRenderer::Render() {
 void GlRenderer::FindCanvasModels() {
     canvasModels.clear();
     inCanvas.clear();
-    for (const MeshRenderer* r : MeshRenderer::All()) {
-        if (const Canvas* above = CanvasAbove(*r)) {
-            canvasModels.emplace_back(r, above);
-            inCanvas.insert(r);
+    // Down from each canvas rather than up from each renderer: a dish holds thousands of
+    // models and no canvas, the interface a few hundred objects. A canvas below another
+    // draws the models below it, so the walk leaves its part to its own turn.
+    MeshRenderer::All();  // brings every renderer's list place up to date
+    for (const Canvas* canvas : Canvas::All()) {
+        if (canvas->IsBeingDestroyed()) continue;
+        canvasWalk.assign(1, &canvas->GetTransform());
+        while (!canvasWalk.empty()) {
+            const Transform* t = canvasWalk.back();
+            canvasWalk.pop_back();
+            const GameObject& go = t->GetGameObject();
+            if (!go.IsActiveInHierarchy()) continue;
+            if (t != &canvas->GetTransform() && go.GetComponent<Canvas>()) continue;
+            for (const auto& c : go.Components())
+                if (const auto* r = KindCast<MeshRenderer>(c.get());
+                    r && r->ListIndex() >= 0) {
+                    canvasModels.emplace_back(r, canvas);
+                    inCanvas.insert(r);
+                }
+            for (const Transform* child : t->Children()) canvasWalk.push_back(child);
         }
     }
+    // In the renderers' own order, as the cameras see them.
+    std::stable_sort(canvasModels.begin(), canvasModels.end(), [](const auto& a, const auto& b) {
+        return a.first->ListIndex() < b.first->ListIndex();
+    });
 }
 
 void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
@@ -399,6 +506,11 @@ void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
     const Vec3 towardViewer = -camera.GetTransform().Forward();
     litInstanced.Use();
     SetLights(litInstanced, towardViewer);
+    impostor.Use();
+    SetLights(impostor, towardViewer);
+    impostor.Set("uImpostor", 1);
+    impostor.Set("uViewRight", SafeNormalize(camera.GetTransform().Right()));
+    impostor.Set("uViewUp", SafeNormalize(camera.GetTransform().Up()));
     lit.Use();
     SetLights(lit, towardViewer);
     // Pixels that one world unit covers at distance 1 (perspective) or anywhere.
@@ -548,7 +660,7 @@ void GlRenderer::DrawGrouped(const std::vector<DrawItem>& listed, bool blended) 
         std::size_t end = i + 1;
         while (end < groupOrder.size() && groupRank[groupOrder[end]] == groupRank[groupOrder[i]])
             ++end;
-        if (end - i < kInstancingFrom) {
+        if (end - i < kInstancingFrom && !items[groupOrder[i]].mesh->impostor) {
             lit.Use();
             for (std::size_t k = i; k < end; ++k) DrawOne(items[groupOrder[k]]);
         } else {
@@ -563,15 +675,19 @@ void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t b
                                std::size_t end, bool blended) {
     const DrawItem& first = items[groupOrder[begin]];
     const Material& m = *first.material;
+    const bool impostorGroup = first.mesh->impostor;
     instanceData.clear();
     for (std::size_t k = begin; k < end; ++k) {
         const DrawItem& d = items[groupOrder[k]];
-        InstanceData data;
+        InstanceData data{};
         const float* model = glm::value_ptr(d.model);
         std::copy(model, model + 16, data.model);
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        const float* n = glm::value_ptr(normal);
-        std::copy(n, n + 9, data.normal);
+        // A card's normals come from the camera, not from its matrix.
+        if (!impostorGroup) {
+            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+            const float* n = glm::value_ptr(normal);
+            std::copy(n, n + 9, data.normal);
+        }
         const Color c = d.material->GetColor();
         data.color[0] = c.r;
         data.color[1] = c.g;
@@ -582,14 +698,17 @@ void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t b
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(&data);
         instanceData.insert(instanceData.end(), bytes, bytes + sizeof data);
     }
-    litInstanced.Use();
-    litInstanced.Set("uViewProjection", currentViewProjection);
-    litInstanced.Set("uTexture", 0);
-    litInstanced.Set("uStyle", StyleOf(m));
-    litInstanced.Set("uStyleValue", StyleValueOf(m));
-    litInstanced.Set("uEmission", m.GetFloat("_Emission", 0.0f));
+    GlProgram& program = first.mesh->impostor ? impostor : litInstanced;
+    program.Use();
+    program.Set("uViewProjection", currentViewProjection);
+    program.Set("uTexture", 0);
+    program.Set("uStyle", StyleOf(m));
+    program.Set("uStyleValue", StyleValueOf(m));
+    program.Set("uEmission", m.GetFloat("_Emission", 0.0f));
     GLuint tex = m.mainTexture ? resources.ColorOf(*m.mainTexture) : 0;
-    litInstanced.Set("uHasTexture", tex ? 1 : 0);
+    program.Set("uHasTexture", tex ? 1 : 0);
+    // A card is turned to the camera either way round; both of its sides are its front.
+    if (first.mesh->impostor) glDisable(GL_CULL_FACE);
     // Unit 0 is bound even without a texture: a stale binding of the texture being drawn
     // into is a feedback loop that WebGL refuses to draw with.
     glActiveTexture(GL_TEXTURE0);
@@ -623,6 +742,7 @@ void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t b
         at(static_cast<std::size_t>(first.range.firstIndex) * sizeof(std::uint32_t)),
         static_cast<GLsizei>(end - begin));
     vertices += static_cast<std::size_t>(first.range.indexCount) * (end - begin);
+    if (first.mesh->impostor) glEnable(GL_CULL_FACE);
     // The mesh's own draws read no instance data.
     for (GLuint a = 0; a < kInstanceAttributes; ++a)
         glDisableVertexAttribArray(kFirstInstanceAttribute + a);

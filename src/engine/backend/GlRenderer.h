@@ -24,6 +24,7 @@ class Canvas;
 class GameObject;
 struct UiCanvasDraw;
 class MeshRenderer;
+class Transform;
 }  // namespace petri::engine
 
 namespace petri::engine::backend {
@@ -98,6 +99,7 @@ private:
     UiRenderer ui;
     GlProgram lit;
     GlProgram litInstanced;
+    GlProgram impostor;
     GLuint instanceVbo = 0;
     // Copies below this count are drawn one by one.
     static constexpr std::size_t kInstancingFrom = 2;
@@ -118,6 +120,7 @@ private:
     // This frame's models inside canvases, in renderer order, and the same as a set.
     std::vector<std::pair<const MeshRenderer*, const Canvas*>> canvasModels;
     std::unordered_set<const MeshRenderer*> inCanvas;
+    std::vector<const Transform*> canvasWalk;
     // Where each canvas's models go between its draw items, worked out once for each
     // build of the UI's draw list (walking the canvas's whole hierarchy every frame cost
     // more than drawing a library of a thousand cards).

@@ -29,6 +29,9 @@ inline constexpr ComponentKinds CanvasGroup = 1u << 3;
 inline constexpr ComponentKinds RectMask2D = 1u << 4;
 inline constexpr ComponentKinds Rigidbody = 1u << 5;
 inline constexpr ComponentKinds Collider = 1u << 6;
+inline constexpr ComponentKinds Canvas = 1u << 7;
+inline constexpr ComponentKinds LodGroup = 1u << 8;
+inline constexpr ComponentKinds MeshRenderer = 1u << 9;
 /// The first bit the game may give kinds of its own.
 inline constexpr ComponentKinds FirstGameKind = 1u << 16;
 }  // namespace kind

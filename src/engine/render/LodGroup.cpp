@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Animator.h"
 #include "engine/render/DrawList.h"
@@ -46,8 +45,9 @@ void LodGroup::Start() {
 }
 
 bool LodGroup::ShownOnlyAsStandIn() const {
-    const std::uint64_t last = Time::FrameCount() > 0 ? Time::FrameCount() - 1 : 0;
-    return lastStandInFrame >= last && lastFullFrame < last;
+    // The latest draw that saw the group decides, however many frames ran since: at x4, or
+    // on a display that falls behind, several frames run between two drawn ones.
+    return lastStandInFrame > lastFullFrame;
 }
 
 float LodGroup::Phase() const {

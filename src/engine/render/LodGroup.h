@@ -24,11 +24,13 @@ class MeshRenderer;
 /// parts' box and coloured like the first opaque part. A crowd of many-part models then
 /// costs a few triangles a model, while the full model shows as soon as it is large.
 class LodGroup : public Component {
-public:
+    PETRI_COMPONENT_KIND(LodGroup, Component, kind::LodGroup)
+
     /// Screen radius in pixels below which the stand-in is drawn.
     float standInBelow = 8.0f;
     /// The stand-in's mesh (a unit-diameter shape centred on the origin, such as a
-    /// sphere of radius 0.5); null draws the full model always.
+    /// sphere of radius 0.5, or MeshFactory::ImpostorCard for a ball the renderer shades
+    /// on a card); null draws the full model always.
     std::shared_ptr<const Mesh> standIn;
     /// How far the stand-in swells and shrinks with the model's clock (share of its size).
     float standInPulse = 0.06f;
@@ -54,8 +56,9 @@ public:
     /// Frame (Time::FrameCount) the group was last drawn as its stand-in, and in full.
     std::uint64_t LastStandInFrame() const { return lastStandInFrame; }
     std::uint64_t LastFullFrame() const { return lastFullFrame; }
-    /// True when the last frame drew this group and drew it only as its stand-in, so
-    /// posing its parts would move nothing anyone sees.
+    /// True when the latest draw that saw this group drew it only as its stand-in (also
+    /// when frames ran since without a draw), so posing its parts would move nothing
+    /// anyone sees.
     bool ShownOnlyAsStandIn() const;
 
     /// Gathers the parts again (after parts were added or removed below the root).

@@ -26,8 +26,10 @@ public:
     /// light and a rim light so an outline reads against a dark floor; its surface ripples
     /// by "_Wobble" (a share of the mesh's radius) as its model's animation clock runs.
     /// Shell: a blended bubble bright at its rim and clear in the middle, broken into
-    /// fragments by "_Fragments" (0..1) as its alpha fades.
-    enum class Shader { Lit, Unlit, FishEye, Ground, Glass, Soft, Shell };
+    /// fragments by "_Fragments" (0..1) as its alpha fades. Band: a flat ring drawn on a
+    /// card (MeshFactory::Plane), from "_Inner" (a share of the card's half width) out to
+    /// the card's edge; nothing shows outside it.
+    enum class Shader { Lit, Unlit, FishEye, Ground, Glass, Soft, Shell, Band };
 
     Material() = default;
     explicit Material(const Color& color, bool blended = false, Shader shader = Shader::Lit);

@@ -18,6 +18,7 @@ Mesh::Mesh(const Mesh& other)
     : vertices(other.vertices),
       indices(other.indices),
       subMeshes(other.subMeshes),
+      impostor(other.impostor),
       name(other.name),
       id(NextMeshId()),
       boundsMin(other.boundsMin),
@@ -30,6 +31,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
     indices = other.indices;
     subMeshes = other.subMeshes;
     name = other.name;
+    impostor = other.impostor;
     MarkChanged();
     return *this;
 }

@@ -66,6 +66,10 @@ public:
     /// mesh covers only a few pixels; null when there is none. MeshFactory links its
     /// shapes this way (the lighter one may have a lighter one in turn).
     std::shared_ptr<const Mesh> coarser;
+    /// True for a card that a renderer turns to face the camera and shades as the round
+    /// body its model matrix describes (a sphere of diameter 1 in model units, stretched
+    /// and turned as the matrix says): a few pixels of ellipsoid for four vertices.
+    bool impostor = false;
 
 private:
     std::string name;

@@ -302,6 +302,33 @@ std::shared_ptr<const Mesh> MeshFactory::Quad(float width, float height) {
     });
 }
 
+std::shared_ptr<const Mesh> MeshFactory::Plane(float size) {
+    return Cached({7, size, 0, 0, 0, 0}, [&] {
+        Mesh mesh("Plane");
+        const float h = size * 0.5f;
+        const Vec3 up(0, 1, 0);
+        const Vec3 down(0, -1, 0);
+        mesh.vertices = {{Vec3(-h, 0, -h), up, Vec2(0, 0)},   {Vec3(h, 0, -h), up, Vec2(1, 0)},
+                         {Vec3(h, 0, h), up, Vec2(1, 1)},     {Vec3(-h, 0, h), up, Vec2(0, 1)},
+                         {Vec3(-h, 0, -h), down, Vec2(0, 0)}, {Vec3(h, 0, -h), down, Vec2(1, 0)},
+                         {Vec3(h, 0, h), down, Vec2(1, 1)},   {Vec3(-h, 0, h), down, Vec2(0, 1)}};
+        // Counter-clockwise seen from +Y for the upper face, from -Y for the lower.
+        mesh.indices = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7};
+        return mesh;
+    });
+}
+
+std::shared_ptr<const Mesh> MeshFactory::ImpostorCard() {
+    return Cached({8, 0, 0, 0, 0, 0}, [] {
+        Mesh mesh("ImpostorCard");
+        const auto quad = Quad(1.0f, 1.0f);
+        mesh.vertices = quad->vertices;
+        mesh.indices = quad->indices;
+        mesh.impostor = true;
+        return mesh;
+    });
+}
+
 void MeshFactory::ClearCache() {
     Cache().clear();
     RenderResources::UnloadUnused();

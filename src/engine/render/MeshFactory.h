@@ -33,6 +33,13 @@ public:
     static std::shared_ptr<const Mesh> Icosahedron(float radius = 0.5f, int subdivisions = 0);
     /// Axis-aligned box with flat faces.
     static std::shared_ptr<const Mesh> Box(const Vec3& size = Vec3(1.0f));
+    /// Square `size` wide in the XZ plane (like Torus), with a face on each side (normals
+    /// +Y and -Y) and texture coordinates 0..1 across it: a card for shapes a shader draws
+    /// on it (a flat band costs four triangles this way instead of a tube of hundreds).
+    static std::shared_ptr<const Mesh> Plane(float size = 1.0f);
+    /// The card of a round body drawn as an impostor (Mesh::impostor): a unit square the
+    /// renderer turns to the camera and shades as the ellipsoid of its model matrix.
+    static std::shared_ptr<const Mesh> ImpostorCard();
     /// Rectangle in the XY plane facing -Z (towards a camera that looks along +Z).
     static std::shared_ptr<const Mesh> Quad(float width = 1.0f, float height = 1.0f);
 

@@ -18,7 +18,8 @@ class LodGroup;
 /// last sub-mesh draw it again, as an extra layer). Drawn while the component is enabled
 /// and its object active; the camera's culling mask tests the object's layer.
 class MeshRenderer : public Component {
-public:
+    PETRI_COMPONENT_KIND(MeshRenderer, Component, kind::MeshRenderer)
+
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material);
 
@@ -46,6 +47,9 @@ public:
 
     /// Every enabled renderer on an active object, in the order they were enabled.
     static const std::vector<MeshRenderer*>& All();
+    /// This renderer's place in All() as the last call returned it, or -1 while it is not
+    /// in the list.
+    std::int32_t ListIndex() const { return listIndex; }
 
     void Awake() override;
     void OnEnable() override;

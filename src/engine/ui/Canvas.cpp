@@ -15,9 +15,18 @@ std::vector<Canvas*>& Registry() {
     return list;
 }
 std::uint64_t nextCreation = 0;
+std::vector<Canvas*>& Woken() {
+    static std::vector<Canvas*> list;
+    return list;
+}
 }  // namespace
 
+const std::vector<Canvas*>& Canvas::All() { return Woken(); }
+
+void Canvas::OnDestroy() { std::erase(Woken(), this); }
+
 void Canvas::Awake() {
+    Woken().push_back(this);
     creationIndex = ++nextCreation;
     if (!KindCast<RectTransform>(&GetTransform()))
         Log::Debug("Canvas on '" + GetGameObject().GetName() +

@@ -17,7 +17,8 @@ class RectTransform;
 /// the scale factor; a CanvasScaler on the same object sets that factor. Canvases draw
 /// in ascending sorting order (ties in creation order), each after the 3D scene.
 class Canvas : public Component {
-public:
+    PETRI_COMPONENT_KIND(Canvas, Component, kind::Canvas)
+
     enum class RenderMode {
         ScreenOverlay,  ///< drawn over the screen; receives pointer input
         RenderTexture,  ///< drawn by a camera into `TargetTexture`; no screen input
@@ -25,6 +26,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDestroy() override;
     void OnDisable() override;
 
     RenderMode GetRenderMode() const { return renderMode; }
@@ -64,6 +66,9 @@ public:
 
     /// Enabled canvases of the scene, in ascending draw order (engine internal).
     static std::vector<Canvas*> ActiveCanvases();
+    /// Every canvas that has woken and is not destroyed, enabled or not (engine internal:
+    /// models below any canvas are the canvas's to draw, never a camera's).
+    static const std::vector<Canvas*>& All();
     /// Position of this canvas in creation order (engine internal, for stable sorting).
     std::uint64_t CreationIndex() const { return creationIndex; }
 
