@@ -86,14 +86,6 @@ constexpr struct DriftLayout {
     Color caption{0.7f, 0.78f, 0.86f, 1.0f};
 } kDrift{};
 
-engine::Text* Label(engine::Transform& parent, const char* name, const std::string& text,
-                    const UiPlace& place, int font, Color color,
-                    engine::TextAnchor align = engine::TextAnchor::MiddleLeft) {
-    engine::Text* t = UiFactory::Label(parent, name, text, place, font, align);
-    t->SetColor(color);
-    return t;
-}
-
 // A place measured from the parent's top-right corner: `right` from its right edge.
 UiPlace TopRight(float right, float top, float w, float h) {
     UiPlace place;
@@ -156,29 +148,31 @@ void BuildChooser(engine::Transform& panel, DriftGraph& graph) {
                                                  L.arrowSize, L.arrowSize),
                                 L.button, L.arrowFont);
     const float gap = L.buttonGap;
-    graph.choiceLabel = Label(panel, "DriftChoice", "",
-                              UiPlace::TopLeft(L.plotX + L.arrowSize + gap, L.chooserTop,
-                                               L.plotWidth - 2 * (L.arrowSize + gap), L.arrowSize),
-                              L.chooserFont, L.text, engine::TextAnchor::MiddleCenter);
+    graph.choiceLabel =
+        UiFactory::TintedLabel(panel, "DriftChoice", "",
+                               UiPlace::TopLeft(L.plotX + L.arrowSize + gap, L.chooserTop,
+                                                L.plotWidth - 2 * (L.arrowSize + gap), L.arrowSize),
+                               L.chooserFont, L.text, engine::TextAnchor::MiddleCenter);
 }
 
 void BuildCaptions(engine::Transform& panel, DriftGraph& graph) {
     const auto& L = kDrift;
-    graph.topLabel = Label(panel, "DriftTop", "",
-                           UiPlace::TopLeft(L.plotX + L.captionInset, L.plotTop + 4,
-                                            L.captionWidth, L.captionHeight),
-                           L.captionFont, L.caption);
-    graph.bottomLabel = Label(panel, "DriftBottom", "",
-                              UiPlace::TopLeft(L.plotX + L.captionInset,
-                                               L.plotTop + L.plotHeight - L.captionHeight - 4,
-                                               L.captionWidth, L.captionHeight),
-                              L.captionFont, L.caption);
+    graph.topLabel = UiFactory::TintedLabel(
+        panel, "DriftTop", "",
+        UiPlace::TopLeft(L.plotX + L.captionInset, L.plotTop + 4, L.captionWidth, L.captionHeight),
+        L.captionFont, L.caption);
+    graph.bottomLabel = UiFactory::TintedLabel(
+        panel, "DriftBottom", "",
+        UiPlace::TopLeft(L.plotX + L.captionInset, L.plotTop + L.plotHeight - L.captionHeight - 4,
+                         L.captionWidth, L.captionHeight),
+        L.captionFont, L.caption);
     // Inside the plot's lower right corner, so the legend can follow the plot closely.
-    graph.timeLabel = Label(panel, "DriftTime", "",
-                            UiPlace::TopLeft(L.plotX + L.plotWidth - L.captionWidth - L.captionInset,
-                                             L.plotTop + L.plotHeight - L.captionHeight - 4,
-                                             L.captionWidth, L.captionHeight),
-                            L.captionFont, L.caption, engine::TextAnchor::MiddleRight);
+    graph.timeLabel = UiFactory::TintedLabel(
+        panel, "DriftTime", "",
+        UiPlace::TopLeft(L.plotX + L.plotWidth - L.captionWidth - L.captionInset,
+                         L.plotTop + L.plotHeight - L.captionHeight - 4, L.captionWidth,
+                         L.captionHeight),
+        L.captionFont, L.caption, engine::TextAnchor::MiddleRight);
 }
 
 void BuildLegend(engine::Transform& panel, const std::vector<GraphLegendEntry>& entries) {
@@ -191,9 +185,10 @@ void BuildLegend(engine::Transform& panel, const std::vector<GraphLegendEntry>& 
                                           L.swatch),
                          entries[i].color.WithAlpha(1.0f))
             ->SetRaycastTarget(false);
-        Label(panel, "Legend", entries[i].text,
-              UiPlace::TopLeft(x + L.swatch + 14, y, L.legendColumn - 60, L.legendStep),
-              L.legendFont, L.text);
+        UiFactory::TintedLabel(
+            panel, "Legend", entries[i].text,
+            UiPlace::TopLeft(x + L.swatch + 14, y, L.legendColumn - 60, L.legendStep), L.legendFont,
+            L.text);
     }
 }
 
@@ -213,9 +208,9 @@ std::vector<engine::Text*> BuildDriftPanel(DishControls& controls, engine::Trans
     auto* graph = back->GetGameObject().AddComponent<DriftGraph>();
     controls.driftPanel = &back->GetGameObject();
 
-    engine::Text* title = Label(panel, "Title", "Trait drift",
-                                UiPlace::TopLeft(L.plotX, L.titleTop, L.titleWidth, L.titleHeight),
-                                L.titleFont, L.text);
+    engine::Text* title = UiFactory::TintedLabel(
+        panel, "Title", "Trait drift",
+        UiPlace::TopLeft(L.plotX, L.titleTop, L.titleWidth, L.titleHeight), L.titleFont, L.text);
     title->GetGameObject().AddComponent<LGKey>("simulation_drift_title");
     keyed.push_back(title);
 

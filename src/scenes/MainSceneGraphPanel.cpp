@@ -70,14 +70,6 @@ constexpr struct GraphLayout {
     Color cap{1.0f, 1.0f, 1.0f, 0.3f};
 } kGraph{};
 
-engine::Text* Label(engine::Transform& parent, const char* name, const std::string& text,
-                    const UiPlace& place, int font, Color color,
-                    engine::TextAnchor align = engine::TextAnchor::MiddleLeft) {
-    engine::Text* t = UiFactory::Label(parent, name, text, place, font, align);
-    t->SetColor(color);
-    return t;
-}
-
 GameObject* BuildView(PopulationGraph& graph, std::shared_ptr<engine::RenderTexture> texture) {
     const auto& L = kGraph;
     GameObject* view = GameObject::Create("GraphView");
@@ -110,10 +102,10 @@ void BuildLegend(engine::Transform& panel, const std::vector<GraphLegendEntry>& 
                                           L.swatch),
                          entries[i].color.WithAlpha(1.0f))
             ->SetRaycastTarget(false);
-        engine::Text* t = Label(panel, "Legend", entries[i].text,
-                                UiPlace::TopLeft(x + L.swatch + 14, y, L.legendColumn - 60,
-                                                 L.legendStep),
-                                L.legendFont, L.text);
+        engine::Text* t = UiFactory::TintedLabel(
+            panel, "Legend", entries[i].text,
+            UiPlace::TopLeft(x + L.swatch + 14, y, L.legendColumn - 60, L.legendStep), L.legendFont,
+            L.text);
         if (!entries[i].key.empty()) {
             t->GetGameObject().AddComponent<LGKey>(entries[i].key);
             keyed.push_back(t);
@@ -137,9 +129,9 @@ std::vector<engine::Text*> BuildGraphPanel(DishControls& controls, engine::Trans
     auto* graph = back->GetGameObject().AddComponent<PopulationGraph>();
     controls.graphPanel = &back->GetGameObject();
 
-    engine::Text* title = Label(panel, "Title", "Population",
-                                UiPlace::TopLeft(L.plotX, L.titleTop, L.width - 200, L.titleHeight),
-                                L.titleFont, L.text);
+    engine::Text* title = UiFactory::TintedLabel(
+        panel, "Title", "Population",
+        UiPlace::TopLeft(L.plotX, L.titleTop, L.width - 200, L.titleHeight), L.titleFont, L.text);
     title->GetGameObject().AddComponent<LGKey>("simulation_graph_title");
     keyed.push_back(title);
 
@@ -149,14 +141,14 @@ std::vector<engine::Text*> BuildGraphPanel(DishControls& controls, engine::Trans
     auto* raw = plotObject->AddComponent<engine::RawImage>();
     raw->SetTexture(texture.get());
     raw->SetRaycastTarget(false);
-    graph->countLabel = Label(panel, "CountScale", "",
-                              UiPlace::TopLeft(L.plotX + 8, L.plotTop + 4, 200, L.captionHeight),
-                              L.captionFont, L.caption);
+    graph->countLabel = UiFactory::TintedLabel(
+        panel, "CountScale", "", UiPlace::TopLeft(L.plotX + 8, L.plotTop + 4, 200, L.captionHeight),
+        L.captionFont, L.caption);
     graph->timeLabel =
-        Label(panel, "TimeScale", "",
-              UiPlace::TopLeft(L.plotX + L.plotWidth - 200, L.plotTop + L.plotHeight + 4, 200,
-                               L.captionHeight),
-              L.captionFont, L.caption, engine::TextAnchor::MiddleRight);
+        UiFactory::TintedLabel(panel, "TimeScale", "",
+                               UiPlace::TopLeft(L.plotX + L.plotWidth - 200,
+                                                L.plotTop + L.plotHeight + 4, 200, L.captionHeight),
+                               L.captionFont, L.caption, engine::TextAnchor::MiddleRight);
 
     std::vector<GraphLegendEntry> legend = designs;
     for (const GraphLegendEntry& d : designs) graph->designColors.push_back(d.color.WithAlpha(1.0f));

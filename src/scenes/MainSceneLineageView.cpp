@@ -68,30 +68,24 @@ struct LineageViewLayout {
 };
 constexpr LineageViewLayout kView{};
 
-engine::Text* Label(engine::Transform& parent, const char* name, const std::string& text,
-                    const UiPlace& place, int font, Color color,
-                    engine::TextAnchor align = engine::TextAnchor::MiddleLeft) {
-    engine::Text* t = UiFactory::Label(parent, name, text, place, font, align);
-    t->SetColor(color);
-    return t;
-}
-
 void BuildHeading(const LineageViewLayout& L, LineageView& view, engine::Transform& back,
                   float width) {
     const float w = width - 2 * L.inset;
-    engine::Text* title = Label(back, "Title", "Lineage",
-                                UiPlace::TopLeft(L.inset, L.titleTop, w - L.closeSize, L.titleHeight),
-                                L.titleFont, L.title);
+    engine::Text* title = UiFactory::TintedLabel(
+        back, "Title", "Lineage",
+        UiPlace::TopLeft(L.inset, L.titleTop, w - L.closeSize, L.titleHeight), L.titleFont,
+        L.title);
     title->GetGameObject().AddComponent<LGKey>("lineage_title");
     view.LanguageText.emplace_back(title);
-    view.subjectText = Label(back, "Subject", "",
-                             UiPlace::TopLeft(L.inset, L.subjectTop, w, L.subjectHeight),
-                             L.subjectFont, L.value);
-    view.shownText = Label(back, "Shown", "", UiPlace::TopLeft(L.inset, L.shownTop, w, L.noteHeight),
-                           L.noteFont, L.note);
-    engine::Text* hint = Label(back, "Hint", "Tap a generation to see its record",
-                               UiPlace::TopLeft(L.inset, L.hintTop, w, L.noteHeight), L.noteFont,
-                               L.note);
+    view.subjectText = UiFactory::TintedLabel(
+        back, "Subject", "", UiPlace::TopLeft(L.inset, L.subjectTop, w, L.subjectHeight),
+        L.subjectFont, L.value);
+    view.shownText = UiFactory::TintedLabel(back, "Shown", "",
+                                            UiPlace::TopLeft(L.inset, L.shownTop, w, L.noteHeight),
+                                            L.noteFont, L.note);
+    engine::Text* hint = UiFactory::TintedLabel(
+        back, "Hint", "Tap a generation to see its record",
+        UiPlace::TopLeft(L.inset, L.hintTop, w, L.noteHeight), L.noteFont, L.note);
     hint->GetGameObject().AddComponent<LGKey>("lineage_hint");
     view.LanguageText.emplace_back(hint);
 
@@ -133,15 +127,16 @@ LineageRow BuildRow(const LineageViewLayout& L, engine::Transform& content, int 
     dot->SetShape(engine::Image::Shape::Circle);
     dot->SetRaycastTarget(false);
     row.dot = dot;
-    row.generation = Label(t, "GenerationText", "",
-                           UiPlace::TopLeft(L.generationX, 0, L.generationWidth, L.rowHeight),
-                           L.generationFont, L.value);
+    row.generation = UiFactory::TintedLabel(
+        t, "GenerationText", "", UiPlace::TopLeft(L.generationX, 0, L.generationWidth, L.rowHeight),
+        L.generationFont, L.value);
     const float rest = width - L.changesX - L.inset * 0.5f;
-    row.changes = Label(t, "Changes", "",
-                        UiPlace::TopLeft(L.changesX, L.changesTop, rest, L.changesHeight),
-                        L.changesFont, L.value, engine::TextAnchor::UpperLeft);
-    row.folded = Label(t, "Folded", "", UiPlace::TopLeft(L.changesX, L.foldedTop, rest, L.foldedHeight),
-                       L.foldedFont, L.note);
+    row.changes = UiFactory::TintedLabel(
+        t, "Changes", "", UiPlace::TopLeft(L.changesX, L.changesTop, rest, L.changesHeight),
+        L.changesFont, L.value, engine::TextAnchor::UpperLeft);
+    row.folded = UiFactory::TintedLabel(
+        t, "Folded", "", UiPlace::TopLeft(L.changesX, L.foldedTop, rest, L.foldedHeight),
+        L.foldedFont, L.note);
     return row;
 }
 

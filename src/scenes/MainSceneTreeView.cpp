@@ -89,14 +89,6 @@ constexpr TreeLayout kTreeLandscape = [] {
 }();
 constexpr int kTabs = 4;
 
-engine::Text* Label(engine::Transform& parent, const char* name, const std::string& text,
-                    const UiPlace& place, int font, Color color,
-                    engine::TextAnchor align = engine::TextAnchor::MiddleLeft) {
-    engine::Text* t = UiFactory::Label(parent, name, text, place, font, align);
-    t->SetColor(color);
-    return t;
-}
-
 engine::Text* CaptionOf(engine::Button* button) {
     engine::Transform* caption = button ? button->GetTransform().GetChild(0) : nullptr;
     return caption ? caption->GetGameObject().GetComponent<engine::Text>() : nullptr;
@@ -135,10 +127,10 @@ engine::Button* BuildOpenButton(const TreeLayout& L, GameManager& gm, DishContro
 
 void BuildHeading(const TreeLayout& L, LineageTreeView& view, engine::Transform& back) {
     const float w = L.width - 2 * L.inset;
-    engine::Text* title =
-        Label(back, "Title", "Family tree",
-              UiPlace::TopLeft(L.inset, L.titleTop, w - L.closeSize, L.titleHeight), L.titleFont,
-              L.value);
+    engine::Text* title = UiFactory::TintedLabel(
+        back, "Title", "Family tree",
+        UiPlace::TopLeft(L.inset, L.titleTop, w - L.closeSize, L.titleHeight), L.titleFont,
+        L.value);
     title->GetGameObject().AddComponent<LGKey>("lineage_tree_title");
     view.LanguageText.emplace_back(title);
     const float tabWidth = (w - L.tabGap * (kTabs - 1)) / kTabs;
@@ -157,12 +149,12 @@ void BuildHeading(const TreeLayout& L, LineageTreeView& view, engine::Transform&
         }
         view.tabs.emplace_back(tab);
     }
-    view.summaryText = Label(back, "TreeSummary", "",
-                             UiPlace::TopLeft(L.inset, L.summaryTop, w, L.noteHeight), L.noteFont,
-                             L.value);
-    engine::Text* hint =
-        Label(back, "Hint", "The largest branches of the living; tap one to see its line",
-              UiPlace::TopLeft(L.inset, L.hintTop, w, L.noteHeight), L.noteFont, L.note);
+    view.summaryText = UiFactory::TintedLabel(
+        back, "TreeSummary", "", UiPlace::TopLeft(L.inset, L.summaryTop, w, L.noteHeight),
+        L.noteFont, L.value);
+    engine::Text* hint = UiFactory::TintedLabel(
+        back, "Hint", "The largest branches of the living; tap one to see its line",
+        UiPlace::TopLeft(L.inset, L.hintTop, w, L.noteHeight), L.noteFont, L.note);
     hint->GetGameObject().AddComponent<LGKey>("lineage_tree_hint");
     view.LanguageText.emplace_back(hint);
 
@@ -194,9 +186,9 @@ LineageTreeRow BuildRow(const TreeLayout& L, engine::Transform& content, int ind
     dot->SetRaycastTarget(false);
     row.dot = dot;
     // Wide enough for a summary row's text, which has no bar beside it.
-    row.span = Label(t, "Span", "",
-                     UiPlace::TopLeft(L.spanX, 0, width - L.livingWidth - L.spanX, L.rowHeight),
-                     L.rowFont, L.value);
+    row.span = UiFactory::TintedLabel(
+        t, "Span", "", UiPlace::TopLeft(L.spanX, 0, width - L.livingWidth - L.spanX, L.rowHeight),
+        L.rowFont, L.value);
     row.span->SetWrap(false);
     const UiPlace barPlace = UiPlace::TopLeft(width - L.livingWidth - L.barWidth,
                                               (L.rowHeight - L.barHeight) * 0.5f, L.barWidth,
@@ -207,9 +199,10 @@ LineageTreeRow BuildRow(const TreeLayout& L, engine::Transform& content, int ind
     engine::Image* track = UiFactory::Panel(t, "Track", barPlace, L.track);
     track->SetRaycastTarget(false);
     row.track = track;
-    row.living = Label(t, "Living", "",
-                       UiPlace::TopLeft(width - L.livingWidth, 0, L.livingWidth - 12.0f, L.rowHeight),
-                       L.rowFont, L.value, engine::TextAnchor::MiddleRight);
+    row.living = UiFactory::TintedLabel(
+        t, "Living", "",
+        UiPlace::TopLeft(width - L.livingWidth, 0, L.livingWidth - 12.0f, L.rowHeight), L.rowFont,
+        L.value, engine::TextAnchor::MiddleRight);
     return row;
 }
 

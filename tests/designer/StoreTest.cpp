@@ -1,42 +1,17 @@
 // Create, edit, back and delete: the unit files, the library index, the local data
 // version and the library's call-backs, reached through the panel's buttons.
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <fstream>
 #include <iterator>
 
 #include "DesignerFixture.h"
+#include "FileSizeLimit.h"
 #include "engine/render/Camera.h"
 
 namespace petri::testing {
 namespace {
 
 const ClockReading kMarch7{2019, 3, 7, 9, 5, 3, 42};
-
-// While it lives, no file of this process can grow past `bytes` (a write beyond fails
-// with EFBIG instead of raising SIGXFSZ): a failed save, on any file system and for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limit = previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = SIG_DFL;
-};
 
 // A unit file is under 1 KiB; an index padded with a comment (comments are kept) is
 // larger, so a limit between the two fails the index's save and lets a unit file's pass.

@@ -1,14 +1,12 @@
 // Keep this organism: the info panel's Keep stores what the picked unit inherited as a
 // new design in the library, reached by tapping it where it is drawn.
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <set>
 
 #include "DishPlayer.h"
+#include "FileSizeLimit.h"
 #include "designer/DesignClock.h"
 #include "engine/core/TextFile.h"
 #include "engine/ui/Text.h"
@@ -21,29 +19,6 @@
 
 namespace petri::testing {
 namespace {
-
-// While it lives, no file of this process can grow past `bytes` (a write beyond fails
-// with EFBIG instead of raising SIGXFSZ): a failed save, on any file system and for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limit = previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = SIG_DFL;
-};
 
 constexpr int kStartVersion = 5;
 

@@ -2,14 +2,13 @@
 // names escaped, empty fields for a design without units, the file written whole or not
 // at all, and targets that cannot take it refused before anything is created.
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <cmath>
 
 #include "CsvReader.h"
 #include "DishPlayer.h"
+#include "FileSizeLimit.h"
 #include "scenes/TraitCsv.h"
 #include "simulation/DriftHistory.h"
 #include "simulation/PopulationRecorder.h"
@@ -18,29 +17,6 @@ namespace petri::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// While it lives, no file of this process can grow past `bytes` (a write beyond fails
-// with EFBIG instead of raising SIGXFSZ).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limit = previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = SIG_DFL;
-};
 
 std::vector<std::string> FilesIn(const fs::path& folder) {
     std::vector<std::string> names;

@@ -69,22 +69,25 @@ void main() {
 }
 )";
 
-// The same, for many copies of one mesh in one call: each instance brings its model
-// matrix, normal matrix, colour and clock (attributes 3-11, advancing once per instance).
-const char* kLitInstancedVertex = "#version 330 core\n" PETRI_RIPPLE R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec3 iNormal0;
-layout(location = 8) in vec3 iNormal1;
-layout(location = 9) in vec3 iNormal2;
-layout(location = 10) in vec4 iColor;
-layout(location = 11) in vec2 iAnim;
-uniform mat4 uViewProjection;
+// What every instanced program reads: the mesh's vertex, and per instance its model matrix,
+// normal matrix, colour and clock (attributes 3-11, advancing once per instance).
+#define PETRI_INSTANCE_INPUTS                   \
+    "layout(location = 0) in vec3 aPosition;\n" \
+    "layout(location = 1) in vec3 aNormal;\n"   \
+    "layout(location = 2) in vec2 aUv;\n"       \
+    "layout(location = 3) in vec4 iModel0;\n"   \
+    "layout(location = 4) in vec4 iModel1;\n"   \
+    "layout(location = 5) in vec4 iModel2;\n"   \
+    "layout(location = 6) in vec4 iModel3;\n"   \
+    "layout(location = 7) in vec3 iNormal0;\n"  \
+    "layout(location = 8) in vec3 iNormal1;\n"  \
+    "layout(location = 9) in vec3 iNormal2;\n"  \
+    "layout(location = 10) in vec4 iColor;\n"   \
+    "layout(location = 11) in vec2 iAnim;\n"    \
+    "uniform mat4 uViewProjection;\n"
+
+// The same, for many copies of one mesh in one call.
+const char* kLitInstancedVertex = "#version 330 core\n" PETRI_RIPPLE PETRI_INSTANCE_INPUTS R"(
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
@@ -110,20 +113,7 @@ void main() {
 // outline of a stretched ball seen along the view is the ellipse whose axes are the
 // eigenvectors of A Aᵀ, A the matrix's rows along the view's right and up), and the
 // fragment program shades it as the ball's front. Four vertices a body instead of a mesh.
-const char* kImpostorVertex = "#version 330 core\n" R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec3 iNormal0;
-layout(location = 8) in vec3 iNormal1;
-layout(location = 9) in vec3 iNormal2;
-layout(location = 10) in vec4 iColor;
-layout(location = 11) in vec2 iAnim;
-uniform mat4 uViewProjection;
+const char* kImpostorVertex = "#version 330 core\n" PETRI_INSTANCE_INPUTS R"(
 uniform vec3 uViewRight;
 uniform vec3 uViewUp;
 uniform vec3 uViewDirection;
@@ -160,6 +150,7 @@ void main() {
     gl_Position = uViewProjection * vec4(vWorld, 1.0);
 }
 )";
+#undef PETRI_INSTANCE_INPUTS
 
 // Per-instance data of the instanced program, as laid out in the instance buffer.
 struct InstanceData {

@@ -116,6 +116,14 @@ Text* UiFactory::Label(Transform& parent, const std::string& name, const std::st
     return label;
 }
 
+Text* UiFactory::TintedLabel(Transform& parent, const std::string& name, const std::string& text,
+                             const UiPlace& place, int fontSize, Color color,
+                             TextAnchor alignment) {
+    Text* label = Label(parent, name, text, place, fontSize, alignment);
+    label->SetColor(color);
+    return label;
+}
+
 engine::Button* UiFactory::Button(Transform& parent, const std::string& name,
                                   const std::string& label, const UiPlace& place, Color color) {
     GameObject* object = Make(parent, name, place);

@@ -64,6 +64,10 @@ public:
     static Text* Label(Transform& parent, const std::string& name, const std::string& text,
                        const UiPlace& place, int fontSize = 40,
                        TextAnchor alignment = TextAnchor::MiddleCenter);
+    /// A label in `color`, set from the left unless told otherwise (panel captions and rows).
+    static Text* TintedLabel(Transform& parent, const std::string& name, const std::string& text,
+                             const UiPlace& place, int fontSize, Color color,
+                             TextAnchor alignment = TextAnchor::MiddleLeft);
     /// A button: Image + Button; child 0 "Text" is the label filling the button.
     static engine::Button* Button(Transform& parent, const std::string& name,
                                   const std::string& label, const UiPlace& place,
