@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 
 #include "engine/backend/GpuResources.h"
 
@@ -24,52 +25,64 @@ void main() {
 }
 )";
 
-// Modes: 0 solid shape, 1 colour texture (render textures), 2 alpha texture (text).
-const char* kFragment = R"(#version 330 core
+// One program per kind of quad: MODE 0 solid shape, 1 colour texture (render textures),
+// 2 alpha texture (text); a solid shape's SHAPE (0 square, 1 rounded, 2 circle) and FILL
+// (0 whole, 1 horizontal, 2 vertical, 3 radial) are fixed too. A software rasteriser runs
+// every branch of a shader for every pixel whatever its uniforms say, so one program for
+// all kinds would pay for two texture reads, the rounded corner and the radial fill on
+// each pixel of a plain panel.
+const char* kFragmentBody = R"(
 in vec2 vUv;
 out vec4 fragColor;
 uniform vec4 uColor;
-uniform int uMode;
 uniform vec2 uSize;
-uniform int uShape;
 uniform float uRadius;
-uniform int uFill;
 uniform float uFillAmount;
 uniform vec4 uUvRect;
 uniform sampler2D uTexture;
 void main() {
-    if (uMode == 1) {
-        fragColor = texture(uTexture, uUvRect.xy + vUv * uUvRect.zw) * uColor;
-        return;
-    }
-    if (uMode == 2) {
-        float a = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)).a;
-        fragColor = vec4(uColor.rgb, uColor.a * a);
-        return;
-    }
-    if (uFill == 1 && vUv.x > uFillAmount) discard;
-    if (uFill == 2 && vUv.y > uFillAmount) discard;
-    if (uFill == 3) {
-        vec2 d = vUv - 0.5;
-        float angle = atan(d.x, d.y);
-        if (angle < 0.0) angle += 6.2831853;
-        if (angle / 6.2831853 > uFillAmount) discard;
-    }
+#if MODE == 1
+    fragColor = texture(uTexture, uUvRect.xy + vUv * uUvRect.zw) * uColor;
+#elif MODE == 2
+    float a = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)).a;
+    fragColor = vec4(uColor.rgb, uColor.a * a);
+#else
+#if FILL == 1
+    if (vUv.x > uFillAmount) discard;
+#elif FILL == 2
+    if (vUv.y > uFillAmount) discard;
+#elif FILL == 3
+    vec2 d = vUv - 0.5;
+    float angle = atan(d.x, d.y);
+    if (angle < 0.0) angle += 6.2831853;
+    if (angle / 6.2831853 > uFillAmount) discard;
+#endif
+    float alpha = 1.0;
+#if SHAPE == 1
     vec2 p = vUv * uSize;
     vec2 h = uSize * 0.5;
-    float alpha = 1.0;
-    if (uShape == 1) {
-        float r = min(uRadius, min(h.x, h.y));
-        vec2 q = abs(p - h) - (h - r);
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-        alpha = clamp(0.5 - d, 0.0, 1.0);
-    } else if (uShape == 2) {
-        float d = length(p - h) - min(h.x, h.y);
-        alpha = clamp(0.5 - d, 0.0, 1.0);
-    }
+    float r = min(uRadius, min(h.x, h.y));
+    vec2 q = abs(p - h) - (h - r);
+    float e = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    alpha = clamp(0.5 - e, 0.0, 1.0);
+#elif SHAPE == 2
+    vec2 p = vUv * uSize;
+    vec2 h = uSize * 0.5;
+    float e = length(p - h) - min(h.x, h.y);
+    alpha = clamp(0.5 - e, 0.0, 1.0);
+#endif
     fragColor = vec4(uColor.rgb, uColor.a * alpha);
+#endif
 }
 )";
+
+constexpr int kShapes = 3;
+constexpr int kFills = 4;
+
+std::string FragmentSource(int mode, int shape, int fill) {
+    return "#version 330 core\n#define MODE " + std::to_string(mode) + "\n#define SHAPE " +
+           std::to_string(shape) + "\n#define FILL " + std::to_string(fill) + kFragmentBody;
+}
 
 }  // namespace
 
@@ -83,7 +96,21 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init() {
-    if (!program.Build("ui", kVertex, kFragment)) return false;
+    for (int v = 0; v < kVariantCount; ++v) {
+        const int mode = v < kSolidVariants ? 0 : v - kSolidVariants + 1;
+        const int shape = v < kSolidVariants ? v / kFills : 0;
+        const int fill = v < kSolidVariants ? v % kFills : 0;
+        Variant& variant = variants[static_cast<std::size_t>(v)];
+        GlProgram& p = variant.program;
+        if (!p.Build("ui", kVertex, FragmentSource(mode, shape, fill).c_str())) return false;
+        variant.targetSize = p.Location("uTargetSize");
+        variant.texture = p.Location("uTexture");
+        variant.color = p.Location("uColor");
+        variant.size = p.Location("uSize");
+        variant.radius = p.Location("uRadius");
+        variant.fillAmount = p.Location("uFillAmount");
+        variant.uvRect = p.Location("uUvRect");
+    }
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
@@ -143,73 +170,63 @@ void UiRenderer::Draw(const UiDrawItem* begin, const UiDrawItem* end, int width,
     Flush(width, height);
 }
 
+int UiRenderer::VariantOf(const QuadLook& look) {
+    if (look.mode == 1) return kSolidVariants;
+    if (look.mode == 2) return kSolidVariants + 1;
+    return std::clamp(look.shape, 0, kShapes - 1) * kFills + std::clamp(look.fill, 0, kFills - 1);
+}
+
 void UiRenderer::Flush(int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program.Use();
-    program.Set("uTargetSize", Vec2(static_cast<float>(width), static_cast<float>(height)));
-    program.Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
+    if (looks.empty()) return;
     glBindVertexArray(vao);
-    if (looks.empty()) {
-        glBindVertexArray(0);
-        return;
-    }
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     // New storage for the whole range: nothing drawn before has to finish first.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                  vertices.data(), GL_STREAM_DRAW);
-    const GLint mode = program.Location("uMode");
-    const GLint color = program.Location("uColor");
-    const GLint size = program.Location("uSize");
-    const GLint shape = program.Location("uShape");
-    const GLint radius = program.Location("uRadius");
-    const GLint fill = program.Location("uFill");
-    const GLint fillAmount = program.Location("uFillAmount");
-    const GLint uvRect = program.Location("uUvRect");
-    const QuadLook& first = looks.front();
-    glUniform1i(mode, first.mode);
-    glUniform4f(color, first.color.r, first.color.g, first.color.b, first.color.a);
-    glUniform2f(size, first.size.x, first.size.y);
-    glUniform1i(shape, first.shape);
-    glUniform1f(radius, first.radius);
-    glUniform1i(fill, first.fill);
-    glUniform1f(fillAmount, first.fillAmount);
-    glUniform4f(uvRect, first.uvRect.x, first.uvRect.y, first.uvRect.z, first.uvRect.w);
-    glBindTexture(GL_TEXTURE_2D, first.texture);
-    if (first.clipped) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(first.scissor[0], first.scissor[1], first.scissor[2], first.scissor[3]);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
-    const QuadLook* last = &first;
+    // Uniforms belong to each program: the last quad each program drew in this range says
+    // what it still holds. Texture and scissor are the context's, whichever program draws.
+    std::array<const QuadLook*, kVariantCount> lastOf{};
+    int current = -1;
+    const QuadLook* previous = nullptr;
     for (std::size_t i = 0; i < looks.size(); ++i) {
         const QuadLook& q = looks[i];
-        if (i > 0) {
-            if (q.mode != last->mode) glUniform1i(mode, q.mode);
-            if (q.color != last->color) glUniform4f(color, q.color.r, q.color.g, q.color.b, q.color.a);
-            if (q.size != last->size) glUniform2f(size, q.size.x, q.size.y);
-            if (q.shape != last->shape) glUniform1i(shape, q.shape);
-            if (q.radius != last->radius) glUniform1f(radius, q.radius);
-            if (q.fill != last->fill) glUniform1i(fill, q.fill);
-            if (q.fillAmount != last->fillAmount) glUniform1f(fillAmount, q.fillAmount);
-            if (q.uvRect != last->uvRect)
-                glUniform4f(uvRect, q.uvRect.x, q.uvRect.y, q.uvRect.z, q.uvRect.w);
-            if (q.texture != last->texture) glBindTexture(GL_TEXTURE_2D, q.texture);
-            if (q.clipped != last->clipped || (q.clipped && q.scissor != last->scissor)) {
-                if (q.clipped) {
-                    glEnable(GL_SCISSOR_TEST);
-                    glScissor(q.scissor[0], q.scissor[1], q.scissor[2], q.scissor[3]);
-                } else {
-                    glDisable(GL_SCISSOR_TEST);
-                }
+        const int v = VariantOf(q);
+        Variant& variant = variants[static_cast<std::size_t>(v)];
+        if (v != current) {
+            variant.program.Use();
+            current = v;
+        }
+        const QuadLook* last = lastOf[static_cast<std::size_t>(v)];
+        if (!last) {
+            glUniform2f(variant.targetSize, static_cast<float>(width), static_cast<float>(height));
+            glUniform1i(variant.texture, 0);
+        }
+        if (!last || q.color != last->color)
+            glUniform4f(variant.color, q.color.r, q.color.g, q.color.b, q.color.a);
+        if (!last || q.size != last->size) glUniform2f(variant.size, q.size.x, q.size.y);
+        if (!last || q.radius != last->radius) glUniform1f(variant.radius, q.radius);
+        if (!last || q.fillAmount != last->fillAmount)
+            glUniform1f(variant.fillAmount, q.fillAmount);
+        if (!last || q.uvRect != last->uvRect)
+            glUniform4f(variant.uvRect, q.uvRect.x, q.uvRect.y, q.uvRect.z, q.uvRect.w);
+        lastOf[static_cast<std::size_t>(v)] = &q;
+        if (!previous || q.texture != previous->texture) glBindTexture(GL_TEXTURE_2D, q.texture);
+        if (!previous || q.clipped != previous->clipped ||
+            (q.clipped && q.scissor != previous->scissor)) {
+            if (q.clipped) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(q.scissor[0], q.scissor[1], q.scissor[2], q.scissor[3]);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
             }
         }
         glDrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(i * 4), 4);
-        last = &q;
+        previous = &q;
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
