@@ -162,9 +162,15 @@ struct InstanceData {
 constexpr GLuint kFirstInstanceAttribute = 3;
 constexpr GLuint kInstanceAttributes = 9;
 
-// Styles of the one lit program (the material's shader). Kept to straight-line maths with
-// at most one texture read, so a software rasteriser pays little per pixel.
+// Styles of the lit programs (the material's shader). Each style, with or without a
+// texture, and the impostor's ball or not, is compiled as its own variant (see
+// GlProgramFamily), so a pixel pays for its own style's maths only.
 enum Style : int { kLit = 0, kUnlit = 1, kGround = 2, kGlass = 3, kSoft = 4, kShell = 5, kBand = 6 };
+constexpr int kStyles = 7;
+
+std::vector<GlProgramFamily::Switch> LitSwitches() {
+    return {{"uImpostor", 2}, {"uStyle", kStyles}, {"uHasTexture", 2}};
+}
 
 int StyleOf(const Material& m) {
     switch (m.GetShader()) {
@@ -197,8 +203,16 @@ in vec4 vTint;
 in vec3 vAxisA;
 in vec3 vAxisB;
 out vec4 fragColor;
+#ifdef SWITCH_uImpostor
+const int uImpostor = SWITCH_uImpostor;
+#else
 uniform int uImpostor;
+#endif
+#ifdef SWITCH_uStyle
+const int uStyle = SWITCH_uStyle;
+#else
 uniform int uStyle;
+#endif
 uniform float uStyleValue;
 uniform float uEmission;
 uniform vec3 uAmbient;
@@ -206,7 +220,11 @@ uniform int uLightCount;
 uniform vec3 uLightDirection[2];
 uniform vec3 uLightColor[2];
 uniform vec3 uViewDirection;
+#ifdef SWITCH_uHasTexture
+const int uHasTexture = SWITCH_uHasTexture;
+#else
 uniform int uHasTexture;
+#endif
 uniform sampler2D uTexture;
 void main() {
     vec4 base = vTint;
@@ -331,9 +349,10 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init() {
-    if (!lit.Build("lit", kLitVertex, kLitFragment)) return false;
-    if (!litInstanced.Build("lit instanced", kLitInstancedVertex, kLitFragment)) return false;
-    if (!impostor.Build("impostor", kImpostorVertex, kLitFragment)) return false;
+    if (!lit.Build("lit", kLitVertex, kLitFragment, LitSwitches())) return false;
+    if (!litInstanced.Build("lit instanced", kLitInstancedVertex, kLitFragment, LitSwitches()))
+        return false;
+    if (!impostor.Build("impostor", kImpostorVertex, kLitFragment, LitSwitches())) return false;
     glGenBuffers(1, &instanceVbo);
     if (!post.Build("post", kPostVertex, kPostFragment)) return false;
     if (!ui.Init()) return false;
@@ -495,14 +514,11 @@ void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
     const Mat4 view = camera.ViewMatrix();
     // Cameras look along their forward axis; the shaders want the way back to the eye.
     const Vec3 towardViewer = -camera.GetTransform().Forward();
-    litInstanced.Use();
     SetLights(litInstanced, towardViewer);
-    impostor.Use();
     SetLights(impostor, towardViewer);
     impostor.Set("uImpostor", 1);
     impostor.Set("uViewRight", SafeNormalize(camera.GetTransform().Right()));
     impostor.Set("uViewUp", SafeNormalize(camera.GetTransform().Up()));
-    lit.Use();
     SetLights(lit, towardViewer);
     // Pixels that one world unit covers at distance 1 (perspective) or anywhere.
     lodPerspective = camera.projection == Camera::Projection::Perspective;
@@ -516,7 +532,7 @@ void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
     if (scratch) PostEffect(*camera.postEffect, scratch->color, target);
 }
 
-void GlRenderer::SetLights(GlProgram& program, const Vec3& towardViewer) {
+void GlRenderer::SetLights(GlProgramFamily& program, const Vec3& towardViewer) {
     const Color ambient = RenderSettings::EffectiveAmbient();
     program.Set("uAmbient", Vec3(ambient.r, ambient.g, ambient.b));
     program.Set("uViewDirection", SafeNormalize(towardViewer));
@@ -581,6 +597,7 @@ void GlRenderer::DrawOne(const DrawItem& item, float alpha) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(gm.vao);
+    lit.Apply();
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(
                        static_cast<std::uintptr_t>(item.range.firstIndex) * sizeof(std::uint32_t)));
@@ -652,14 +669,12 @@ void GlRenderer::DrawGrouped(const std::vector<DrawItem>& listed, bool blended) 
         while (end < groupOrder.size() && groupRank[groupOrder[end]] == groupRank[groupOrder[i]])
             ++end;
         if (end - i < kInstancingFrom && !items[groupOrder[i]].mesh->impostor) {
-            lit.Use();
             for (std::size_t k = i; k < end; ++k) DrawOne(items[groupOrder[k]]);
         } else {
             DrawInstanced(items, i, end, blended);
         }
         i = end;
     }
-    lit.Use();
 }
 
 void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t begin,
@@ -689,8 +704,7 @@ void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t b
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(&data);
         instanceData.insert(instanceData.end(), bytes, bytes + sizeof data);
     }
-    GlProgram& program = first.mesh->impostor ? impostor : litInstanced;
-    program.Use();
+    GlProgramFamily& program = first.mesh->impostor ? impostor : litInstanced;
     program.Set("uViewProjection", currentViewProjection);
     program.Set("uTexture", 0);
     program.Set("uStyle", StyleOf(m));
@@ -728,6 +742,7 @@ void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t b
         glEnableVertexAttribArray(kFirstInstanceAttribute + a);
         glVertexAttribDivisor(kFirstInstanceAttribute + a, 1);
     }
+    program.Apply();
     glDrawElementsInstanced(
         GL_TRIANGLES, static_cast<GLsizei>(first.range.indexCount), GL_UNSIGNED_INT,
         at(static_cast<std::size_t>(first.range.firstIndex) * sizeof(std::uint32_t)),
@@ -811,7 +826,6 @@ void GlRenderer::DrawCanvasModels(const Target& target, float scale) {
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glViewport(0, 0, target.width, target.height);
     glClear(GL_DEPTH_BUFFER_BIT);
-    lit.Use();
     // The canvas view looks along +Z, like a camera, so the eye is towards -Z.
     SetLights(lit, Vec3(0.0f, 0.0f, -1.0f));
     currentViewProjection = viewProjection;

@@ -12,6 +12,7 @@
 
 #include "engine/backend/FontLibrary.h"
 #include "engine/backend/GlProgram.h"
+#include "engine/backend/GlProgramFamily.h"
 #include "engine/backend/GpuResources.h"
 #include "engine/backend/UiRenderer.h"
 #include "engine/core/Engine.h"
@@ -75,7 +76,7 @@ private:
     /// Draws one item; `alpha` scales the material's (UI models fading with their group).
     void DrawOne(const DrawItem& item, float alpha = 1.0f);
     /// Ambient, the two brightest lights, and the direction back to the eye (world).
-    void SetLights(GlProgram& program, const Vec3& towardViewer);
+    void SetLights(GlProgramFamily& program, const Vec3& towardViewer);
     /// Draws one pass's items, instancing each group of look-alike copies of a mesh.
     void DrawGrouped(const std::vector<DrawItem>& items, bool blended);
     /// `items` with each small-on-screen mesh swapped for its lighter version.
@@ -97,9 +98,9 @@ private:
     FontLibrary& fonts;
     GpuResources resources;
     UiRenderer ui;
-    GlProgram lit;
-    GlProgram litInstanced;
-    GlProgram impostor;
+    GlProgramFamily lit;
+    GlProgramFamily litInstanced;
+    GlProgramFamily impostor;
     GLuint instanceVbo = 0;
     // Copies below this count are drawn one by one.
     static constexpr std::size_t kInstancingFrom = 2;
