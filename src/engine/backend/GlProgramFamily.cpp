@@ -117,7 +117,7 @@ void GlProgramFamily::Give(GlProgram& program, std::vector<GLint>& locations,
 
 void GlProgramFamily::Apply() {
     const std::size_t index = VariantIndex();
-    Variant* variant = index < variants.size() ? &variants[index] : nullptr;
+    Variant* variant = variantsUsed && index < variants.size() ? &variants[index] : nullptr;
     if (variant && !variant->program && !variant->failed) {
         std::string defines;
         for (std::size_t i = 0; i < switches.size(); ++i)

@@ -57,6 +57,9 @@ public:
     void Set(const char* uniform, const Mat4& m);
     void Set(const char* uniform, const glm::mat3& m);
 
+    /// With false, every draw uses the general program (to compare pictures with it).
+    void SetVariantsUsed(bool on) { variantsUsed = on; }
+
     /// Makes the variant for the switches' current values the bound program, with every
     /// value set so far.
     void Apply();
@@ -92,6 +95,7 @@ private:
     std::vector<Variant> variants;
     std::vector<Value> values;
     std::uint64_t version = 0;
+    bool variantsUsed = true;
 };
 
 }  // namespace petri::engine::backend

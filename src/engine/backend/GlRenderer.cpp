@@ -360,6 +360,13 @@ bool GlRenderer::Init() {
     return true;
 }
 
+void GlRenderer::SetShaderVariants(bool on) {
+    lit.SetVariantsUsed(on);
+    litInstanced.SetVariantsUsed(on);
+    impostor.SetVariantsUsed(on);
+    ui.SetShaderVariants(on);
+}
+
 void GlRenderer::SetScreenSize(int width, int height) {
     screenWidth = std::max(width, 1);
     screenHeight = std::max(height, 1);
@@ -458,18 +465,40 @@ void GlRenderer::Render() {
 void GlRenderer::FindCanvasModels() {
     canvasModels.clear();
     inCanvas.clear();
-    // Down from each canvas rather than up from each renderer: a dish holds thousands of
-    // models and no canvas, the interface a few hundred objects. A canvas below another
-    // draws the models below it, so the walk leaves its part to its own turn.
-    MeshRenderer::All();  // brings every renderer's list place up to date
+    const std::vector<MeshRenderer*>& renderers = MeshRenderer::All();  // list places up to date
+    // Two walks find the same models: down from each canvas, or up from each renderer to
+    // the nearest canvas above it. A dish holds thousands of models and a small interface;
+    // a library a few dozen shown models and a grid of a thousand cards. Each frame takes
+    // the walk that cost fewer steps when last measured, and now and then measures the
+    // other again, as the scene may have changed.
+    const bool remeasure = frame % kWalkRemeasureFrames == 0;
+    const bool upward = (upWalkSteps < downWalkSteps) != remeasure;
+    if (upward)
+        upWalkSteps = FindCanvasModelsUpward(renderers);
+    else
+        downWalkSteps = FindCanvasModelsDownward();
+    // In the renderers' own order, as the cameras see them.
+    std::stable_sort(canvasModels.begin(), canvasModels.end(), [](const auto& a, const auto& b) {
+        return a.first->ListIndex() < b.first->ListIndex();
+    });
+}
+
+std::size_t GlRenderer::FindCanvasModelsDownward() {
+    std::size_t steps = 0;
+    // A canvas below another draws the models below it, so the walk leaves its part to
+    // its own turn.
     for (const Canvas* canvas : Canvas::All()) {
         if (canvas->IsBeingDestroyed()) continue;
+        if (!canvas->GetGameObject().IsActiveInHierarchy()) continue;
         canvasWalk.assign(1, &canvas->GetTransform());
         while (!canvasWalk.empty()) {
             const Transform* t = canvasWalk.back();
             canvasWalk.pop_back();
+            ++steps;
             const GameObject& go = t->GetGameObject();
-            if (!go.IsActiveInHierarchy()) continue;
+            // Only children of active objects are walked, so the object's own switch says
+            // whether it is active in the hierarchy.
+            if (!go.IsActiveSelf()) continue;
             if (t != &canvas->GetTransform() && go.GetComponent<Canvas>()) continue;
             for (const auto& c : go.Components())
                 if (const auto* r = KindCast<MeshRenderer>(c.get());
@@ -480,10 +509,40 @@ void GlRenderer::FindCanvasModels() {
             for (const Transform* child : t->Children()) canvasWalk.push_back(child);
         }
     }
-    // In the renderers' own order, as the cameras see them.
-    std::stable_sort(canvasModels.begin(), canvasModels.end(), [](const auto& a, const auto& b) {
-        return a.first->ListIndex() < b.first->ListIndex();
-    });
+    return steps;
+}
+
+std::size_t GlRenderer::FindCanvasModelsUpward(const std::vector<MeshRenderer*>& renderers) {
+    std::size_t steps = 0;
+    const std::vector<Canvas*>& canvases = Canvas::All();
+    if (canvases.empty()) return 0;
+    for (const MeshRenderer* r : renderers) {
+        if (!r || r->ListIndex() < 0) continue;
+        // The nearest object above (or at) the renderer with a canvas is the one whose
+        // walk would reach it; every object up to the root must be active.
+        const Canvas* nearest = nullptr;
+        bool found = false;
+        bool active = true;
+        for (const Transform* t = &r->GetTransform(); t; t = t->Parent()) {
+            ++steps;
+            const GameObject& go = t->GetGameObject();
+            if (!go.IsActiveSelf()) {
+                active = false;
+                break;
+            }
+            if (!found) {
+                if (const Canvas* c = go.GetComponent<Canvas>()) {
+                    nearest = c;
+                    found = true;
+                }
+            }
+        }
+        if (!active || !nearest || nearest->IsBeingDestroyed()) continue;
+        if (std::find(canvases.begin(), canvases.end(), nearest) == canvases.end()) continue;
+        canvasModels.emplace_back(r, nearest);
+        inCanvas.insert(r);
+    }
+    return steps;
 }
 
 void GlRenderer::DrawCamera(Camera& camera, const Target& target) {

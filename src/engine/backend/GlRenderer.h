@@ -47,6 +47,9 @@ public:
     /// larger screen gets the scene drawn smaller, at the screen's shape, and scaled up;
     /// the canvases (the UI and its text) still draw at the screen's full size.
     void SetScenePixelBudget(std::size_t pixels) { scenePixelBudget = pixels; }
+    /// Programs compiled per style and kind of quad (true, the default), or the general
+    /// ones for everything.
+    void SetShaderVariants(bool on);
     /// The size the screen cameras drew at in the last frame.
     std::pair<int, int> LastSceneSize() const { return {sceneWidth, sceneHeight}; }
 
@@ -71,6 +74,9 @@ private:
     /// not by the cameras); walking every renderer's parents for each camera and canvas
     /// cost a tenth of a crowded dish's frame.
     void FindCanvasModels();
+    /// The two ways FindCanvasModels finds them; each answers the steps it took.
+    std::size_t FindCanvasModelsDownward();
+    std::size_t FindCanvasModelsUpward(const std::vector<MeshRenderer*>& renderers);
     void DrawCamera(Camera& camera, const Target& target);
     void DrawScene(const DrawList& list, const Mat4& viewProjection);
     /// Draws one item; `alpha` scales the material's (UI models fading with their group).
@@ -122,6 +128,10 @@ private:
     std::vector<std::pair<const MeshRenderer*, const Canvas*>> canvasModels;
     std::unordered_set<const MeshRenderer*> inCanvas;
     std::vector<const Transform*> canvasWalk;
+    // Steps each way of finding the canvases' models took when last used.
+    static constexpr std::uint64_t kWalkRemeasureFrames = 120;
+    std::size_t downWalkSteps = 0;
+    std::size_t upWalkSteps = 0;
     // Where each canvas's models go between its draw items, worked out once for each
     // build of the UI's draw list (walking the canvas's whole hierarchy every frame cost
     // more than drawing a library of a thousand cards).

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <string>
 
 #include "engine/backend/GpuResources.h"
 
@@ -25,64 +24,67 @@ void main() {
 }
 )";
 
-// One program per kind of quad: MODE 0 solid shape, 1 colour texture (render textures),
-// 2 alpha texture (text); a solid shape's SHAPE (0 square, 1 rounded, 2 circle) and FILL
-// (0 whole, 1 horizontal, 2 vertical, 3 radial) are fixed too. A software rasteriser runs
-// every branch of a shader for every pixel whatever its uniforms say, so one program for
-// all kinds would pay for two texture reads, the rounded corner and the radial fill on
-// each pixel of a plain panel.
-const char* kFragmentBody = R"(
+// Modes: 0 solid shape, 1 colour texture (render textures), 2 alpha texture (text). Mode,
+// shape and fill are the program's switches: each kind of quad draws with a variant that
+// keeps only its own branch (see GlProgramFamily), so a plain panel does not pay for the
+// texture reads, the rounded corner and the radial fill.
+const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 out vec4 fragColor;
 uniform vec4 uColor;
+#ifdef SWITCH_uMode
+const int uMode = SWITCH_uMode;
+#else
+uniform int uMode;
+#endif
 uniform vec2 uSize;
+#ifdef SWITCH_uShape
+const int uShape = SWITCH_uShape;
+#else
+uniform int uShape;
+#endif
 uniform float uRadius;
+#ifdef SWITCH_uFill
+const int uFill = SWITCH_uFill;
+#else
+uniform int uFill;
+#endif
 uniform float uFillAmount;
 uniform vec4 uUvRect;
 uniform sampler2D uTexture;
 void main() {
-#if MODE == 1
-    fragColor = texture(uTexture, uUvRect.xy + vUv * uUvRect.zw) * uColor;
-#elif MODE == 2
-    float a = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)).a;
-    fragColor = vec4(uColor.rgb, uColor.a * a);
-#else
-#if FILL == 1
-    if (vUv.x > uFillAmount) discard;
-#elif FILL == 2
-    if (vUv.y > uFillAmount) discard;
-#elif FILL == 3
-    vec2 d = vUv - 0.5;
-    float angle = atan(d.x, d.y);
-    if (angle < 0.0) angle += 6.2831853;
-    if (angle / 6.2831853 > uFillAmount) discard;
-#endif
+    if (uMode == 1) {
+        fragColor = texture(uTexture, uUvRect.xy + vUv * uUvRect.zw) * uColor;
+        return;
+    }
+    if (uMode == 2) {
+        float a = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)).a;
+        fragColor = vec4(uColor.rgb, uColor.a * a);
+        return;
+    }
+    if (uFill == 1 && vUv.x > uFillAmount) discard;
+    if (uFill == 2 && vUv.y > uFillAmount) discard;
+    if (uFill == 3) {
+        vec2 d = vUv - 0.5;
+        float angle = atan(d.x, d.y);
+        if (angle < 0.0) angle += 6.2831853;
+        if (angle / 6.2831853 > uFillAmount) discard;
+    }
+    vec2 p = vUv * uSize;
+    vec2 h = uSize * 0.5;
     float alpha = 1.0;
-#if SHAPE == 1
-    vec2 p = vUv * uSize;
-    vec2 h = uSize * 0.5;
-    float r = min(uRadius, min(h.x, h.y));
-    vec2 q = abs(p - h) - (h - r);
-    float e = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    alpha = clamp(0.5 - e, 0.0, 1.0);
-#elif SHAPE == 2
-    vec2 p = vUv * uSize;
-    vec2 h = uSize * 0.5;
-    float e = length(p - h) - min(h.x, h.y);
-    alpha = clamp(0.5 - e, 0.0, 1.0);
-#endif
+    if (uShape == 1) {
+        float r = min(uRadius, min(h.x, h.y));
+        vec2 q = abs(p - h) - (h - r);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        alpha = clamp(0.5 - d, 0.0, 1.0);
+    } else if (uShape == 2) {
+        float d = length(p - h) - min(h.x, h.y);
+        alpha = clamp(0.5 - d, 0.0, 1.0);
+    }
     fragColor = vec4(uColor.rgb, uColor.a * alpha);
-#endif
 }
 )";
-
-constexpr int kShapes = 3;
-constexpr int kFills = 4;
-
-std::string FragmentSource(int mode, int shape, int fill) {
-    return "#version 330 core\n#define MODE " + std::to_string(mode) + "\n#define SHAPE " +
-           std::to_string(shape) + "\n#define FILL " + std::to_string(fill) + kFragmentBody;
-}
 
 }  // namespace
 
@@ -96,21 +98,8 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init() {
-    for (int v = 0; v < kVariantCount; ++v) {
-        const int mode = v < kSolidVariants ? 0 : v - kSolidVariants + 1;
-        const int shape = v < kSolidVariants ? v / kFills : 0;
-        const int fill = v < kSolidVariants ? v % kFills : 0;
-        Variant& variant = variants[static_cast<std::size_t>(v)];
-        GlProgram& p = variant.program;
-        if (!p.Build("ui", kVertex, FragmentSource(mode, shape, fill).c_str())) return false;
-        variant.targetSize = p.Location("uTargetSize");
-        variant.texture = p.Location("uTexture");
-        variant.color = p.Location("uColor");
-        variant.size = p.Location("uSize");
-        variant.radius = p.Location("uRadius");
-        variant.fillAmount = p.Location("uFillAmount");
-        variant.uvRect = p.Location("uUvRect");
-    }
+    if (!program.Build("ui", kVertex, kFragment, {{"uMode", 3}, {"uShape", 3}, {"uFill", 4}}))
+        return false;
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
@@ -170,17 +159,13 @@ void UiRenderer::Draw(const UiDrawItem* begin, const UiDrawItem* end, int width,
     Flush(width, height);
 }
 
-int UiRenderer::VariantOf(const QuadLook& look) {
-    if (look.mode == 1) return kSolidVariants;
-    if (look.mode == 2) return kSolidVariants + 1;
-    return std::clamp(look.shape, 0, kShapes - 1) * kFills + std::clamp(look.fill, 0, kFills - 1);
-}
-
 void UiRenderer::Flush(int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program.Set("uTargetSize", Vec2(static_cast<float>(width), static_cast<float>(height)));
+    program.Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     if (looks.empty()) return;
     glBindVertexArray(vao);
@@ -188,36 +173,19 @@ void UiRenderer::Flush(int width, int height) {
     // New storage for the whole range: nothing drawn before has to finish first.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                  vertices.data(), GL_STREAM_DRAW);
-    // Uniforms belong to each program: the last quad each program drew in this range says
-    // what it still holds. Texture and scissor are the context's, whichever program draws.
-    std::array<const QuadLook*, kVariantCount> lastOf{};
-    int current = -1;
-    const QuadLook* previous = nullptr;
+    const QuadLook* last = nullptr;
     for (std::size_t i = 0; i < looks.size(); ++i) {
         const QuadLook& q = looks[i];
-        const int v = VariantOf(q);
-        Variant& variant = variants[static_cast<std::size_t>(v)];
-        if (v != current) {
-            variant.program.Use();
-            current = v;
-        }
-        const QuadLook* last = lastOf[static_cast<std::size_t>(v)];
-        if (!last) {
-            glUniform2f(variant.targetSize, static_cast<float>(width), static_cast<float>(height));
-            glUniform1i(variant.texture, 0);
-        }
-        if (!last || q.color != last->color)
-            glUniform4f(variant.color, q.color.r, q.color.g, q.color.b, q.color.a);
-        if (!last || q.size != last->size) glUniform2f(variant.size, q.size.x, q.size.y);
-        if (!last || q.radius != last->radius) glUniform1f(variant.radius, q.radius);
-        if (!last || q.fillAmount != last->fillAmount)
-            glUniform1f(variant.fillAmount, q.fillAmount);
-        if (!last || q.uvRect != last->uvRect)
-            glUniform4f(variant.uvRect, q.uvRect.x, q.uvRect.y, q.uvRect.z, q.uvRect.w);
-        lastOf[static_cast<std::size_t>(v)] = &q;
-        if (!previous || q.texture != previous->texture) glBindTexture(GL_TEXTURE_2D, q.texture);
-        if (!previous || q.clipped != previous->clipped ||
-            (q.clipped && q.scissor != previous->scissor)) {
+        if (!last || q.mode != last->mode) program.Set("uMode", q.mode);
+        if (!last || q.color != last->color) program.Set("uColor", q.color);
+        if (!last || q.size != last->size) program.Set("uSize", q.size);
+        if (!last || q.shape != last->shape) program.Set("uShape", q.shape);
+        if (!last || q.radius != last->radius) program.Set("uRadius", q.radius);
+        if (!last || q.fill != last->fill) program.Set("uFill", q.fill);
+        if (!last || q.fillAmount != last->fillAmount) program.Set("uFillAmount", q.fillAmount);
+        if (!last || q.uvRect != last->uvRect) program.Set("uUvRect", q.uvRect);
+        if (!last || q.texture != last->texture) glBindTexture(GL_TEXTURE_2D, q.texture);
+        if (!last || q.clipped != last->clipped || (q.clipped && q.scissor != last->scissor)) {
             if (q.clipped) {
                 glEnable(GL_SCISSOR_TEST);
                 glScissor(q.scissor[0], q.scissor[1], q.scissor[2], q.scissor[3]);
@@ -225,8 +193,9 @@ void UiRenderer::Flush(int width, int height) {
                 glDisable(GL_SCISSOR_TEST);
             }
         }
+        program.Apply();
         glDrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(i * 4), 4);
-        previous = &q;
+        last = &q;
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

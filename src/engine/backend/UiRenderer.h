@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/backend/FontLibrary.h"
-#include "engine/backend/GlProgram.h"
+#include "engine/backend/GlProgramFamily.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace petri::engine::backend {
@@ -33,6 +33,8 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     bool Init();
+    /// See GlProgramFamily::SetVariantsUsed.
+    void SetShaderVariants(bool on) { program.SetVariantsUsed(on); }
     /// Draws the items [begin, end) onto a target of `width` × `height` pixels (already
     /// bound), in order.
     void Draw(const UiDrawItem* begin, const UiDrawItem* end, int width, int height,
@@ -78,22 +80,11 @@ private:
     void DrawText(const UiDrawItem& item, QuadLook look, std::uint64_t frame);
     // Second pass: one upload, then the draws, each uniform set only when it changes.
     void Flush(int width, int height);
-
-    /// A program for one kind of quad, with its uniforms' locations.
-    struct Variant {
-        GlProgram program;
-        GLint targetSize = -1, texture = -1, color = -1, size = -1, radius = -1,
-              fillAmount = -1, uvRect = -1;
-    };
-    /// Solid shapes first (shape by fill), then the colour texture, then text.
-    static constexpr int kSolidVariants = 12;
-    static constexpr int kVariantCount = kSolidVariants + 2;
-    static int VariantOf(const QuadLook& look);
     CachedText& TextFor(const UiDrawItem& item, int pixelSize, float maxWidth, std::uint64_t frame);
 
     FontLibrary& fonts;
     GpuResources& resources;
-    std::array<Variant, kVariantCount> variants;
+    GlProgramFamily program;
     GLuint vao = 0;
     GLuint vbo = 0;
     std::unordered_map<std::string, CachedText> texts;
