@@ -195,6 +195,35 @@ float StyleValueOf(const Material& m) {
     }
 }
 
+// The pixels of a width × height target that a mesh drawn with `mvp` may touch: its
+// bounding box's corners projected. A corner behind the eye gives the whole target.
+UiRect PixelBounds(const Mesh& mesh, const Mat4& mvp, int width, int height) {
+    const Vec3& lo = mesh.BoundsMin();
+    const Vec3& hi = mesh.BoundsMax();
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    for (int i = 0; i < 8; ++i) {
+        const Vec4 corner(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.0f);
+        const Vec4 clip = mvp * corner;
+        if (clip.w <= 1e-6f)
+            return {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+        const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width);
+        const float y = (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(height);
+        x0 = i ? std::min(x0, x) : x;
+        y0 = i ? std::min(y0, y) : y;
+        x1 = i ? std::max(x1, x) : x;
+        y1 = i ? std::max(y1, y) : y;
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+UiRect Intersect(const UiRect& a, const UiRect& b) {
+    const float x0 = std::max(a.x, b.x);
+    const float y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width);
+    const float y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 const char* kLitFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
@@ -388,6 +417,10 @@ void GlRenderer::Render() {
     std::vector<Camera*> cameras(Camera::All().begin(), Camera::All().end());
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+    anyCameraKeepsDepth = std::any_of(cameras.begin(), cameras.end(), [](const Camera* c) {
+        return c->clearFlags == Camera::ClearFlags::Nothing;
+    });
 
     // 1. Cameras that draw into textures.
     std::vector<const RenderTexture*> drawnByCamera;
@@ -884,7 +917,6 @@ void GlRenderer::DrawCanvasModels(const Target& target, float scale) {
     const Mat4 viewProjection = glm::ortho(0.0f, w, 0.0f, h, -depthRange, depthRange) * view;
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glViewport(0, 0, target.width, target.height);
-    glClear(GL_DEPTH_BUFFER_BIT);
     // The canvas view looks along +Z, like a camera, so the eye is towards -Z.
     SetLights(lit, Vec3(0.0f, 0.0f, -1.0f));
     currentViewProjection = viewProjection;
@@ -951,6 +983,39 @@ void GlRenderer::DrawCanvasModels(const Target& target, float scale) {
             bool blended = DrawList::IsDrawnBlended(*materials[i]) || alpha < 0.999f;
             items.push_back({item, blended, alpha, clipped, clip});
         }
+    }
+    // Depth starts afresh for these models, but only where they can draw: a library
+    // draws a group of models per card, and clearing the whole target's depth for each
+    // card was a good share of a software rasteriser's frame. A camera that keeps the
+    // target's depth into the next frame (clears nothing) needs it all cleared.
+    UiRect clear{0.0f, 0.0f, static_cast<float>(target.width), static_cast<float>(target.height)};
+    if (!anyCameraKeepsDepth) {
+        bool any = false;
+        float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+        for (const CanvasItem& c : items) {
+            UiRect r = PixelBounds(*c.item.mesh, viewProjection * c.item.model, target.width, target.height);
+            if (c.clipped) r = Intersect(r, c.clip);
+            if (r.width <= 0.0f || r.height <= 0.0f) continue;
+            x0 = any ? std::min(x0, r.x) : r.x;
+            y0 = any ? std::min(y0, r.y) : r.y;
+            x1 = any ? std::max(x1, r.x + r.width) : r.x + r.width;
+            y1 = any ? std::max(y1, r.y + r.height) : r.y + r.height;
+            any = true;
+        }
+        clear = any ? UiRect{x0, y0, x1 - x0, y1 - y0} : UiRect{0.0f, 0.0f, 0.0f, 0.0f};
+    }
+    if (clear.width > 0.0f && clear.height > 0.0f) {
+        // Whole pixels, one more on each side for the rasteriser's rounding.
+        const GLint cx = std::max(0, static_cast<GLint>(std::floor(clear.x)) - 1);
+        const GLint cy = std::max(0, static_cast<GLint>(std::floor(clear.y)) - 1);
+        const GLint cx1 = std::min(target.width, static_cast<GLint>(std::ceil(clear.x + clear.width)) + 1);
+        const GLint cy1 =
+            std::min(target.height, static_cast<GLint>(std::ceil(clear.y + clear.height)) + 1);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(cx, cy, std::max(0, cx1 - cx), std::max(0, cy1 - cy));
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
     }
     auto draw = [&](const CanvasItem& c) {
         if (c.clipped) {

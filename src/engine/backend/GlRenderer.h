@@ -130,6 +130,9 @@ private:
     std::vector<const Transform*> canvasWalk;
     // Steps each way of finding the canvases' models took when last used.
     static constexpr std::uint64_t kWalkRemeasureFrames = 120;
+    // A camera this frame draws over its target's depth without clearing it, so canvas
+    // models clear all of their target's depth, not only where they draw.
+    bool anyCameraKeepsDepth = false;
     std::size_t downWalkSteps = 0;
     std::size_t upWalkSteps = 0;
     // Where each canvas's models go between its draw items, worked out once for each
