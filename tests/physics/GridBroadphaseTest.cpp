@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <set>
 #include <utility>
@@ -34,6 +35,8 @@ struct Scene {
     float hugeHalf;   // > 0: one moving box this large among the others
     bool flung;       // one body thrown far away (the grid must not grow huge)
 };
+
+void PrintTo(const Scene& s, std::ostream* os) { *os << s.name; }
 
 const Scene kScenes[] = {
     {"EqualBallsCrossingCells", 11, 300, 0.3f, 0.3f, 4.0f, 0.25f, 0, false, 0.0f, false},

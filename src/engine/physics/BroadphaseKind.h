@@ -9,6 +9,6 @@ namespace petri::engine {
 enum class BroadphaseKind { Tree, Grid };
 
 /// The kind a new world gets.
-inline constexpr BroadphaseKind kDefaultBroadphase = BroadphaseKind::Tree;
+inline constexpr BroadphaseKind kDefaultBroadphase = BroadphaseKind::Grid;
 
 }  // namespace petri::engine
