@@ -340,37 +340,35 @@ void GridBroadphase::CollectPairs() {
     // Moving against moving, cell by cell: each box against the ones after it in its own
     // cell and against the 13 neighbouring cells that come after its cell, which lie in
     // five runs of the cell list (the next cell; three cells of the next row; three rows
-    // of three in the next layer).
+    // of three in the next layer). Only cells that hold a box are visited: the list holds
+    // them in cell order.
     const int gx = dims[0] + 2;
     const int plane = gx * (dims[1] + 2);
-    for (int z = 1; z <= dims[2]; ++z)
-        for (int y = 1; y <= dims[1]; ++y) {
-            int c = z * plane + y * gx + 1;
-            for (int x = 1; x <= dims[0]; ++x, ++c) {
-                const int begin = cellStart[static_cast<std::size_t>(c)];
-                const int end = cellStart[static_cast<std::size_t>(c) + 1];
-                if (begin == end) continue;
-                int runs[5][2];
-                runs[0][0] = end;
-                runs[0][1] = cellStart[static_cast<std::size_t>(c) + 2];
-                for (int r = 0; r < 4; ++r) {
-                    const int row = r == 0 ? c + gx : c + plane + (r - 2) * gx;
-                    runs[r + 1][0] = cellStart[static_cast<std::size_t>(row) - 1];
-                    runs[r + 1][1] = cellStart[static_cast<std::size_t>(row) + 2];
-                }
-                for (int i = begin; i < end; ++i) {
-                    const Box& boxA = cellBoxes[static_cast<std::size_t>(i)];
-                    const int a = cellSlots[static_cast<std::size_t>(i)];
-                    for (int j = i + 1; j < end; ++j)
-                        if (Overlap(boxA, cellBoxes[static_cast<std::size_t>(j)]))
-                            AddPair(a, cellSlots[static_cast<std::size_t>(j)]);
-                    for (const auto& run : runs)
-                        for (int j = run[0]; j < run[1]; ++j)
-                            if (Overlap(boxA, cellBoxes[static_cast<std::size_t>(j)]))
-                                AddPair(a, cellSlots[static_cast<std::size_t>(j)]);
-                }
-            }
+    const int placed = static_cast<int>(cellSlots.size());
+    for (int begin = 0; begin < placed;) {
+        const int c = cellOf[static_cast<std::size_t>(cellSlots[static_cast<std::size_t>(begin)])];
+        const int end = cellStart[static_cast<std::size_t>(c) + 1];
+        int runs[5][2];
+        runs[0][0] = end;
+        runs[0][1] = cellStart[static_cast<std::size_t>(c) + 2];
+        for (int r = 0; r < 4; ++r) {
+            const int row = r == 0 ? c + gx : c + plane + (r - 2) * gx;
+            runs[r + 1][0] = cellStart[static_cast<std::size_t>(row) - 1];
+            runs[r + 1][1] = cellStart[static_cast<std::size_t>(row) + 2];
         }
+        for (int i = begin; i < end; ++i) {
+            const Box& boxA = cellBoxes[static_cast<std::size_t>(i)];
+            const int a = cellSlots[static_cast<std::size_t>(i)];
+            for (int j = i + 1; j < end; ++j)
+                if (Overlap(boxA, cellBoxes[static_cast<std::size_t>(j)]))
+                    AddPair(a, cellSlots[static_cast<std::size_t>(j)]);
+            for (const auto& run : runs)
+                for (int j = run[0]; j < run[1]; ++j)
+                    if (Overlap(boxA, cellBoxes[static_cast<std::size_t>(j)]))
+                        AddPair(a, cellSlots[static_cast<std::size_t>(j)]);
+        }
+        begin = end;
+    }
     // Wide moving proxies against every other moving proxy.
     for (std::size_t w = 0; w < wideSlots.size(); ++w) {
         const int a = wideSlots[w];
