@@ -77,6 +77,18 @@ private:
     void ChooseStandIns(const Camera& camera, const Mat4& view, int pixelHeight,
                         const std::array<Vec4, 6>& planes);
 
+    // What an item is sorted by, and its place in the list as collected.
+    struct SortKey {
+        int queue;
+        float distance;
+        int order;
+        std::uint32_t index;
+    };
+    template <typename MakeKey>
+    void SortBy(std::vector<DrawItem>& items, MakeKey makeKey);
+
+    std::vector<SortKey> keys;
+    std::vector<DrawItem> sorted;
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> blended;
     std::size_t standIns = 0;
