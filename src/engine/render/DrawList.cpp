@@ -5,8 +5,9 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
 #include "engine/core/Time.h"
+#include "engine/render/Beat.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LodGroup.h"
 #include "engine/render/Material.h"
@@ -93,6 +94,17 @@ void DrawList::ChooseStandIns(const Camera& camera, const Mat4& view, int pixelH
     }
 }
 
+void DrawList::SetMotion(DrawItem& item, bool ripple) {
+    const LodGroup* group = item.renderer ? item.renderer->standInGroup.Get() : nullptr;
+    // Only a model with a clock moves, and only its Soft surfaces ripple or beat.
+    if (!group || item.material->GetShader() != Material::Shader::Soft) return;
+    const Material& m = *item.material;
+    item.phase = group->Phase();
+    if (ripple) item.wobble = m.GetFloat("_Wobble", 0.0f) * item.mesh->BoundingRadius();
+    item.beat = m.GetFloat(Beat::kAmount, 0.0f);
+    if (item.beat != 0.0f) item.beatOffset = m.GetFloat(Beat::kOffset, 0.0f);
+}
+
 bool DrawList::IsDrawnBlended(const Material& material) {
     return material.IsBlended() || material.GetColor().a < 0.999f;
 }
@@ -130,15 +142,9 @@ void DrawList::Collect(const Camera& camera, float aspect, const Filter& include
         if (!SphereVisible(planes, centre, radius)) continue;
         const float distance = -(view * Vec4(centre, 1.0f)).z;
         const auto& materials = r->Materials();
-        const LodGroup* group = r->standInGroup.Get();
-        const float phase = group ? group->Phase() : 0.0f;
         for (std::size_t i = 0; i < materials.size(); ++i) {
-            const Material& m = *materials[i];
-            const float wobble = group && m.GetShader() == Material::Shader::Soft
-                                     ? m.GetFloat("_Wobble", 0.0f) * mesh->BoundingRadius()
-                                     : 0.0f;
-            DrawItem item{r, mesh, materials[i].get(), mesh->GetSubMesh(i), model, distance,
-                          phase, wobble};
+            DrawItem item{r, mesh, materials[i].get(), mesh->GetSubMesh(i), model, distance};
+            SetMotion(item);
             (IsDrawnBlended(*materials[i]) ? blended : opaque).push_back(item);
         }
     }
