@@ -72,8 +72,7 @@ void FitCanvas(WebLoop& loop) {
                                           loop.options.framePixels);
     const int w = std::max(1, static_cast<int>(std::lround(cssW)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH)));
-    const int pixelsW = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
-    const int pixelsH = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
+    const auto [pixelsW, pixelsH] = CanvasPixels(cssW, cssH, ratio);
     // SDL sets the canvas back to CSS size times the device ratio on the browser's resize
     // events, so the canvas's own size is checked too.
     int canvasW = 0;

@@ -19,4 +19,12 @@ double PixelRatioWithin(double cssWidth, double cssHeight, double deviceRatio,
     return std::max(within, std::min(device, 1.0));
 }
 
+PixelSize CanvasPixels(double cssWidth, double cssHeight, double ratio) {
+    // The small lift keeps an exact product (390 x 3.0) from landing a pixel short.
+    const auto side = [ratio](double css) {
+        return std::max(1, static_cast<int>(std::floor(css * ratio + 1e-6)));
+    };
+    return {side(cssWidth), side(cssHeight)};
+}
+
 }  // namespace petri::engine

@@ -13,4 +13,14 @@ namespace petri::engine {
 double PixelRatioWithin(double cssWidth, double cssHeight, double deviceRatio,
                         std::size_t budget);
 
+struct PixelSize {
+    int width = 1;
+    int height = 1;
+};
+
+/// The whole pixels of a canvas of `cssWidth` x `cssHeight` CSS pixels at `ratio` pixels
+/// per CSS pixel: rounded down, so a canvas sized by PixelRatioWithin stays within its
+/// budget; at least one pixel each way.
+PixelSize CanvasPixels(double cssWidth, double cssHeight, double ratio);
+
 }  // namespace petri::engine
