@@ -1,4 +1,5 @@
 #include "engine/backend/GlRenderer.h"
+#include "engine/backend/BeatShader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +43,7 @@ namespace {
     "    return p + n * (wobble * w);\n"                                                \
     "}\n"
 
-const char* kLitVertex = "#version 330 core\n" PETRI_RIPPLE R"(
+const char* kLitVertex = "#version 330 core\n" PETRI_RIPPLE PETRI_BEAT R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -50,7 +51,7 @@ uniform mat4 uModelViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform vec4 uColor;
-uniform vec2 uAnim;
+uniform vec4 uAnim;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
@@ -60,8 +61,11 @@ out vec3 vAxisB;
 void main() {
     vAxisA = vec3(0.0);
     vAxisB = vec3(0.0);
-    vec3 p = Ripple(aPosition, aNormal, uAnim.x, uAnim.y);
-    vNormal = uNormalMatrix * aNormal;
+    vec3 p = aPosition;
+    vec3 n = aNormal;
+    Beat(p, n, aUv.y, uAnim.x, uAnim.z, uAnim.w);
+    p = Ripple(p, n, uAnim.x, uAnim.y);
+    vNormal = uNormalMatrix * n;
     vWorld = (uModel * vec4(p, 1.0)).xyz;
     vUv = aUv;
     vTint = uColor;
@@ -70,7 +74,8 @@ void main() {
 )";
 
 // What every instanced program reads: the mesh's vertex, and per instance its model matrix,
-// normal matrix, colour and clock (attributes 3-11, advancing once per instance).
+// normal matrix, colour, clock, ripple and beat (attributes 3-11, advancing once per
+// instance).
 #define PETRI_INSTANCE_INPUTS                   \
     "layout(location = 0) in vec3 aPosition;\n" \
     "layout(location = 1) in vec3 aNormal;\n"   \
@@ -83,11 +88,12 @@ void main() {
     "layout(location = 8) in vec3 iNormal1;\n"  \
     "layout(location = 9) in vec3 iNormal2;\n"  \
     "layout(location = 10) in vec4 iColor;\n"   \
-    "layout(location = 11) in vec2 iAnim;\n"    \
+    "layout(location = 11) in vec4 iAnim;\n"    \
     "uniform mat4 uViewProjection;\n"
 
 // The same, for many copies of one mesh in one call.
-const char* kLitInstancedVertex = "#version 330 core\n" PETRI_RIPPLE PETRI_INSTANCE_INPUTS R"(
+const char* kLitInstancedVertex =
+    "#version 330 core\n" PETRI_RIPPLE PETRI_BEAT PETRI_INSTANCE_INPUTS R"(
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
@@ -98,8 +104,11 @@ void main() {
     vAxisA = vec3(0.0);
     vAxisB = vec3(0.0);
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec3 p = Ripple(aPosition, aNormal, iAnim.x, iAnim.y);
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vec3 p = aPosition;
+    vec3 n = aNormal;
+    Beat(p, n, aUv.y, iAnim.x, iAnim.z, iAnim.w);
+    p = Ripple(p, n, iAnim.x, iAnim.y);
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * n;
     vWorld = (model * vec4(p, 1.0)).xyz;
     vUv = aUv;
     vTint = iColor;
@@ -107,6 +116,7 @@ void main() {
 }
 )";
 #undef PETRI_RIPPLE
+#undef PETRI_BEAT
 
 // A round body as a card: each instance's model matrix makes a sphere of diameter 1 into
 // an ellipsoid; the card is laid over that ellipsoid's outline as the camera sees it (the
@@ -157,7 +167,7 @@ struct InstanceData {
     float model[16];
     float normal[9];
     float color[4];
-    float anim[2];
+    float anim[4];  // clock, ripple, beat, beat offset
 };
 constexpr GLuint kFirstInstanceAttribute = 3;
 constexpr GLuint kInstanceAttributes = 9;
@@ -570,7 +580,7 @@ void GlRenderer::DrawOne(const DrawItem& item, float alpha) {
     lit.Set("uModel", model);
     lit.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
     lit.Set("uColor", c);
-    lit.Set("uAnim", Vec2(item.phase, item.wobble));
+    lit.Set("uAnim", Vec4(item.phase, item.wobble, item.beat, item.beatOffset));
     lit.Set("uStyle", StyleOf(m));
     lit.Set("uStyleValue", StyleValueOf(m));
     lit.Set("uEmission", m.GetFloat("_Emission", 0.0f));
@@ -686,6 +696,8 @@ void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t b
         data.color[3] = blended ? c.a : 1.0f;
         data.anim[0] = d.phase;
         data.anim[1] = d.wobble;
+        data.anim[2] = d.beat;
+        data.anim[3] = d.beatOffset;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(&data);
         instanceData.insert(instanceData.end(), bytes, bytes + sizeof data);
     }
@@ -722,7 +734,7 @@ void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t b
                               at(offsetof(InstanceData, normal) + col * 3 * sizeof(float)));
     glVertexAttribPointer(kFirstInstanceAttribute + 7, 4, GL_FLOAT, GL_FALSE, stride,
                           at(offsetof(InstanceData, color)));
-    glVertexAttribPointer(kFirstInstanceAttribute + 8, 2, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(kFirstInstanceAttribute + 8, 4, GL_FLOAT, GL_FALSE, stride,
                           at(offsetof(InstanceData, anim)));
     for (GLuint a = 0; a < kInstanceAttributes; ++a) {
         glEnableVertexAttribArray(kFirstInstanceAttribute + a);
@@ -875,6 +887,9 @@ void GlRenderer::DrawCanvasModels(const Target& target, float scale) {
         const auto& materials = r->Materials();
         for (std::size_t i = 0; i < materials.size(); ++i) {
             DrawItem item{r, mesh, materials[i].get(), mesh->GetSubMesh(i), model, 0.0f};
+            // A model shown among the widgets beats as it does in the dish; its surface
+            // stays smooth, as the widgets around it are.
+            DrawList::SetMotion(item, false);
             bool blended = DrawList::IsDrawnBlended(*materials[i]) || alpha < 0.999f;
             items.push_back({item, blended, alpha, clipped, clip});
         }
