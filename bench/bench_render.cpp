@@ -1,5 +1,5 @@
 // Costs of the headless render data work done every frame: collecting and sorting what a
-// camera draws, and posing animated models. The GPU side is measured in a window with
+// camera draws, and posing animated models (a plain one, and the game's body models). The GPU side is measured in a window with
 // the "Spheres" scene (`petri --scene Spheres --frames 300` logs the frame rate).
 
 #include <benchmark/benchmark.h>
@@ -13,6 +13,7 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelBuilder.h"
+#include "organism/BodyModels.h"
 
 using namespace petri::engine;
 
@@ -60,6 +61,37 @@ void BM_AnimateModels(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AnimateModels)->Arg(100)->Arg(1000);
+
+// N copies of each of the twelve body models in a camera's view, posed every frame as a
+// window poses the models its cameras see in full. Flagella and cilia beat in the vertex
+// programs, so what is left here is the bodies' own pulses and sways and each animator's
+// visibility test.
+void BM_PoseBodyModels(benchmark::State& state) {
+    Log::SetEcho(false);
+    Engine engine;
+    const auto models = petri::BodyModels::Register(engine);
+    GameObject* eye = GameObject::Create("Camera");
+    eye->GetTransform().SetLocalPosition(Vec3(0, 0, -30));
+    eye->AddComponent<Camera>();
+    // A 40-wide grid 0.8 apart fits the view at that distance.
+    constexpr int kColumns = 40;
+    constexpr float kSpacing = 0.8f;
+    int placed = 0;
+    for (int i = 0; i < state.range(0); ++i)
+        for (const petri::UnitModelPrefabs& type : models)
+            for (const Template* t : type.unitPrefabsList) {
+                const float x = static_cast<float>(placed % kColumns - kColumns / 2);
+                const float y = static_cast<float>(placed / kColumns % kColumns - kColumns / 2);
+                Instantiate(*t)->GetTransform().SetLocalPosition(Vec3(x, y, 0.0f) * kSpacing);
+                ++placed;
+            }
+    Animator::SetPosingForCameras(true);
+    engine.Step(1.0f / 60);
+    for (auto _ : state) engine.Step(1.0f / 60);
+    Animator::SetPosingForCameras(false);
+    state.SetItemsProcessed(state.iterations() * placed);
+}
+BENCHMARK(BM_PoseBodyModels)->Arg(10)->Arg(100);
 
 }  // namespace
 

@@ -122,6 +122,10 @@ int main(int argc, char** argv) {
                    "Write each design's trait means and signal shares per second as CSV to FILE");
     bool fps = false;
     bool vsync = true;
+    bool generalShaders = false;
+    cli.add_flag("--general-shaders", generalShaders,
+                 "In a window: draw with each shader's general program instead of the variant "
+                 "for each style (slower; the picture must be the same)");
     cli.add_flag("--fps", fps, "In a window: print frames a second, draw calls and the population once a second");
     cli.add_option("--vsync", vsync,
                    "In a window: wait for the display between frames (1) or not (0)");
@@ -291,6 +295,7 @@ int main(int argc, char** argv) {
             desktop.frames = options.frames;
             desktop.screenshot = options.screenshot;
             desktop.reportFps = fps;
+            desktop.shaderVariants = !generalShaders;
             desktop.reportFields = [] {
                 return "population=" + std::to_string(DataCenter::population);
             };

@@ -4,7 +4,7 @@
 // gives the same run, so the file stands for the run without a snapshot of the world.
 //
 //   petri-run 2                       the format (1 is read too: see RunRecord::format)
-//   game 0.1
+//   game 0.2
 //   random <4 x 16 hex digits>        the random source when the scene was built
 //   clock <time> <frame> <leftover>   the engine's clock then (hex floats)
 //   environment <cap> <oxygen> <heat> <light 0|1> <autostart 0|1>
@@ -63,7 +63,7 @@ struct RunRecord {
 class RunFile {
 public:
     /// The version of the game that writes files; a file of another is not replayed.
-    static constexpr std::string_view kGameVersion = "0.1";
+    static constexpr std::string_view kGameVersion = "0.2";
     /// How the first line of every run file begins; the format's number follows.
     static constexpr std::string_view kHeader = "petri-run ";
     /// Larger files are refused unread (a ten-minute run takes a few kilobytes).
