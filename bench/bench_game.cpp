@@ -10,8 +10,10 @@
 //   bench=game cap=<n> frames=<f> mean_ms=<m> median_ms=<m> p99_ms=<m> worst_ms=<m>
 //     p99_over_median=<r> population_end=<n> population_peak=<n> peak_rss_mb=<MB>
 //   cpu_median_ms=<m> cpu_p99_ms=<m> cpu_worst_ms=<m> cpu_p99_over_median=<r>
+//   save_frames=<n> save_mean_ms=<m> save_worst_ms=<m>
 // (the same frames in the thread's own CPU time, which leaves out the time the shared
-// machine gave to other processes, so a spike there is the frame's own work), then one
+// machine gave to other processes, so a spike there is the frame's own work; and the
+// frames that saved the run, every 10 simulated seconds, with the slowest one), then one
 // line per population band the run passed through:
 //   bench=game cap=<n> band=<lo>-<hi> frames=<f> mean_ms=<m> median_ms=<m> p99_ms=<m>
 //
@@ -40,6 +42,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/services/StandardSystems.h"
+#include "scenes/RunSession.h"
 #include "scenes/SceneRegistry.h"
 #include "simulation/GameManager.h"
 
@@ -73,6 +76,8 @@ struct GameResult {
     int frames = 0;
     double mean = 0, median = 0, p99 = 0, worst = 0, peakMb = 0;
     double cpuMedian = 0, cpuP99 = 0, cpuWorst = 0;
+    int saveFrames = 0;
+    double saveMean = 0, saveWorst = 0;  // wall time of the frames that saved the run
     int populationEnd = 0, populationPeak = 0;
     bool opened = false;
     std::array<Band, kBandFloors.size()> bands{};
@@ -100,6 +105,11 @@ public:
         engine::Log::SetEcho(false);
         engine::Random::Seed(kSeed);
         GameStartOptions start;
+        // The run is recorded, hashed every frame and saved every 10 simulated seconds, as
+        // the game does.
+        session = engine.AddSystem(std::make_unique<RunSession>());
+        session->SetSavePath(engine::AppFolders::PrivateDataFolder() + "/" + RunSession::kSaveName);
+        start.session = session;
         start.pickDesigns = "all";
         start.startRunAtOnce = true;
         start.populationCap = cap;
@@ -112,9 +122,15 @@ public:
     }
     bool Running() const { return GameManager::Instance && DataCenter::gameStart; }
     void Frame() { engine.Step(kFrame); }
+    /// Whether the last frame handed a periodic save of the run to the writer.
+    bool Saved() const {
+        return session->Recording() && session->Frame() > 0 &&
+               session->Frame() % RunSession::kSaveEvery == 0;
+    }
 
 private:
     engine::StandardEngine engine;
+    RunSession* session = nullptr;
 };
 
 GameResult MeasureGame(int cap, int frames) {
@@ -134,9 +150,15 @@ GameResult MeasureGame(int cap, int frames) {
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         cpuTimes.push_back(ThreadCpuMs() - cpu0);
         populations.push_back(DataCenter::population);
+        if (game.Saved()) {
+            ++r.saveFrames;
+            r.saveMean += times.back();
+            r.saveWorst = std::max(r.saveWorst, times.back());
+        }
         r.populationPeak = std::max(r.populationPeak, DataCenter::population);
     }
     r.frames = frames;
+    if (r.saveFrames > 0) r.saveMean /= r.saveFrames;
     r.mean = Mean(times);
     r.median = Quantile(times, 0.5);
     r.p99 = Quantile(times, 0.99);
@@ -159,10 +181,11 @@ void Print(int cap, const GameResult& r) {
     std::printf(
         "bench=game cap=%d frames=%d mean_ms=%.3f median_ms=%.3f p99_ms=%.3f worst_ms=%.3f "
         "p99_over_median=%.2f population_end=%d population_peak=%d peak_rss_mb=%.1f "
-        "cpu_median_ms=%.3f cpu_p99_ms=%.3f cpu_worst_ms=%.3f cpu_p99_over_median=%.2f\n",
+        "cpu_median_ms=%.3f cpu_p99_ms=%.3f cpu_worst_ms=%.3f cpu_p99_over_median=%.2f "
+        "save_frames=%d save_mean_ms=%.3f save_worst_ms=%.3f\n",
         cap, r.frames, r.mean, r.median, r.p99, r.worst, r.median > 0 ? r.p99 / r.median : 0.0,
         r.populationEnd, r.populationPeak, r.peakMb, r.cpuMedian, r.cpuP99, r.cpuWorst,
-        r.cpuMedian > 0 ? r.cpuP99 / r.cpuMedian : 0.0);
+        r.cpuMedian > 0 ? r.cpuP99 / r.cpuMedian : 0.0, r.saveFrames, r.saveMean, r.saveWorst);
     for (std::size_t b = 0; b < r.bands.size(); ++b) {
         if (r.bands[b].frames == 0) continue;
         const std::string hi =

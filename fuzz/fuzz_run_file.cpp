@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!again) std::abort();
     const auto back = petri::RunFile::Read(*again, error);
     if (!back || back->inputs != run->inputs || back->frames != run->frames ||
-        back->stateHash != run->stateHash || back->random != run->random)
+        back->stateHash != run->stateHash || back->random != run->random ||
+        back->format != run->format)
         std::abort();
     return 0;
 }

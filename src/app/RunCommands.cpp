@@ -51,7 +51,7 @@ int ReportVerifiedReplay(const RunSession& session, const RunRecord& expected) {
                      "petri: the replay differs from the run file: at frame %llu the dish's hash "
                      "is %s, the file says %s\n",
                      static_cast<unsigned long long>(expected.frames),
-                     Hex(session.Record().stateHash).c_str(), Hex(expected.stateHash).c_str());
+                     Hex(session.ReachedHash()).c_str(), Hex(expected.stateHash).c_str());
         return 1;
     }
     std::printf("petri: replay verified: %llu frames, state hash %s\n",

@@ -353,6 +353,9 @@ int main(int argc, char** argv) {
     // The process is about to end by the signal, before the dish closes: the run is saved
     // here as closing would save it.
     if (StopSignalReceived()) session->SaveNow();
+    // Saves are written off the game thread: the last one lands before the process ends
+    // by the signal (a normal end finishes it when the engine closes).
+    session->FinishSaves();
     EndByStopSignal();
     if (DesignPicker::failed) return 2;
     // A report that could not be written is a failed run, whatever else went well.

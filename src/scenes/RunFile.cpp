@@ -219,6 +219,7 @@ std::optional<std::string> RunFile::Write(const RunRecord& run, std::string& err
     std::string out;
     out.reserve(256 + run.inputs.size() * 24 + run.designs.size() * 120);
     out += kHeader;
+    out += std::to_string(run.format);
     out += "\ngame ";
     out += run.gameVersion.empty() ? std::string(kGameVersion) : run.gameVersion;
     out += "\nrandom";
@@ -282,13 +283,15 @@ std::optional<RunRecord> RunFile::Read(std::string_view text, std::string& error
         }
         switch (next) {
             case Next::Header:
-                if (line != kHeader) {
-                    if (line.rfind("petri-run ", 0) == 0)
-                        return fail("a run file of a format this version does not read (\"" +
-                                    std::string(line) + "\")");
+                if (line.rfind(kHeader, 0) != 0)
                     return fail("not a run file (it should begin \"" + std::string(kHeader) +
-                                "\")");
-                }
+                                std::to_string(RunRecord::kNewestRunFormat) + "\")");
+                run.format = 0;
+                for (int f = RunRecord::kOldestRunFormat; f <= RunRecord::kNewestRunFormat; ++f)
+                    if (line.substr(kHeader.size()) == std::to_string(f)) run.format = f;
+                if (run.format == 0)
+                    return fail("a run file of a format this version does not read (\"" +
+                                std::string(line) + "\")");
                 next = Next::Game;
                 break;
             case Next::Game:

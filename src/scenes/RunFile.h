@@ -3,7 +3,7 @@
 // at which simulation frame. Replaying the start with the same inputs at the same frames
 // gives the same run, so the file stands for the run without a snapshot of the world.
 //
-//   petri-run 1
+//   petri-run 2                       the format (1 is read too: see RunRecord::format)
 //   game 0.2
 //   random <4 x 16 hex digits>        the random source when the scene was built
 //   clock <time> <frame> <leftover>   the engine's clock then (hex floats)
@@ -51,14 +51,21 @@ struct RunRecord {
     std::vector<RunInput> inputs;
     std::uint64_t frames = 0;
     std::uint64_t stateHash = 0;
+    /// The file format the record was read from, which says how its state hash is
+    /// computed (RunSession::StateHash): 1 hashes the dish byte by byte, 2 word by word.
+    /// A new record has the newest; a record written out is written in its own format.
+    int format = kNewestRunFormat;
+
+    static constexpr int kOldestRunFormat = 1;
+    static constexpr int kNewestRunFormat = 2;
 };
 
 class RunFile {
 public:
     /// The version of the game that writes files; a file of another is not replayed.
     static constexpr std::string_view kGameVersion = "0.2";
-    /// The first line of every file of this format.
-    static constexpr std::string_view kHeader = "petri-run 1";
+    /// How the first line of every run file begins; the format's number follows.
+    static constexpr std::string_view kHeader = "petri-run ";
     /// Larger files are refused unread (a ten-minute run takes a few kilobytes).
     static constexpr std::size_t kMaxBytes = 1u << 20;
     /// The most designs a run holds.

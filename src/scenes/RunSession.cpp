@@ -2,11 +2,10 @@
 
 #include <bit>
 #include <cstdio>
-#include <system_error>
+#include <cstring>
 
 #include "domain/DataCenter.h"
 #include "engine/core/Device.h"
-#include "engine/core/FileWriter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -19,7 +18,8 @@ namespace petri {
 
 namespace {
 
-struct Hasher {
+// Run files of format 1: FNV-1a over every byte, low byte first as it lies in memory.
+struct ByteHasher {
     static constexpr std::uint64_t kPrime = 0x100000001b3ull;
     std::uint64_t h = 0xcbf29ce484222325ull;
     void Step(std::uint64_t byte) {
@@ -30,9 +30,7 @@ struct Hasher {
         const auto* b = static_cast<const unsigned char*>(p);
         for (std::size_t i = 0; i < n; ++i) Step(b[i]);
     }
-    // Bytes over the value's eight bytes, low byte first as they lie in memory, written
-    // out step by step: a dish is hashed every frame and its integers are most of what is
-    // hashed, and the compilers leave the eight-step loop rolled.
+    // The value's eight bytes written out step by step: the compilers leave the loop rolled.
     void Int(std::int64_t v) {
         static_assert(std::endian::native == std::endian::little);
         const auto u = static_cast<std::uint64_t>(v);
@@ -50,8 +48,46 @@ struct Hasher {
         Int(static_cast<std::int64_t>(s.size()));
         Bytes(s.data(), s.size());
     }
+    std::uint64_t Value() const { return h; }
 };
 
+// Run files of format 2: the same values, a whole 64-bit word a step. The dish is hashed
+// every frame, and a step per byte is a chain of dependent multiplies eight times as long.
+struct WordHasher {
+    static constexpr std::uint64_t kOdd = 0x9e3779b97f4a7c15ull;
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    void Int(std::int64_t v) {
+        h = (h ^ static_cast<std::uint64_t>(v)) * kOdd;
+        h ^= h >> 29;
+    }
+    void Float(float v) { Int(std::bit_cast<std::uint32_t>(v)); }
+    void Text(const std::string& s) {
+        Int(static_cast<std::int64_t>(s.size()));
+        std::size_t at = 0;
+        for (; at + 8 <= s.size(); at += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, s.data() + at, 8);
+            Int(static_cast<std::int64_t>(w));
+        }
+        if (at < s.size()) {
+            std::uint64_t w = 0;  // the last few bytes, the rest of the word zero
+            std::memcpy(&w, s.data() + at, s.size() - at);
+            Int(static_cast<std::int64_t>(w));
+        }
+    }
+    // Every bit of the last words reaches every bit of the value.
+    std::uint64_t Value() const {
+        std::uint64_t v = h;
+        v ^= v >> 33;
+        v *= 0xff51afd7ed558ccdull;
+        v ^= v >> 33;
+        v *= 0xc4ceb9fe1a85ec53ull;
+        v ^= v >> 33;
+        return v;
+    }
+};
+
+template <class Hasher>
 void HashObject(Hasher& hash, const engine::GameObject& go) {
     hash.Text(go.GetName());
     hash.Int(go.IsActiveSelf() ? 1 : 0);
@@ -70,7 +106,28 @@ void HashObject(Hasher& hash, const engine::GameObject& go) {
     }
 }
 
+template <class Hasher>
+std::uint64_t HashDish() {
+    Hasher hash;
+    hash.Int(DataCenter::population);
+    hash.Int(DataCenter::sporeCount);
+    hash.Int(DataCenter::mutationCount);
+    hash.Int(DataCenter::mutationSuccessCount);
+    for (const auto& [id, count] : DataCenter::TypeCount) {
+        hash.Text(id);
+        hash.Int(count);
+    }
+    const GameManager* gm = GameManager::Instance;
+    if (gm && gm->ground) {
+        const engine::Transform& dish = gm->ground->GetTransform();
+        for (const engine::Transform* child : dish.Children()) HashObject(hash, child->GetGameObject());
+    }
+    return hash.Value();
+}
+
 }  // namespace
+
+RunSession::~RunSession() { FinishSaves(); }
 
 void RunSession::Replay(RunRecord run, bool withSpeed) {
     replayNext = std::move(run);
@@ -130,6 +187,7 @@ void RunSession::SceneBuilding(MainStartOptions& start) {
     tiltKnown = false;
     nextReplayInput = 0;
     verified.reset();
+    reachedHash = 0;
     replayDone = false;
     runBegan = false;
     frame = 0;
@@ -247,14 +305,21 @@ void RunSession::BeginFrame(float) {
 }
 
 void RunSession::LateFrame(float) {
+    TellFailedSaves();
     if (!active) return;
     runBegan = runBegan || DataCenter::gameStart;
     record.frames = frame;
-    record.stateHash = StateHash();
+    record.stateHash = StateHash(record.format);
     if (replaying && frame >= replayEnd) {
+        reachedHash = record.stateHash;
         if (replayHashKnown) verified = record.stateHash == replayHash && frame == replayEnd;
         replayDone = true;
         replaying = false;  // the player plays on from here
+        // What the player plays on is saved in the newest format, hashed as it hashes.
+        if (record.format != RunRecord::kNewestRunFormat) {
+            record.format = RunRecord::kNewestRunFormat;
+            record.stateHash = StateHash(record.format);
+        }
         if (catchUp) {
             // The engine step ends with this frame; the player takes over at normal speed.
             catchUp = false;
@@ -295,32 +360,25 @@ bool RunSession::SaveNow() {
         std::fprintf(stderr, "petri: the run cannot be saved: %s\n", error.c_str());
         return false;
     }
-    try {
-        engine::FileWriter::WriteAtomic(savePath, *text);
-    } catch (const std::system_error& e) {
-        std::fprintf(stderr, "petri: the run cannot be saved to %s: %s\n", savePath.c_str(),
-                     e.what());
-        return false;
-    }
+    saver.Write(savePath, std::move(*text));
     return true;
 }
 
-std::uint64_t RunSession::StateHash() {
-    Hasher hash;
-    hash.Int(DataCenter::population);
-    hash.Int(DataCenter::sporeCount);
-    hash.Int(DataCenter::mutationCount);
-    hash.Int(DataCenter::mutationSuccessCount);
-    for (const auto& [id, count] : DataCenter::TypeCount) {
-        hash.Text(id);
-        hash.Int(count);
-    }
-    const GameManager* gm = GameManager::Instance;
-    if (gm && gm->ground) {
-        const engine::Transform& dish = gm->ground->GetTransform();
-        for (const engine::Transform* child : dish.Children()) HashObject(hash, child->GetGameObject());
-    }
-    return hash.h;
+bool RunSession::FinishSaves() {
+    saver.Finish();
+    return TellFailedSaves();
+}
+
+bool RunSession::TellFailedSaves() {
+    const std::vector<engine::BackgroundWriter::Failure> failed = saver.TakeFailures();
+    for (const engine::BackgroundWriter::Failure& f : failed)
+        std::fprintf(stderr, "petri: the run cannot be saved to %s: %s\n", f.path.c_str(),
+                     f.reason.c_str());
+    return failed.empty();
+}
+
+std::uint64_t RunSession::StateHash(int format) {
+    return format == 1 ? HashDish<ByteHasher>() : HashDish<WordHasher>();
 }
 
 }  // namespace petri

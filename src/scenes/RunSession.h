@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/BackgroundWriter.h"
 #include "engine/core/Engine.h"
 #include "scenes/RunFile.h"
 #include "simulation/RunInput.h"
@@ -22,6 +23,12 @@ struct MainStartOptions;
 
 class RunSession : public engine::EngineSystem, public RunInputSink {
 public:
+    RunSession() = default;
+    /// Finishes the saves still being written, telling any that fails.
+    ~RunSession() override;
+    RunSession(const RunSession&) = delete;
+    RunSession& operator=(const RunSession&) = delete;
+
     /// Simulation frames between two saves of a running dish: 10 simulated seconds.
     static constexpr std::uint64_t kSaveEvery = 600;
     /// While catching up, one engine step runs this many simulation frames divided by the
@@ -73,9 +80,16 @@ public:
     void LateFrame(float dt) override;
     void BeforeSceneUnload() override;
 
-    /// Writes the record up to the last whole frame now (atomically). Returns false, with a
-    /// line on stderr, when it cannot be written; true when written or nothing to save.
+    /// Saves the record up to the last whole frame: its text is made now and written
+    /// (atomically, flushed to disk) by the session's own writer, off the game thread, so
+    /// the frame does not wait for the disk. Returns false, with a line on stderr, when the
+    /// text cannot be made; a write that fails later is told the same way (see
+    /// FinishSaves). True when handed over or nothing to save.
     bool SaveNow();
+    /// Waits until every save handed over has landed (or failed), and tells each failure
+    /// on stderr. True when none failed since the last call. The process calls it before
+    /// it ends by a signal; whoever reads the saved file calls it first.
+    bool FinishSaves();
 
     /// Simulation frames of the current scene's run so far.
     std::uint64_t Frame() const { return frame; }
@@ -87,17 +101,22 @@ public:
     std::optional<bool> Verified() const { return verified; }
     /// The replay's last frame has been reached.
     bool ReplayDone() const { return replayDone; }
+    /// The dish's hash at the replay's last frame, computed as the replayed file computes
+    /// it (what Verified compared with the file's own).
+    std::uint64_t ReachedHash() const { return reachedHash; }
     /// The run on screen is not saved yet: it is a shared run, or a branch of a rewind,
     /// that the player has not played on from (the data folder keeps the run before it).
     bool SaveHeld() const { return holdSave; }
 
     /// A hash of the dish now: the shared counters and every unit's and spore's place,
-    /// health and energy, in scene order.
-    static std::uint64_t StateHash();
+    /// health and energy, in scene order, computed as run files of `format` compute it.
+    static std::uint64_t StateHash(int format = RunRecord::kNewestRunFormat);
 
 private:
     void Apply(const RunInput& input);
     void CaptureDesigns();
+    /// Tells the writes that failed since the last look; false when one did.
+    bool TellFailedSaves();
 
     std::string savePath;
     RunRecord record;
@@ -121,12 +140,15 @@ private:
     std::uint64_t replayEnd = 0;
     std::uint64_t replayHash = 0;
     std::optional<bool> verified;
+    std::uint64_t reachedHash = 0;
     std::uint64_t baseFrame = 0;
     std::uint64_t frame = 0;
     std::size_t nextReplayInput = 0;
     std::vector<RunInput> pending;
     bool tiltKnown = false;
     std::array<float, 6> lastTilt{};
+    /// Writes the saves; last, so it finishes them before anything else of the session goes.
+    engine::BackgroundWriter saver;
 };
 
 }  // namespace petri

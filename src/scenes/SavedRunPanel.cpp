@@ -56,6 +56,8 @@ std::string SavedRunPanel::Describe(const RunRecord& run, const char* leadKey,
 void SavedRunPanel::Start() {
     if (BTN_Resume) BTN_Resume->onClick.AddListener([this] { Event_Click_Resume(); });
     const std::string path = session ? session->SavePath() : std::string();
+    // The dish just left may still be writing its last save: the strip shows that one.
+    if (session) session->FinishSaves();
     if (path.empty() || !engine::TextFile::Exists(path)) {
         GetGameObject().SetActive(false);
         return;

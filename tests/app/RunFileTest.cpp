@@ -156,7 +156,9 @@ std::vector<BadFile> BadFiles() {
     return {
         {"empty", "", "empty"},
         {"not a run file", "hello\n", "not a run file"},
-        {"a later format", Replace(good, "petri-run 1", "petri-run 2"), "format"},
+        {"a later format", Replace(good, "petri-run 2", "petri-run 3"), "format"},
+        {"a format before any", Replace(good, "petri-run 2", "petri-run 0"), "format"},
+        {"a format with more after it", Replace(good, "petri-run 2", "petri-run 2x"), "format"},
         {"another game version", Signed(Replace(body, "game 0.2", "game 0.1")), "Petri 0.1"},
         {"cut short after a whole line", good.substr(0, good.find("input 61")), "cut short"},
         {"cut short inside a code", good.substr(0, good.find("PETRI1-") + 30), "code of design"},

@@ -81,6 +81,7 @@ TEST_F(RunReplayTest, AKilledRunLosesAtMostTenSecondsAndItsSaveReplays) {
     BeginLive(14);
     PlayHalfAMinute();  // frame 1800 reached in steps of one frame
     Step(599);          // a kill now (no clean exit) keeps the save of frame 1800
+    ASSERT_TRUE(session->FinishSaves());  // written long since: the disk takes milliseconds
     const std::vector<Second> played = log->seconds;
     const std::string saved = engine::TextFile::ReadAllText(SavePath());
     std::string error;
@@ -238,6 +239,7 @@ TEST_F(RunReplayTest, RewindToSecondTwentyOfAMinuteIsTheRunAsItWasAtTwenty) {
     Step(2);
     EXPECT_TRUE(DataCenter::gamePause) << "handed back paused at second 20";
     // The run before the branch is what the data folder holds until the branch saves.
+    ASSERT_TRUE(session->FinishSaves());
     std::string error;
     const auto kept = RunFile::ReadFile(SavePath(), error);
     ASSERT_TRUE(kept) << error;
