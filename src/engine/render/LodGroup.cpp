@@ -24,10 +24,10 @@ std::vector<LodGroup*>& Enabled() {
 const std::vector<LodGroup*>& LodGroup::All() { return Enabled(); }
 
 void LodGroup::ListParts(const LodGroup* group) {
+    // Only parts that are still this group's: one gathered since by another group keeps
+    // that group's entry.
     for (const Handle<MeshRenderer>& h : parts)
-        if (MeshRenderer* r = h.Get(); r && r->listedGroup != group)
-            // Only this group's own entries: a part gathered since by another keeps its.
-            if (r->listedGroup == this || group == this) r->SetListedGroup(group);
+        if (MeshRenderer* r = h.Get(); r && r->standInGroup.Get() == this) r->SetListedGroup(group);
 }
 
 void LodGroup::OnEnable() {
