@@ -795,27 +795,42 @@ void GlRenderer::DrawCanvas(const UiCanvasDraw& cd, const Target& target) {
     if (places.models != models) {
         places.models = models;
         places.insertAt.assign(models.size(), count);
-        std::unordered_map<const GameObject*, std::size_t> order;
-        std::vector<const Transform*> stack{&canvas.GetTransform()};
-        while (!stack.empty()) {
-            const Transform* t = stack.back();
-            stack.pop_back();
-            order.emplace(&t->GetGameObject(), order.size());
+        // Each wanted object's place in the canvas's hierarchy (depth first, parents before
+        // children): only the items' owners and the models are wanted, and the walk stops
+        // once it has met them all, so a grid of a thousand cards is not indexed whole.
+        constexpr std::size_t kUnseen = static_cast<std::size_t>(-1);
+        placeOf.clear();
+        for (std::size_t i = 0; i < count; ++i)
+            if (const GameObject* owner = cd.items[i].owner.Get()) placeOf.emplace(owner, kUnseen);
+        for (const MeshRenderer* r : models) placeOf.emplace(&r->GetGameObject(), kUnseen);
+        std::size_t met = 0;
+        std::size_t place = 0;
+        placeWalk.assign(1, &canvas.GetTransform());
+        while (!placeWalk.empty() && met < placeOf.size()) {
+            const Transform* t = placeWalk.back();
+            placeWalk.pop_back();
+            if (auto w = placeOf.find(&t->GetGameObject()); w != placeOf.end()) {
+                w->second = place;
+                ++met;
+            }
+            ++place;
             const auto& children = t->Children();
-            for (auto c = children.rbegin(); c != children.rend(); ++c) stack.push_back(*c);
+            for (auto c = children.rbegin(); c != children.rend(); ++c) placeWalk.push_back(*c);
         }
+        const auto placeIn = [&](const GameObject* go) {
+            auto w = go ? placeOf.find(go) : placeOf.end();
+            return w == placeOf.end() ? kUnseen : w->second;
+        };
         std::vector<std::size_t> itemOrder(count, 0);
         for (std::size_t i = 0; i < count; ++i) {
-            const GameObject* owner = cd.items[i].owner.Get();
-            auto o = owner ? order.find(owner) : order.end();
-            itemOrder[i] = o == order.end() ? (i ? itemOrder[i - 1] : 0) : o->second;
+            const std::size_t at = placeIn(cd.items[i].owner.Get());
+            itemOrder[i] = at == kUnseen ? (i ? itemOrder[i - 1] : 0) : at;
         }
         for (std::size_t m = 0; m < models.size(); ++m) {
-            auto o = order.find(&models[m]->GetGameObject());
-            if (o == order.end()) continue;
+            const std::size_t at = placeIn(&models[m]->GetGameObject());
+            if (at == kUnseen) continue;
             places.insertAt[m] = static_cast<std::size_t>(
-                std::lower_bound(itemOrder.begin(), itemOrder.end(), o->second) -
-                itemOrder.begin());
+                std::lower_bound(itemOrder.begin(), itemOrder.end(), at) - itemOrder.begin());
         }
     }
     const std::vector<std::size_t>& insertAt = places.insertAt;

@@ -132,6 +132,9 @@ private:
         std::vector<std::size_t> insertAt;
     };
     std::unordered_map<const Canvas*, ModelPlaces> modelPlaces;
+    // Scratch of that work: the wanted objects' places, and the walk.
+    std::unordered_map<const GameObject*, std::size_t> placeOf;
+    std::vector<const Transform*> placeWalk;
     std::uint64_t modelPlacesList = 0;
     int screenWidth = 1;
     int screenHeight = 1;
