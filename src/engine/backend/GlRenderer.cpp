@@ -678,8 +678,10 @@ void GlRenderer::DrawGrouped(const std::vector<DrawItem>& listed, bool blended) 
     groupOrder.resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         groupOrder[i] = static_cast<std::uint32_t>(i);
+        // try_emplace makes a node only for a new kind of item (emplace made one for
+        // every item, and threw most away).
         groupRank[i] =
-            firstOf.emplace(keyOf(items[i]), static_cast<std::uint32_t>(i)).first->second;
+            firstOf.try_emplace(keyOf(items[i]), static_cast<std::uint32_t>(i)).first->second;
     }
     // Stable, so each group keeps the list's order of its items.
     std::stable_sort(groupOrder.begin(), groupOrder.end(),

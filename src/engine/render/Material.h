@@ -27,7 +27,8 @@ public:
     /// "_Radius" from the world's centre (a gel meeting its glass). Glass: lit, with a
     /// highlight where the light glances off and brighter edges. Soft: lit with wrapped
     /// light and a rim light so an outline reads against a dark floor; its surface ripples
-    /// by "_Wobble" (a share of the mesh's radius) as its model's animation clock runs.
+    /// by "_Wobble" (a share of the mesh's radius) as its model's animation clock runs,
+    /// and a thin part with "_Beat" bends with that clock instead (see Beat).
     /// Shell: a blended bubble bright at its rim and clear in the middle, broken into
     /// fragments by "_Fragments" (0..1) as its alpha fades. Band: a flat ring drawn on a
     /// card (MeshFactory::Plane), from "_Inner" (a share of the card's half width) out to
