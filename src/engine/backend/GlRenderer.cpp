@@ -21,6 +21,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasModelFinder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
@@ -422,7 +423,7 @@ void GlRenderer::Render() {
         ui.Trim(frame, 600);
     }
 
-    FindCanvasModels();
+    canvasModels.Find();
 
     std::vector<Camera*> cameras(Camera::All().begin(), Camera::All().end());
     std::stable_sort(cameras.begin(), cameras.end(),
@@ -505,89 +506,6 @@ void GlRenderer::Render() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::FindCanvasModels() {
-    canvasModels.clear();
-    inCanvas.clear();
-    const std::vector<MeshRenderer*>& renderers = MeshRenderer::All();  // list places up to date
-    // Two walks find the same models: down from each canvas, or up from each renderer to
-    // the nearest canvas above it. A dish holds thousands of models and a small interface;
-    // a library a few dozen shown models and a grid of a thousand cards. Each frame takes
-    // the walk that cost fewer steps when last measured, and now and then measures the
-    // other again, as the scene may have changed.
-    const bool remeasure = frame % kWalkRemeasureFrames == 0;
-    const bool upward = (upWalkSteps < downWalkSteps) != remeasure;
-    if (upward)
-        upWalkSteps = FindCanvasModelsUpward(renderers);
-    else
-        downWalkSteps = FindCanvasModelsDownward();
-    // In the renderers' own order, as the cameras see them.
-    std::stable_sort(canvasModels.begin(), canvasModels.end(), [](const auto& a, const auto& b) {
-        return a.first->ListIndex() < b.first->ListIndex();
-    });
-}
-
-std::size_t GlRenderer::FindCanvasModelsDownward() {
-    std::size_t steps = 0;
-    // A canvas below another draws the models below it, so the walk leaves its part to
-    // its own turn.
-    for (const Canvas* canvas : Canvas::All()) {
-        if (canvas->IsBeingDestroyed()) continue;
-        if (!canvas->GetGameObject().IsActiveInHierarchy()) continue;
-        canvasWalk.assign(1, &canvas->GetTransform());
-        while (!canvasWalk.empty()) {
-            const Transform* t = canvasWalk.back();
-            canvasWalk.pop_back();
-            ++steps;
-            const GameObject& go = t->GetGameObject();
-            // Only children of active objects are walked, so the object's own switch says
-            // whether it is active in the hierarchy.
-            if (!go.IsActiveSelf()) continue;
-            if (t != &canvas->GetTransform() && go.GetComponent<Canvas>()) continue;
-            for (const auto& c : go.Components())
-                if (const auto* r = KindCast<MeshRenderer>(c.get());
-                    r && r->ListIndex() >= 0) {
-                    canvasModels.emplace_back(r, canvas);
-                    inCanvas.insert(r);
-                }
-            for (const Transform* child : t->Children()) canvasWalk.push_back(child);
-        }
-    }
-    return steps;
-}
-
-std::size_t GlRenderer::FindCanvasModelsUpward(const std::vector<MeshRenderer*>& renderers) {
-    std::size_t steps = 0;
-    const std::vector<Canvas*>& canvases = Canvas::All();
-    if (canvases.empty()) return 0;
-    for (const MeshRenderer* r : renderers) {
-        if (!r || r->ListIndex() < 0) continue;
-        // The nearest object above (or at) the renderer with a canvas is the one whose
-        // walk would reach it; every object up to the root must be active.
-        const Canvas* nearest = nullptr;
-        bool found = false;
-        bool active = true;
-        for (const Transform* t = &r->GetTransform(); t; t = t->Parent()) {
-            ++steps;
-            const GameObject& go = t->GetGameObject();
-            if (!go.IsActiveSelf()) {
-                active = false;
-                break;
-            }
-            if (!found) {
-                if (const Canvas* c = go.GetComponent<Canvas>()) {
-                    nearest = c;
-                    found = true;
-                }
-            }
-        }
-        if (!active || !nearest || nearest->IsBeingDestroyed()) continue;
-        if (std::find(canvases.begin(), canvases.end(), nearest) == canvases.end()) continue;
-        canvasModels.emplace_back(r, nearest);
-        inCanvas.insert(r);
-    }
-    return steps;
-}
-
 void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
     // A camera with a post effect draws into a scratch target first, then through the
     // effect's material into its own target.
@@ -611,7 +529,7 @@ void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
     const float aspect =
         static_cast<float>(draw.width) / static_cast<float>(std::max(draw.height, 1));
     drawList.Collect(
-        camera, aspect, [this](const MeshRenderer& r) { return !inCanvas.contains(&r); },
+        camera, aspect, [this](const MeshRenderer& r) { return !canvasModels.Contains(&r); },
         draw.height);
     const Mat4 view = camera.ViewMatrix();
     // Cameras look along their forward axis; the shaders want the way back to the eye.
@@ -865,7 +783,7 @@ void GlRenderer::DrawCanvas(const UiCanvasDraw& cd, const Target& target) {
     const Canvas& canvas = *cd.canvas.Get();
     const float scale = canvas.ScaleFactor();
     std::vector<const MeshRenderer*> models;
-    for (const auto& [r, above] : canvasModels)
+    for (const auto& [r, above] : canvasModels.Models())
         if (above == &canvas) models.push_back(r);
     const UiDrawItem* items = cd.items.data();
     const std::size_t count = cd.items.size();
@@ -879,27 +797,42 @@ void GlRenderer::DrawCanvas(const UiCanvasDraw& cd, const Target& target) {
     if (places.models != models) {
         places.models = models;
         places.insertAt.assign(models.size(), count);
-        std::unordered_map<const GameObject*, std::size_t> order;
-        std::vector<const Transform*> stack{&canvas.GetTransform()};
-        while (!stack.empty()) {
-            const Transform* t = stack.back();
-            stack.pop_back();
-            order.emplace(&t->GetGameObject(), order.size());
+        // Each wanted object's place in the canvas's hierarchy (depth first, parents before
+        // children): only the items' owners and the models are wanted, and the walk stops
+        // once it has met them all, so a grid of a thousand cards is not indexed whole.
+        constexpr std::size_t kUnseen = static_cast<std::size_t>(-1);
+        placeOf.clear();
+        for (std::size_t i = 0; i < count; ++i)
+            if (const GameObject* owner = cd.items[i].owner.Get()) placeOf.emplace(owner, kUnseen);
+        for (const MeshRenderer* r : models) placeOf.emplace(&r->GetGameObject(), kUnseen);
+        std::size_t met = 0;
+        std::size_t place = 0;
+        placeWalk.assign(1, &canvas.GetTransform());
+        while (!placeWalk.empty() && met < placeOf.size()) {
+            const Transform* t = placeWalk.back();
+            placeWalk.pop_back();
+            if (auto w = placeOf.find(&t->GetGameObject()); w != placeOf.end()) {
+                w->second = place;
+                ++met;
+            }
+            ++place;
             const auto& children = t->Children();
-            for (auto c = children.rbegin(); c != children.rend(); ++c) stack.push_back(*c);
+            for (auto c = children.rbegin(); c != children.rend(); ++c) placeWalk.push_back(*c);
         }
+        const auto placeIn = [&](const GameObject* go) {
+            auto w = go ? placeOf.find(go) : placeOf.end();
+            return w == placeOf.end() ? kUnseen : w->second;
+        };
         std::vector<std::size_t> itemOrder(count, 0);
         for (std::size_t i = 0; i < count; ++i) {
-            const GameObject* owner = cd.items[i].owner.Get();
-            auto o = owner ? order.find(owner) : order.end();
-            itemOrder[i] = o == order.end() ? (i ? itemOrder[i - 1] : 0) : o->second;
+            const std::size_t at = placeIn(cd.items[i].owner.Get());
+            itemOrder[i] = at == kUnseen ? (i ? itemOrder[i - 1] : 0) : at;
         }
         for (std::size_t m = 0; m < models.size(); ++m) {
-            auto o = order.find(&models[m]->GetGameObject());
-            if (o == order.end()) continue;
+            const std::size_t at = placeIn(&models[m]->GetGameObject());
+            if (at == kUnseen) continue;
             places.insertAt[m] = static_cast<std::size_t>(
-                std::lower_bound(itemOrder.begin(), itemOrder.end(), o->second) -
-                itemOrder.begin());
+                std::lower_bound(itemOrder.begin(), itemOrder.end(), at) - itemOrder.begin());
         }
     }
     const std::vector<std::size_t>& insertAt = places.insertAt;

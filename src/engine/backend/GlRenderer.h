@@ -15,6 +15,7 @@
 #include "engine/backend/GlProgramFamily.h"
 #include "engine/backend/GpuResources.h"
 #include "engine/backend/UiRenderer.h"
+#include "engine/ui/CanvasModelFinder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/render/DrawList.h"
@@ -70,13 +71,6 @@ private:
         int width = 0;
         int height = 0;
     };
-    /// Finds, once a frame, the models that live inside a canvas (drawn with its widgets,
-    /// not by the cameras); walking every renderer's parents for each camera and canvas
-    /// cost a tenth of a crowded dish's frame.
-    void FindCanvasModels();
-    /// The two ways FindCanvasModels finds them; each answers the steps it took.
-    std::size_t FindCanvasModelsDownward();
-    std::size_t FindCanvasModelsUpward(const std::vector<MeshRenderer*>& renderers);
     void DrawCamera(Camera& camera, const Target& target);
     void DrawScene(const DrawList& list, const Mat4& viewProjection);
     /// Draws one item; `alpha` scales the material's (UI models fading with their group).
@@ -124,17 +118,12 @@ private:
     // Projection × view of the pass being drawn; each item multiplies its model in.
     Mat4 currentViewProjection{1.0f};
     std::vector<const MeshRenderer*> canvasRenderers;
-    // This frame's models inside canvases, in renderer order, and the same as a set.
-    std::vector<std::pair<const MeshRenderer*, const Canvas*>> canvasModels;
-    std::unordered_set<const MeshRenderer*> inCanvas;
-    std::vector<const Transform*> canvasWalk;
-    // Steps each way of finding the canvases' models took when last used.
-    static constexpr std::uint64_t kWalkRemeasureFrames = 120;
+    // This frame's models inside canvases (walking every renderer's parents for each
+    // camera and canvas cost a tenth of a crowded dish's frame, so once a frame).
+    CanvasModelFinder canvasModels;
     // A camera this frame draws over its target's depth without clearing it, so canvas
     // models clear all of their target's depth, not only where they draw.
     bool anyCameraKeepsDepth = false;
-    std::size_t downWalkSteps = 0;
-    std::size_t upWalkSteps = 0;
     // Where each canvas's models go between its draw items, worked out once for each
     // build of the UI's draw list (walking the canvas's whole hierarchy every frame cost
     // more than drawing a library of a thousand cards).
@@ -143,6 +132,9 @@ private:
         std::vector<std::size_t> insertAt;
     };
     std::unordered_map<const Canvas*, ModelPlaces> modelPlaces;
+    // Scratch of that work: the wanted objects' places, and the walk.
+    std::unordered_map<const GameObject*, std::size_t> placeOf;
+    std::vector<const Transform*> placeWalk;
     std::uint64_t modelPlacesList = 0;
     int screenWidth = 1;
     int screenHeight = 1;
