@@ -52,7 +52,8 @@ foreach(case library_dish_and_pick_by_touch new_design_survives_reload
     dish_is_drawn_within_its_pixel_budget_and_scaled_up
     second_tab_is_told_the_data_is_in_use share_copies_the_code_and_import_pastes_it
     a_refused_clipboard_leaves_the_code_selected_and_says_so
-    a_saved_run_survives_a_reload_and_plays_on)
+    a_saved_run_survives_a_reload_and_plays_on
+    a_name_beyond_the_shipped_faces_draws_once_its_face_arrives)
   add_test(NAME web_${case}
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/tests/test_page.py ${CMAKE_BINARY_DIR}
       PageTest.test_${case})

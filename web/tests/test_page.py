@@ -26,7 +26,8 @@ LOAD_SECONDS = 300
 # CSS pixel: software WebGL draws a 3x page nine times slower.
 LIGHT = {"test_share_copies_the_code_and_import_pastes_it",
          "test_a_refused_clipboard_leaves_the_code_selected_and_says_so",
-         "test_a_saved_run_survives_a_reload_and_plays_on"}
+         "test_a_saved_run_survives_a_reload_and_plays_on",
+         "test_a_name_beyond_the_shipped_faces_draws_once_its_face_arrives"}
 SECOND_LINES = 5
 
 
@@ -439,6 +440,77 @@ class PageTest(unittest.TestCase):
         on = sorted(self.table(played))
         self.assertEqual(on[:3], [max(rebuilt) + 1, max(rebuilt) + 2, max(rebuilt) + 3],
                          "played on from %r:\n%s" % (on, detail))
+
+    def create_named(self, name):
+        """New, the name field tapped and `name` typed as a phone's keyboard commits it,
+        Create; the new card's name label's rectangle."""
+        before = self.game.shown("BTN_Detail_")
+        self.game.tap("BTN_Add")
+        self.assertTrue(self.game.wait_shown("Input_Name"), "New did not open the designer")
+        self.tab.frames(20)
+        (_, old), = self.game.where("Input_Name")
+        self.game.tap("Input_Name")
+        self.assertTrue(self.tab.wait_for("document.activeElement.id === 'keyboard'", 60))
+        for _ in range(len(old) + 1):
+            self.tab.call("Input.dispatchKeyEvent", type="rawKeyDown", key="Backspace",
+                          code="Backspace", windowsVirtualKeyCode=8)
+            self.tab.call("Input.dispatchKeyEvent", type="keyUp", key="Backspace",
+                          code="Backspace", windowsVirtualKeyCode=8)
+        self.tab.frames(5)
+        self.tab.call("Input.insertText", text=name)
+        self.tab.frames(10)
+        (_, typed), = self.game.where("Input_Name")
+        self.assertEqual(typed, name)
+        self.game.tap("BTN_Create")
+        self.assertTrue(self.tab.wait_for(
+            "(() => { const p = Module.ccall('petri_shown', 'number', ['string'],"
+            " ['BTN_Detail_']); const s = UTF8ToString(p); Module._free(p);"
+            " return s.split('\\n').filter(x => x).length > %d; })()" % len(before), 600),
+            "Create added no card")
+        self.tab.frames(10)
+        return self.name_label(name)
+
+    def name_label(self, name):
+        found = [rect for rect, text in self.game.where("Name") if text == name]
+        self.assertEqual(len(found), 1, "cards named %r: %r" % (name, self.game.where("Name")))
+        return found[0]
+
+    def ink(self, rect):
+        """The label's pixels, and how many of them are far from its background."""
+        _, _, rows = self.tab.screenshot(clip=rect)
+        pixels = [p for row in rows for p in row]
+        background = sorted(pixels)[len(pixels) // 2]
+        far = sum(1 for p in pixels if sum(abs(a - b) for a, b in zip(p, background)) > 90)
+        return pixels, far
+
+    def test_a_name_beyond_the_shipped_faces_draws_once_its_face_arrives(self):
+        # Two ideographs no interface text uses (so not in the shipped faces), and two Yi
+        # syllables no face of the game has: those stay boxes whatever arrives.
+        name, boxes = "\u9f39\u9f37", "\ua000\ua001"
+        self.open()
+        rect = self.create_named(name)
+        self.assertTrue(self.tab.wait_console(r"fuller face fuller-han\.otf ready", 900),
+                        "the fuller face never arrived:\n" + "\n".join(self.tab.console[-20:]))
+        self.tab.frames(10)
+        drawn, far = self.ink(self.name_label(name))
+        self.assertGreater(far, 20, "the name's label holds no ink")
+        # Every missing character draws as the same box, so two names of two boxes each
+        # hold the same ink (148 and 148 pixels here when the ideographs are boxes too);
+        # the ideographs' many strokes hold far more (211).
+        _, far_boxes = self.ink(self.create_named(boxes))
+        self.assertGreater(far_boxes, 20, "the boxes' label holds no ink")
+        self.assertGreater(abs(far - far_boxes), far_boxes * 0.15,
+                           "the name draws as boxes: %d pixels of ink, the boxes %d"
+                           % (far, far_boxes))
+        # The name round-trips through storage and a reload, and draws the same again.
+        self.open()
+        self.assertTrue(self.tab.wait_console(r"fuller face fuller-han\.otf ready", 900,
+                                              count=2), "the fuller face did not come again")
+        self.tab.frames(10)
+        again, _ = self.ink(self.name_label(name))
+        self.assertEqual(len(again), len(drawn))
+        changed = sum(1 for a, b in zip(again, drawn) if sum(abs(x - y) for x, y in zip(a, b)) > 90)
+        self.assertLess(changed, len(drawn) * 0.01, "the name draws otherwise after a reload")
 
     def test_second_tab_is_told_the_data_is_in_use(self):
         self.open()
