@@ -99,6 +99,15 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+// The broadphase both sides run with: the engine's own unless PETRI_BROADPHASE says
+// "tree" or "grid" (to compare the two).
+engine::BroadphaseKind BenchBroadphase() {
+    const char* kind = std::getenv("PETRI_BROADPHASE");
+    if (kind && std::string(kind) == "tree") return engine::BroadphaseKind::Tree;
+    if (kind && std::string(kind) == "grid") return engine::BroadphaseKind::Grid;
+    return engine::kDefaultBroadphase;
+}
+
 // Radius of the containment sphere "SafeArea" of the scene.
 float SafeRadius() {
     using V = MainSceneValues;
@@ -117,7 +126,7 @@ public:
         // The standard systems less the UI: the figure is the simulation's cost, without
         // laying out and collecting the panels each frame.
         engine.AddSystem(std::make_unique<engine::InputSystem>());
-        engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
+        engine.AddSystem(std::make_unique<engine::PhysicsWorld>(BenchBroadphase()));
         engine.AddSystem(std::make_unique<engine::AudioSystem>());
         engine::MaterialCopyHook::Install(engine);
         RegisterScenes(engine);
@@ -198,10 +207,11 @@ private:
 class BareDish {
 public:
     explicit BareDish(const std::vector<BodyState>& bodies)
-        : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+        : dispatcher(&config),
+          broadphase(engine::MakeBroadphase(BenchBroadphase(), &pairCache)),
+          world(&dispatcher, broadphase.get(), &solver, &config) {
         using V = MainSceneValues;
         // The engine's own Bullet settings, so the two sides differ only in what the game adds.
-        engine::ConfigureBroadphase(broadphase);
         sphereBox.RegisterWith(dispatcher);
         world.setGravity(btVector3(0, 0, -1));
         const float ringRadius = V::wallRadius + V::wallThickness * 0.5f;
@@ -302,7 +312,7 @@ private:
         candidates.clear();
         Collector collector;
         collector.found = &candidates;
-        broadphase.aabbTest(centre - btVector3(r, r, r), centre + btVector3(r, r, r), collector);
+        broadphase->aabbTest(centre - btVector3(r, r, r), centre + btVector3(r, r, r), collector);
         for (btCollisionObject* o : candidates) {
             if (o->isStaticObject()) continue;
             const auto* shape = static_cast<const btSphereShape*>(o->getCollisionShape());
@@ -314,7 +324,8 @@ private:
     engine::SphereBoxContacts sphereBox;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    btHashedOverlappingPairCache pairCache;
+    std::unique_ptr<btBroadphaseInterface> broadphase;
     btSequentialImpulseConstraintSolver solver;
     engine::DiscreteWorld world;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;

@@ -50,6 +50,7 @@ enable_testing()
 foreach(case library_dish_and_pick_by_touch new_design_survives_reload
     refused_save_is_told_and_nothing_is_stored a_tapped_text_field_takes_the_on_screen_keyboard
     dish_is_drawn_within_its_pixel_budget_and_scaled_up
+    canvas_is_drawn_within_its_frame_budget_and_taps_land_where_drawn
     second_tab_is_told_the_data_is_in_use share_copies_the_code_and_import_pastes_it
     a_refused_clipboard_leaves_the_code_selected_and_says_so
     a_saved_run_survives_a_reload_and_plays_on

@@ -107,8 +107,8 @@ template <class T>
 std::from_chars_result ParseHex(const char* first, const char* last, T& value) {
     std::string text(first, last);
     std::size_t start = (!text.empty() && text[0] == '-') ? 1 : 0;
-    if (start >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[start])) &&
-                                    text[start] != '.')
+    if (start >= text.size() ||
+        (!std::isxdigit(static_cast<unsigned char>(text[start])) && text[start] != '.'))
         return {first, std::errc::invalid_argument};
     text.insert(start, "0x");
     char* end = nullptr;

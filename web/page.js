@@ -20,10 +20,11 @@
   });
 
   // ?seed=1&fixed-step&report&fps&scene=Library&designs=all&max-units=150&scene-pixels=0
+  // &frame-pixels=0
   function argumentsFromAddress() {
     var args = [];
     var query = new URLSearchParams(window.location.search);
-    ['seed', 'scene', 'designs', 'max-units', 'scene-pixels'].forEach(function (name) {
+    ['seed', 'scene', 'designs', 'max-units', 'scene-pixels', 'frame-pixels'].forEach(function (name) {
       var value = query.get(name);
       if (value !== null && value !== '') args.push('--' + name, value);
     });

@@ -122,6 +122,10 @@ int main(int argc, char** argv) {
                    "Write each design's trait means and signal shares per second as CSV to FILE");
     bool fps = false;
     bool vsync = true;
+    bool generalShaders = false;
+    cli.add_flag("--general-shaders", generalShaders,
+                 "In a window: draw with each shader's general program instead of the variant "
+                 "for each style (slower; the picture must be the same)");
     cli.add_flag("--fps", fps, "In a window: print frames a second, draw calls and the population once a second");
     cli.add_option("--vsync", vsync,
                    "In a window: wait for the display between frames (1) or not (0)");
@@ -150,6 +154,11 @@ int main(int argc, char** argv) {
     cli.add_option("--scene-pixels", scenePixels,
                    "In the page: most pixels the dish is drawn at before it is scaled up to "
                    "the screen (0: the screen's own size)");
+    std::size_t framePixels = engine::backend::WebOptions::kAutoFramePixels;
+    cli.add_option("--frame-pixels", framePixels,
+                   "In the page: most pixels the canvas has, scaled up by the browser to the "
+                   "page (0: CSS pixels times the device pixel ratio; not given: about two "
+                   "pixels per CSS pixel on a phone, one where WebGL is drawn in software)");
 #endif
     std::string replayFile;
     bool verify = false;
@@ -291,6 +300,7 @@ int main(int argc, char** argv) {
             desktop.frames = options.frames;
             desktop.screenshot = options.screenshot;
             desktop.reportFps = fps;
+            desktop.shaderVariants = !generalShaders;
             desktop.reportFields = [] {
                 return "population=" + std::to_string(DataCenter::population);
             };
@@ -313,6 +323,7 @@ int main(int argc, char** argv) {
         web.scene = scene;
         web.fixedStep = fixedStep;
         web.scenePixels = scenePixels;
+        web.framePixels = framePixels;
         web.reportFps = fps;
         web.reportFields = [] { return "population=" + std::to_string(DataCenter::population); };
         // The browser runs the frames from here on; main returns only on failure.

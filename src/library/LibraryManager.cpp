@@ -158,9 +158,13 @@ void LibraryManager::InitialLibrary() {
     }
 
     // The render view: a texture as wide as the screen, shaped like the view. The grid
-    // in it is centred: 3 columns in a block 980 wide, or 5 in 1660 on a tablet.
-    const bool tablet = DataCenter::deviceType == DeviceType::ipad;
-    const float block = tablet ? 1660.0f : 980.0f;
+    // in it is centred: its block is its columns of cards and the gaps between them.
+    engine::GridLayoutGroup* grid =
+        UnitParent ? UnitParent->GetGameObject().GetComponent<engine::GridLayoutGroup>() : nullptr;
+    const int columns = grid ? std::max(1, grid->ColumnCount()) : 1;
+    const float block = grid ? static_cast<float>(columns) * grid->CellSize().x +
+                                   static_cast<float>(columns - 1) * grid->Spacing().x
+                             : 0.0f;
     float gridWidth = 0.0f;
     if (rawImage_lib) {
         const engine::Vec2 view = rawImage_lib->GetRectTransform()->Size();
@@ -179,12 +183,7 @@ void LibraryManager::InitialLibrary() {
                 canvas_lib_render->SetScaleFactor(static_cast<float>(screenWidth) / gridWidth);
         }
     }
-    if (UnitParent) {
-        if (auto* grid = UnitParent->GetGameObject().GetComponent<engine::GridLayoutGroup>()) {
-            grid->SetColumnCount(tablet ? 5 : 3);
-            grid->SetPaddingLeft(static_cast<float>(static_cast<int>((gridWidth - block) * 0.5f)));
-        }
-    }
+    if (grid) grid->SetPaddingLeft(static_cast<float>(static_cast<int>((gridWidth - block) * 0.5f)));
 
     const bool freshIndex = PrepareIndex();
     LibraryStart::SeedDefaultDesigns(XmlConfigPath, UnitDataPath);

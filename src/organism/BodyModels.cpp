@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Beat.h"
 #include "engine/render/LodGroup.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
@@ -39,21 +40,33 @@ constexpr Color kBody = BodyModels::kBodyColor;
 auto Ball() { return MeshFactory::Sphere(0.5f, 14, 9); }
 auto Rod(float radius, float height) { return MeshFactory::Capsule(radius, height, 12, 4); }
 auto Stick(float radius, float height) { return MeshFactory::Cylinder(radius, height, 8); }
+// Beating parts, from their base along +Y; the renderer bends them with the model's clock.
+auto Flagellum(float radius, float length) { return MeshFactory::Whip(radius, length, 6, 6, 0.4f); }
+auto Cilium(float length) { return MeshFactory::Whip(0.012f, length, 4, 3, 0.6f); }
+
+// A flagellum's wave: sideways reach per unit of its length at the tip.
+constexpr float kFlagellumReach = 0.28f;
+// A cilium's half swing (radians) and how far each one along a row beats behind the one
+// before (turns), so a wave runs down the rows.
+constexpr float kCiliumSwing = 0.5f;
+constexpr float kCiliumLag = 0.15f;
+
+void Beating(engine::GameObject* part, float amount, float offset = 0.0f) {
+    for (const auto& m : part->GetComponent<engine::MeshRenderer>()->Materials()) {
+        m->SetFloat(engine::Beat::kAmount, amount);
+        m->SetFloat(engine::Beat::kOffset, offset);
+    }
+}
 
 // ---- bacteria ----
 
 void BuildRod(ModelBuilder& b) {
     b.AddPart("body", Rod(0.19f, 0.72f), kBody, Vec3(0.04f, 0, 0), Vec3(0, 0, 90));
     b.AddPart("envelope", Rod(0.24f, 0.84f), kMembrane, Vec3(0.04f, 0, 0), Vec3(0, 0, 90));
-    for (int i = 0; i < 3; ++i) {
-        const std::string name = "flagellum" + std::to_string(i);
-        const float x = -0.40f - 0.15f * static_cast<float>(i);
-        const float tilt = (i % 2 == 0) ? 70.0f : 110.0f;
-        b.AddPart(name, Stick(0.022f, 0.17f), kBody, Vec3(x, 0.03f * static_cast<float>(i), 0),
-                  Vec3(0, 0, tilt));
-        b.Motion(kSwim, name, Kind::Sway, Vec3(0, 0, 1), 28.0f, 1.0f, 0.22f * static_cast<float>(i),
-                 0.6f);
-    }
+    // One flagellum from the back end, beating a wave toward its tip.
+    Beating(b.AddPart("flagellum", Flagellum(0.022f, 0.46f), kBody, Vec3(-0.30f, 0, 0),
+                      Vec3(0, 0, 90)),
+            kFlagellumReach);
     b.Motion(kSwim, "body", Kind::Pulse, Vec3(1, 1, 1), 0.03f, 1.0f, 0.0f, 0.6f);
 }
 
@@ -188,14 +201,18 @@ void BuildCiliate(ModelBuilder& b) {
     b.AddPart("pellicle", Ball(), kMembrane, Vec3(0.0f), Vec3(0.0f), Vec3(0.96f, 0.52f, 0.52f));
     b.AddPart("groove", Ball(), kGroove, Vec3(0.08f, -0.10f, -0.17f), Vec3(0, 0, -20),
               Vec3(0.24f, 0.10f, 0.10f));
-    // Two rows of cilia beating in a travelling wave.
+    // Two rows of cilia rooted in the body's surface, beating one after another along
+    // each row. The lower row is turned over, so both rows' power strokes push the same
+    // way.
     for (int i = 0; i < 8; ++i) {
         const float t = static_cast<float>(i % 4);
         const bool top = i < 4;
-        const std::string name = "cilium" + std::to_string(i);
-        b.AddPart(name, Stick(0.012f, 0.15f), kBody,
-                  Vec3(-0.27f + 0.18f * t, top ? 0.27f : -0.27f, 0), Vec3(0, 0, top ? 12 : -12));
-        b.Motion(kSwim, name, Kind::Sway, Vec3(0, 0, 1), 30.0f, 1.0f, 0.15f * t, 0.5f);
+        const float x = -0.27f + 0.18f * t;
+        const float root = 0.22f * std::sqrt(1.0f - (x / 0.44f) * (x / 0.44f)) - 0.01f;
+        Beating(b.AddPart("cilium" + std::to_string(i), Cilium(0.15f), kBody,
+                          Vec3(x, top ? root : -root, 0),
+                          top ? Vec3(0, 0, 12) : Vec3(180, 0, -12)),
+                -kCiliumSwing, kCiliumLag * t);
     }
     b.Motion(kSwim, "body", Kind::Sway, Vec3(1, 0, 0), 4.0f, 1.0f, 0.0f, 0.5f);
 }
@@ -205,13 +222,10 @@ void BuildFlagellate(ModelBuilder& b) {
     b.AddPart("pellicle", Rod(0.20f, 0.76f), kMembrane, Vec3(-0.06f, 0, 0), Vec3(0, 0, 90));
     // The eyespot sits exactly on the glass limit, so it stays red whatever the signal.
     b.AddPart("eyespot", Ball(), kEyespot, Vec3(0.20f, 0.05f, -0.17f), Vec3(0.0f), Vec3(0.08f));
-    for (int i = 0; i < 3; ++i) {
-        const std::string name = "flagellum" + std::to_string(i);
-        const float t = static_cast<float>(i);
-        b.AddPart(name, Stick(0.015f, 0.16f), kBody, Vec3(0.36f + 0.13f * t, 0.04f * t, 0),
-                  Vec3(0, 0, (i % 2 == 0) ? 75.0f : 105.0f));
-        b.Motion(kSwim, name, Kind::Sway, Vec3(0, 0, 1), 32.0f, 1.0f, 0.2f * t, 0.7f);
-    }
+    // One long flagellum from the front end, beating a wave toward its tip.
+    Beating(b.AddPart("flagellum", Flagellum(0.016f, 0.44f), kBody, Vec3(0.26f, 0, 0),
+                      Vec3(0, 0, -90)),
+            kFlagellumReach);
     b.Motion(kSwim, "body", Kind::Sway, Vec3(0, 1, 0), 5.0f, 1.0f, 0.0f, 0.7f);
 }
 
@@ -257,12 +271,14 @@ engine::GameObject* BuildModel(const ModelDef& def, int index, engine::Transform
     item->rotateSpeed = BodyModels::kRotateSpeed;
     item->animated = true;
     item->animator = &b.GetAnimator();
-    // Soft, rim-lit parts whose surfaces ripple with the model's clock.
+    // Soft, rim-lit parts whose surfaces ripple with the model's clock; a beating part
+    // bends instead (a ripple as deep as its own width would break its outline).
     for (engine::GameObject* part : b.Parts())
         if (auto* r = part->GetComponent<engine::MeshRenderer>())
             for (const auto& m : r->Materials()) {
                 m->SetShader(engine::Material::Shader::Soft);
-                m->SetFloat("_Wobble", BodyModels::kWobble);
+                if (m->GetFloat(engine::Beat::kAmount, 0.0f) == 0.0f)
+                    m->SetFloat("_Wobble", BodyModels::kWobble);
             }
     auto* lod = root->AddComponent<engine::LodGroup>();
     lod->standIn = MeshFactory::ImpostorCard();

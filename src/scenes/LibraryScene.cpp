@@ -100,8 +100,10 @@ constexpr int kCardRotateSpeed = BodyModels::kRotateSpeed;
 /// so a narrow view scales the grid down instead of cutting off its outer cards.
 constexpr float kGridMinMargin = 50.0f;
 constexpr float kGridTop = 40.0f;
-constexpr float kGridBlockPhone = 980.0f;
-constexpr float kGridBlockTablet = 1660.0f;
+/// Cards across: a phone's 3 make a block 980 wide, a tablet's 5 one 1660 wide; the
+/// controller centres that block in the view.
+constexpr int kGridColumnsPhone = 3;
+constexpr int kGridColumnsTablet = 5;
 
 // ---- header, bar and panels ----
 constexpr int kTitleFontSize = 64;
@@ -310,7 +312,8 @@ Canvases BuildCanvases(LibraryManager& lm) {
     return c;
 }
 
-void BuildGrid(LibraryManager& lm, engine::Canvas& render, const engine::Template* card) {
+void BuildGrid(LibraryManager& lm, engine::Canvas& render, const engine::Template* card,
+               DeviceType device) {
     engine::ScrollRect* scroll =
         UiFactory::ScrollView(render.GetTransform(), "LibraryScroll", UiPlace::Fill(), 0.0f);
     if (auto* image = scroll->GetGameObject().GetComponent<engine::Image>())
@@ -320,6 +323,7 @@ void BuildGrid(LibraryManager& lm, engine::Canvas& render, const engine::Templat
     auto* grid = content->GetGameObject().AddComponent<engine::GridLayoutGroup>();
     grid->SetCellSize(kCardSize);
     grid->SetSpacing(kCardSpacing);
+    grid->SetColumnCount(device == DeviceType::ipad ? kGridColumnsTablet : kGridColumnsPhone);
     grid->SetPaddingTop(kGridTop);
     grid->SetFitHeight(true);
     lm.UnitParent = &content->GetTransform();
@@ -616,7 +620,7 @@ void BuildLibraryScene(engine::Scene& scene, const LibraryStartOptions& start) {
                        start.session);
     BuildEnvironmentPanel(*lm, *panel, layout);
     BuildImportPanel(*lm, *import, *panel, layout);
-    BuildGrid(*lm, *canvases.render, card);
+    BuildGrid(*lm, *canvases.render, card, device);
     BuildDesigner(*lm, scene, root, device);
     BuildSettingsPanel(*lm, root, *controller);
     AttachSelectSound(*lm, *controller);

@@ -233,6 +233,12 @@ std::vector<engine::Text*> BuildLineageTree(GameManager& gm, DishControls& contr
         open->onClick.AddListener([tree = engine::Handle<LineageTreeView>(view)] {
             if (LineageTreeView* t = tree.Get()) t->Toggle();
         });
+    controls.AddEscapeClose([tree = engine::Handle<LineageTreeView>(view)] {
+        LineageTreeView* t = tree.Get();
+        if (!t || !t->GetGameObject().IsActiveSelf()) return false;
+        t->Close();
+        return true;
+    });
     view->lineageView = lineageView;
     BuildHeading(L, *view, back->GetTransform());
     const float rowsWidth = L.width - 2 * L.inset;

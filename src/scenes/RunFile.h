@@ -4,7 +4,7 @@
 // gives the same run, so the file stands for the run without a snapshot of the world.
 //
 //   petri-run 1
-//   game 0.1
+//   game 0.2
 //   random <4 x 16 hex digits>        the random source when the scene was built
 //   clock <time> <frame> <leftover>   the engine's clock then (hex floats)
 //   environment <cap> <oxygen> <heat> <light 0|1> <autostart 0|1>
@@ -56,7 +56,7 @@ struct RunRecord {
 class RunFile {
 public:
     /// The version of the game that writes files; a file of another is not replayed.
-    static constexpr std::string_view kGameVersion = "0.1";
+    static constexpr std::string_view kGameVersion = "0.2";
     /// The first line of every file of this format.
     static constexpr std::string_view kHeader = "petri-run 1";
     /// Larger files are refused unread (a ten-minute run takes a few kilobytes).

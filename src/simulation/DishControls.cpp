@@ -111,8 +111,15 @@ void DishControls::PressRunButton() {
     }
 }
 
+void DishControls::AddEscapeClose(std::function<bool()> closeIfOpen) {
+    escapeClosers.push_back(std::move(closeIfOpen));
+}
+
 void DishControls::CloseTopPanel() {
-    // One panel a press: the info panel first, then a graph, then the settings.
+    // One panel a press: a panel opened over the info panel's place first, then the info
+    // panel, then a graph, then the settings.
+    for (const auto& closeIfOpen : escapeClosers)
+        if (closeIfOpen()) return;
     if (UIManager::Instance && UIManager::Instance->CloseUnitInfoPanel()) return;
     if (GraphOpen()) {
         SetGraphOpen(false);

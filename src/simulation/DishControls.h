@@ -5,7 +5,9 @@
 // resumes, Escape closes an open panel, 1, 2 and 4 set the speed).
 
 #include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -70,6 +72,9 @@ public:
     void SetGraphOpen(bool open);
     bool DriftOpen() const;
     void SetDriftOpen(bool open);
+    /// A panel built beside these controls that Escape closes too, tried before the info
+    /// panel: `closeIfOpen` closes it and says so, or says it was not open.
+    void AddEscapeClose(std::function<bool()> closeIfOpen);
 
 private:
     void PressRunButton();
@@ -78,6 +83,7 @@ private:
 
     int speed = 1;
     std::string hintShown;
+    std::vector<std::function<bool()>> escapeClosers;
 };
 
 }  // namespace petri

@@ -157,7 +157,7 @@ std::vector<BadFile> BadFiles() {
         {"empty", "", "empty"},
         {"not a run file", "hello\n", "not a run file"},
         {"a later format", Replace(good, "petri-run 1", "petri-run 2"), "format"},
-        {"another game version", Signed(Replace(body, "game 0.1", "game 0.2")), "Petri 0.2"},
+        {"another game version", Signed(Replace(body, "game 0.2", "game 0.1")), "Petri 0.1"},
         {"cut short after a whole line", good.substr(0, good.find("input 61")), "cut short"},
         {"cut short inside a code", good.substr(0, good.find("PETRI1-") + 30), "code of design"},
         {"without its check", body, "cut short"},

@@ -12,7 +12,11 @@
 # order in which contacts are found), run that command on the new build, put its hash
 # here, and say in the change's message that the seeded table changed and why. A change
 # meant to leave the game as it was must leave this hash alone.
-GOLDEN=14d2b387d1f7803764a389b49e04e283e0daa10fe97a4548513337dddd507a82
+# Last changed when the dish's broadphase became a grid (GridBroadphase): it lists new
+# contact pairs in another order than Bullet's tree did, so the solver meets them in another
+# order and the run takes another, equally likely course (births, deaths and population stay
+# in their usual range).
+GOLDEN=1cd5cb55cdddf858a671bfa54df2bc1d10358a63e7060bae34d37ebf5d50f862
 
 set -u
 petri=${1:?usage: seeded_run_check.sh PETRI_BINARY}

@@ -195,4 +195,79 @@ TEST_F(LodTest, PartsOfAStandInStayUnposedWhileSeveralFramesRunBetweenDraws) {
     EXPECT_NE(body.LocalScale(), held);
 }
 
+// What a small model's group changes in the list: the parts of an enabled group give way
+// to its stand-in, those of a switched-off group are drawn in full again, and a model far
+// outside the view gives nothing.
+struct GroupCase {
+    const char* name;
+    void (*change)(GameObject& model, LodGroup& lod);
+    std::size_t standIns;
+    std::size_t parts;
+};
+
+class GroupStateCase : public LodTest, public ::testing::WithParamInterface<GroupCase> {};
+
+TEST_P(GroupStateCase, TheListHoldsTheStandInOrThePartsAsTheGroupSays) {
+    GameObject* model = MakeModel(Vec3(0.0f));
+    Frame();
+    LodGroup& lod = *model->GetComponent<LodGroup>();
+    camera->orthographicSize = SizeForPixels(lod, 2.0f);
+    GetParam().change(*model, lod);
+    Frame();
+    std::size_t parts = 0;
+    for (const auto* items : {&list.Opaque(), &list.Blended()})
+        for (const DrawItem& d : *items)
+            if (d.mesh != lod.standIn.get()) ++parts;
+    EXPECT_EQ(list.StandIns(), GetParam().standIns);
+    EXPECT_EQ(parts, GetParam().parts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, GroupStateCase,
+    ::testing::Values(
+        GroupCase{"Enabled", [](GameObject&, LodGroup&) {}, 1, 0},
+        GroupCase{"SwitchedOff", [](GameObject&, LodGroup& lod) { lod.SetEnabled(false); }, 0,
+                  2},
+        GroupCase{"SwitchedOffAndOnAgain",
+                  [](GameObject&, LodGroup& lod) {
+                      lod.SetEnabled(false);
+                      lod.SetEnabled(true);
+                  },
+                  1, 0},
+        GroupCase{"OnePartSwitchedOff",
+                  [](GameObject& model, LodGroup&) {
+                      model.GetTransform().GetChild(1)->GetGameObject().SetActive(false);
+                  },
+                  1, 0},
+        GroupCase{"FarOutsideTheView",
+                  [](GameObject& model, LodGroup&) {
+                      model.GetTransform().SetLocalPosition(Vec3(1000.0f, 0.0f, 0.0f));
+                  },
+                  0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Renderers leave the enabled list as units die; the groups their neighbours belong to
+// must stay with them, or a large model would vanish behind a small one's stand-in.
+TEST_F(LodTest, EachRendererKeepsItsGroupWhenOthersLeaveTheList) {
+    camera->projection = Camera::Projection::Perspective;
+    camera->fieldOfView = 30.0f;
+    GameObject* farFirst = MakeModel(Vec3(0, 0, 200));
+    GameObject* nearModel = MakeModel(Vec3(0, 0, -16));
+    GameObject* farLast = MakeModel(Vec3(0, 0, 200));
+    Frame();
+    Destroy(farFirst);
+    Frame();
+    Frame();
+    std::size_t nearParts = 0;
+    std::size_t standIns = 0;
+    for (const auto* items : {&list.Opaque(), &list.Blended()})
+        for (const DrawItem& d : *items) {
+            if (d.mesh == farLast->GetComponent<LodGroup>()->standIn.get()) ++standIns;
+            if (d.renderer->GetTransform().Parent() == &nearModel->GetTransform()) ++nearParts;
+        }
+    EXPECT_EQ(standIns, 1u);
+    EXPECT_EQ(nearParts, 2u);
+    EXPECT_EQ(list.Size(), 3u);
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -82,7 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
                   Vec3(1.0f, 1.0f, 1.0f)},
         ShapeCase{"Box", [] { return MeshFactory::Box(Vec3(1, 2, 3)); }, Vec3(1, 2, 3)},
         ShapeCase{"Quad", [] { return MeshFactory::Quad(2.0f, 1.0f); }, Vec3(2, 1, 0)},
-        ShapeCase{"Plane", [] { return MeshFactory::Plane(2.0f); }, Vec3(2, 0, 2)}),
+        ShapeCase{"Plane", [] { return MeshFactory::Plane(2.0f); }, Vec3(2, 0, 2)},
+        ShapeCase{"Whip", [] { return MeshFactory::Whip(0.5f, 2.0f, 8, 6); }, Vec3(1, 2, 1),
+                  false}),
     [](const auto& info) { return info.param.name; });
 
 TEST(MeshFactoryTest, SameParametersShareOneMeshDifferentOnesDoNot) {
@@ -186,8 +191,37 @@ INSTANTIATE_TEST_SUITE_P(
                       LightShape{"Capsule", [] { return MeshFactory::Capsule(0.3f, 1.5f); }},
                       LightShape{"Torus", [] { return MeshFactory::Torus(0.5f, 0.1f); }},
                       LightShape{"Cylinder", [] { return MeshFactory::Cylinder(0.2f, 1.0f); }},
-                      LightShape{"Icosahedron", [] { return MeshFactory::Icosahedron(0.5f, 2); }}),
+                      LightShape{"Icosahedron", [] { return MeshFactory::Icosahedron(0.5f, 2); }},
+                      LightShape{"Whip", [] { return MeshFactory::Whip(0.1f, 1.0f, 8, 6); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A beating part is bent by how far along it each vertex lies, read from v: a vertex
+// whose v is off bends with the wrong share and tears the tube. Every lighter version
+// keeps all the rows, or the bend would show as straight pieces.
+TEST(MeshFactoryTest, AWhipRunsFromItsBaseAtTheOriginWithVTheShareOfItsLength) {
+    constexpr float kLength = 0.44f;
+    constexpr int kRings = 6;
+    const auto whip = MeshFactory::Whip(0.016f, kLength, 6, kRings, 0.4f);
+    EXPECT_NEAR(whip->BoundsMin().y, 0.0f, 1e-6f);
+    EXPECT_NEAR(whip->BoundsMax().y, kLength, 1e-6f);
+    for (const Mesh* m = whip.get(); m; m = m->coarser.get()) {
+        std::set<float> rows;
+        for (const Vertex& v : m->vertices) {
+            ASSERT_NEAR(v.uv.y, v.position.y / kLength, 1e-5f) << m->TriangleCount();
+            rows.insert(std::round(v.uv.y * kRings * 10.0f));
+        }
+        EXPECT_EQ(rows.size(), static_cast<std::size_t>(kRings + 1)) << m->TriangleCount();
+        // Narrower toward the tip, never wider.
+        float widest = 0.0f;
+        float tipWidest = 0.0f;
+        for (const Vertex& v : m->vertices) {
+            const float r = glm::length(Vec2(v.position.x, v.position.z));
+            widest = std::max(widest, r);
+            if (v.uv.y > 0.999f) tipWidest = std::max(tipWidest, r);
+        }
+        EXPECT_NEAR(tipWidest, 0.4f * widest, 1e-4f);
+    }
+}
 
 TEST(LighterVersionTest, FlatShapesAndTheLightestHaveNone) {
     EXPECT_EQ(MeshFactory::Box()->coarser, nullptr);

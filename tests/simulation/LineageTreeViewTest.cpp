@@ -116,6 +116,16 @@ TEST_F(LineageTreeViewTest, TheTreeButtonOpensTheFirstDesignsTreeWithATabPerChos
     TapOn(open);
     TapOn(Tree().btn_close);
     EXPECT_FALSE(TreeShown());
+    // Escape closes it as it closes the dish's other panels, one panel a press.
+    TapOn(open);
+    ASSERT_TRUE(TreeShown());
+    TapOn(controls.BTN_Graph);
+    ASSERT_TRUE(controls.GraphOpen());
+    PressKey(engine::Key::Escape);
+    EXPECT_FALSE(TreeShown());
+    EXPECT_TRUE(controls.GraphOpen()) << "one press closed two panels";
+    PressKey(engine::Key::Escape);
+    EXPECT_FALSE(controls.GraphOpen());
 }
 
 TEST_F(LineageTreeViewTest, TappingABranchOpensItsYoungestUnitsLineInThePanelsPlace) {

@@ -277,7 +277,7 @@ class PageTest(unittest.TestCase):
         # A phone-sized canvas at three device pixels per CSS pixel is over the budget.
         # The address ticks designs and plays: the page opens on the running dish.
         self.tab.open(self.url + "?seed=1&fixed-step&fps&designs=all&max-units=150"
-                      "&scene-pixels=400000")
+                      "&scene-pixels=400000&frame-pixels=0")
         self.assertTrue(self.game.started(), "the first frame never came")
         self.assertTrue(self.tab.wait_console(r"^fps=.* scene=\d+x\d+ population=[1-9]", 900),
                         "the dish reported no frames:\n" + "\n".join(self.tab.console[-20:]))
@@ -511,6 +511,33 @@ class PageTest(unittest.TestCase):
         self.assertEqual(len(again), len(drawn))
         changed = sum(1 for a, b in zip(again, drawn) if sum(abs(x - y) for x, y in zip(a, b)) > 90)
         self.assertLess(changed, len(drawn) * 0.01, "the name draws otherwise after a reload")
+
+    def test_canvas_is_drawn_within_its_frame_budget_and_taps_land_where_drawn(self):
+        # (address setting, most canvas pixels, fewest): a budget the phone's screen is
+        # over, and the page's own choice where WebGL is drawn in software (this browser),
+        # one pixel per CSS pixel.
+        css_w, css_h = 390, 844
+        for setting, most, fewest in (("&frame-pixels=700000", 700000, 660000),
+                                      ("", css_w * css_h, css_w * css_h)):
+            with self.subTest(setting=setting or "default"):
+                self.tab.open(self.url + "?seed=1&fixed-step&fps" + setting)
+                self.assertTrue(self.game.started(), "the first frame never came")
+                self.tab.console = []  # lines from the page before
+                self.assertTrue(self.tab.wait_console(r"^fps=.* scene=\d+x\d+", 900),
+                                "no frames reported:\n" + "\n".join(self.tab.console[-20:]))
+                canvas_w, canvas_h = self.tab.eval("[canvas.width, canvas.height]")
+                self.assertEqual(self.tab.eval("[canvas.clientWidth, canvas.clientHeight]"),
+                                 [css_w, css_h])
+                self.assertLessEqual(canvas_w * canvas_h, most)
+                self.assertGreaterEqual(canvas_w * canvas_h, fewest)
+                self.assertAlmostEqual(canvas_w / canvas_h, css_w / css_h, delta=0.01)
+                # The renderer draws the canvas's pixels, not the device's.
+                line = [l for l in self.tab.console if l.startswith("fps=")][-1]
+                self.assertIn("scene=%dx%d" % (canvas_w, canvas_h), line)
+                # A tap where Select is drawn still selects.
+                self.assertTrue(self.game.wait_shown("BTN_Select"), "no Select button")
+                self.game.tap("BTN_Select")
+                self.assertTrue(self.game.wait_shown("Toggle_1001"), "Select showed no ticks")
 
     def test_second_tab_is_told_the_data_is_in_use(self):
         self.open()

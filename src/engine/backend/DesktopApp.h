@@ -29,6 +29,9 @@ struct DesktopOptions {
     /// Print the frames a second, the draw calls and the vertices submitted in the last
     /// frame to stdout once a second ("fps=<n> draw_calls=<n> vertices=<n>").
     bool reportFps = false;
+    /// Draw each kind of quad and each style with a program compiled for it (false: the
+    /// general programs, to show that both draw the same picture).
+    bool shaderVariants = true;
     /// More fields for that line, written after a space (say, the game's population, so a
     /// reading can be put beside what was on screen); empty: none.
     std::function<std::string()> reportFields;

@@ -1,4 +1,5 @@
 #include "engine/backend/GlRenderer.h"
+#include "engine/backend/BeatShader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +43,7 @@ namespace {
     "    return p + n * (wobble * w);\n"                                                \
     "}\n"
 
-const char* kLitVertex = "#version 330 core\n" PETRI_RIPPLE R"(
+const char* kLitVertex = "#version 330 core\n" PETRI_RIPPLE PETRI_BEAT R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -50,7 +51,7 @@ uniform mat4 uModelViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform vec4 uColor;
-uniform vec2 uAnim;
+uniform vec4 uAnim;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
@@ -60,8 +61,11 @@ out vec3 vAxisB;
 void main() {
     vAxisA = vec3(0.0);
     vAxisB = vec3(0.0);
-    vec3 p = Ripple(aPosition, aNormal, uAnim.x, uAnim.y);
-    vNormal = uNormalMatrix * aNormal;
+    vec3 p = aPosition;
+    vec3 n = aNormal;
+    Beat(p, n, aUv.y, uAnim.x, uAnim.z, uAnim.w);
+    p = Ripple(p, n, uAnim.x, uAnim.y);
+    vNormal = uNormalMatrix * n;
     vWorld = (uModel * vec4(p, 1.0)).xyz;
     vUv = aUv;
     vTint = uColor;
@@ -70,7 +74,8 @@ void main() {
 )";
 
 // What every instanced program reads: the mesh's vertex, and per instance its model matrix,
-// normal matrix, colour and clock (attributes 3-11, advancing once per instance).
+// normal matrix, colour, clock, ripple and beat (attributes 3-11, advancing once per
+// instance).
 #define PETRI_INSTANCE_INPUTS                   \
     "layout(location = 0) in vec3 aPosition;\n" \
     "layout(location = 1) in vec3 aNormal;\n"   \
@@ -83,11 +88,12 @@ void main() {
     "layout(location = 8) in vec3 iNormal1;\n"  \
     "layout(location = 9) in vec3 iNormal2;\n"  \
     "layout(location = 10) in vec4 iColor;\n"   \
-    "layout(location = 11) in vec2 iAnim;\n"    \
+    "layout(location = 11) in vec4 iAnim;\n"    \
     "uniform mat4 uViewProjection;\n"
 
 // The same, for many copies of one mesh in one call.
-const char* kLitInstancedVertex = "#version 330 core\n" PETRI_RIPPLE PETRI_INSTANCE_INPUTS R"(
+const char* kLitInstancedVertex =
+    "#version 330 core\n" PETRI_RIPPLE PETRI_BEAT PETRI_INSTANCE_INPUTS R"(
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
@@ -98,8 +104,11 @@ void main() {
     vAxisA = vec3(0.0);
     vAxisB = vec3(0.0);
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec3 p = Ripple(aPosition, aNormal, iAnim.x, iAnim.y);
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vec3 p = aPosition;
+    vec3 n = aNormal;
+    Beat(p, n, aUv.y, iAnim.x, iAnim.z, iAnim.w);
+    p = Ripple(p, n, iAnim.x, iAnim.y);
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * n;
     vWorld = (model * vec4(p, 1.0)).xyz;
     vUv = aUv;
     vTint = iColor;
@@ -107,6 +116,7 @@ void main() {
 }
 )";
 #undef PETRI_RIPPLE
+#undef PETRI_BEAT
 
 // A round body as a card: each instance's model matrix makes a sphere of diameter 1 into
 // an ellipsoid; the card is laid over that ellipsoid's outline as the camera sees it (the
@@ -157,14 +167,20 @@ struct InstanceData {
     float model[16];
     float normal[9];
     float color[4];
-    float anim[2];
+    float anim[4];  // clock, ripple, beat, beat offset
 };
 constexpr GLuint kFirstInstanceAttribute = 3;
 constexpr GLuint kInstanceAttributes = 9;
 
-// Styles of the one lit program (the material's shader). Kept to straight-line maths with
-// at most one texture read, so a software rasteriser pays little per pixel.
+// Styles of the lit programs (the material's shader). Each style, with or without a
+// texture, and the impostor's ball or not, is compiled as its own variant (see
+// GlProgramFamily), so a pixel pays for its own style's maths only.
 enum Style : int { kLit = 0, kUnlit = 1, kGround = 2, kGlass = 3, kSoft = 4, kShell = 5, kBand = 6 };
+constexpr int kStyles = 7;
+
+std::vector<GlProgramFamily::Switch> LitSwitches() {
+    return {{"uImpostor", 2}, {"uStyle", kStyles}, {"uHasTexture", 2}};
+}
 
 int StyleOf(const Material& m) {
     switch (m.GetShader()) {
@@ -189,6 +205,35 @@ float StyleValueOf(const Material& m) {
     }
 }
 
+// The pixels of a width × height target that a mesh drawn with `mvp` may touch: its
+// bounding box's corners projected. A corner behind the eye gives the whole target.
+UiRect PixelBounds(const Mesh& mesh, const Mat4& mvp, int width, int height) {
+    const Vec3& lo = mesh.BoundsMin();
+    const Vec3& hi = mesh.BoundsMax();
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    for (int i = 0; i < 8; ++i) {
+        const Vec4 corner(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.0f);
+        const Vec4 clip = mvp * corner;
+        if (clip.w <= 1e-6f)
+            return {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+        const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width);
+        const float y = (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(height);
+        x0 = i ? std::min(x0, x) : x;
+        y0 = i ? std::min(y0, y) : y;
+        x1 = i ? std::max(x1, x) : x;
+        y1 = i ? std::max(y1, y) : y;
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+UiRect Intersect(const UiRect& a, const UiRect& b) {
+    const float x0 = std::max(a.x, b.x);
+    const float y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width);
+    const float y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 const char* kLitFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
@@ -197,8 +242,16 @@ in vec4 vTint;
 in vec3 vAxisA;
 in vec3 vAxisB;
 out vec4 fragColor;
+#ifdef SWITCH_uImpostor
+const int uImpostor = SWITCH_uImpostor;
+#else
 uniform int uImpostor;
+#endif
+#ifdef SWITCH_uStyle
+const int uStyle = SWITCH_uStyle;
+#else
 uniform int uStyle;
+#endif
 uniform float uStyleValue;
 uniform float uEmission;
 uniform vec3 uAmbient;
@@ -206,7 +259,11 @@ uniform int uLightCount;
 uniform vec3 uLightDirection[2];
 uniform vec3 uLightColor[2];
 uniform vec3 uViewDirection;
+#ifdef SWITCH_uHasTexture
+const int uHasTexture = SWITCH_uHasTexture;
+#else
 uniform int uHasTexture;
+#endif
 uniform sampler2D uTexture;
 void main() {
     vec4 base = vTint;
@@ -331,14 +388,22 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init() {
-    if (!lit.Build("lit", kLitVertex, kLitFragment)) return false;
-    if (!litInstanced.Build("lit instanced", kLitInstancedVertex, kLitFragment)) return false;
-    if (!impostor.Build("impostor", kImpostorVertex, kLitFragment)) return false;
+    if (!lit.Build("lit", kLitVertex, kLitFragment, LitSwitches())) return false;
+    if (!litInstanced.Build("lit instanced", kLitInstancedVertex, kLitFragment, LitSwitches()))
+        return false;
+    if (!impostor.Build("impostor", kImpostorVertex, kLitFragment, LitSwitches())) return false;
     glGenBuffers(1, &instanceVbo);
     if (!post.Build("post", kPostVertex, kPostFragment)) return false;
     if (!ui.Init()) return false;
     glGenVertexArrays(1, &emptyVao);
     return true;
+}
+
+void GlRenderer::SetShaderVariants(bool on) {
+    lit.SetVariantsUsed(on);
+    litInstanced.SetVariantsUsed(on);
+    impostor.SetVariantsUsed(on);
+    ui.SetShaderVariants(on);
 }
 
 void GlRenderer::SetScreenSize(int width, int height) {
@@ -362,6 +427,10 @@ void GlRenderer::Render() {
     std::vector<Camera*> cameras(Camera::All().begin(), Camera::All().end());
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+    anyCameraKeepsDepth = std::any_of(cameras.begin(), cameras.end(), [](const Camera* c) {
+        return c->clearFlags == Camera::ClearFlags::Nothing;
+    });
 
     // 1. Cameras that draw into textures.
     std::vector<const RenderTexture*> drawnByCamera;
@@ -439,18 +508,40 @@ void GlRenderer::Render() {
 void GlRenderer::FindCanvasModels() {
     canvasModels.clear();
     inCanvas.clear();
-    // Down from each canvas rather than up from each renderer: a dish holds thousands of
-    // models and no canvas, the interface a few hundred objects. A canvas below another
-    // draws the models below it, so the walk leaves its part to its own turn.
-    MeshRenderer::All();  // brings every renderer's list place up to date
+    const std::vector<MeshRenderer*>& renderers = MeshRenderer::All();  // list places up to date
+    // Two walks find the same models: down from each canvas, or up from each renderer to
+    // the nearest canvas above it. A dish holds thousands of models and a small interface;
+    // a library a few dozen shown models and a grid of a thousand cards. Each frame takes
+    // the walk that cost fewer steps when last measured, and now and then measures the
+    // other again, as the scene may have changed.
+    const bool remeasure = frame % kWalkRemeasureFrames == 0;
+    const bool upward = (upWalkSteps < downWalkSteps) != remeasure;
+    if (upward)
+        upWalkSteps = FindCanvasModelsUpward(renderers);
+    else
+        downWalkSteps = FindCanvasModelsDownward();
+    // In the renderers' own order, as the cameras see them.
+    std::stable_sort(canvasModels.begin(), canvasModels.end(), [](const auto& a, const auto& b) {
+        return a.first->ListIndex() < b.first->ListIndex();
+    });
+}
+
+std::size_t GlRenderer::FindCanvasModelsDownward() {
+    std::size_t steps = 0;
+    // A canvas below another draws the models below it, so the walk leaves its part to
+    // its own turn.
     for (const Canvas* canvas : Canvas::All()) {
         if (canvas->IsBeingDestroyed()) continue;
+        if (!canvas->GetGameObject().IsActiveInHierarchy()) continue;
         canvasWalk.assign(1, &canvas->GetTransform());
         while (!canvasWalk.empty()) {
             const Transform* t = canvasWalk.back();
             canvasWalk.pop_back();
+            ++steps;
             const GameObject& go = t->GetGameObject();
-            if (!go.IsActiveInHierarchy()) continue;
+            // Only children of active objects are walked, so the object's own switch says
+            // whether it is active in the hierarchy.
+            if (!go.IsActiveSelf()) continue;
             if (t != &canvas->GetTransform() && go.GetComponent<Canvas>()) continue;
             for (const auto& c : go.Components())
                 if (const auto* r = KindCast<MeshRenderer>(c.get());
@@ -461,10 +552,40 @@ void GlRenderer::FindCanvasModels() {
             for (const Transform* child : t->Children()) canvasWalk.push_back(child);
         }
     }
-    // In the renderers' own order, as the cameras see them.
-    std::stable_sort(canvasModels.begin(), canvasModels.end(), [](const auto& a, const auto& b) {
-        return a.first->ListIndex() < b.first->ListIndex();
-    });
+    return steps;
+}
+
+std::size_t GlRenderer::FindCanvasModelsUpward(const std::vector<MeshRenderer*>& renderers) {
+    std::size_t steps = 0;
+    const std::vector<Canvas*>& canvases = Canvas::All();
+    if (canvases.empty()) return 0;
+    for (const MeshRenderer* r : renderers) {
+        if (!r || r->ListIndex() < 0) continue;
+        // The nearest object above (or at) the renderer with a canvas is the one whose
+        // walk would reach it; every object up to the root must be active.
+        const Canvas* nearest = nullptr;
+        bool found = false;
+        bool active = true;
+        for (const Transform* t = &r->GetTransform(); t; t = t->Parent()) {
+            ++steps;
+            const GameObject& go = t->GetGameObject();
+            if (!go.IsActiveSelf()) {
+                active = false;
+                break;
+            }
+            if (!found) {
+                if (const Canvas* c = go.GetComponent<Canvas>()) {
+                    nearest = c;
+                    found = true;
+                }
+            }
+        }
+        if (!active || !nearest || nearest->IsBeingDestroyed()) continue;
+        if (std::find(canvases.begin(), canvases.end(), nearest) == canvases.end()) continue;
+        canvasModels.emplace_back(r, nearest);
+        inCanvas.insert(r);
+    }
+    return steps;
 }
 
 void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
@@ -495,14 +616,11 @@ void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
     const Mat4 view = camera.ViewMatrix();
     // Cameras look along their forward axis; the shaders want the way back to the eye.
     const Vec3 towardViewer = -camera.GetTransform().Forward();
-    litInstanced.Use();
     SetLights(litInstanced, towardViewer);
-    impostor.Use();
     SetLights(impostor, towardViewer);
     impostor.Set("uImpostor", 1);
     impostor.Set("uViewRight", SafeNormalize(camera.GetTransform().Right()));
     impostor.Set("uViewUp", SafeNormalize(camera.GetTransform().Up()));
-    lit.Use();
     SetLights(lit, towardViewer);
     // Pixels that one world unit covers at distance 1 (perspective) or anywhere.
     lodPerspective = camera.projection == Camera::Projection::Perspective;
@@ -516,7 +634,7 @@ void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
     if (scratch) PostEffect(*camera.postEffect, scratch->color, target);
 }
 
-void GlRenderer::SetLights(GlProgram& program, const Vec3& towardViewer) {
+void GlRenderer::SetLights(GlProgramFamily& program, const Vec3& towardViewer) {
     const Color ambient = RenderSettings::EffectiveAmbient();
     program.Set("uAmbient", Vec3(ambient.r, ambient.g, ambient.b));
     program.Set("uViewDirection", SafeNormalize(towardViewer));
@@ -570,7 +688,7 @@ void GlRenderer::DrawOne(const DrawItem& item, float alpha) {
     lit.Set("uModel", model);
     lit.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
     lit.Set("uColor", c);
-    lit.Set("uAnim", Vec2(item.phase, item.wobble));
+    lit.Set("uAnim", Vec4(item.phase, item.wobble, item.beat, item.beatOffset));
     lit.Set("uStyle", StyleOf(m));
     lit.Set("uStyleValue", StyleValueOf(m));
     lit.Set("uEmission", m.GetFloat("_Emission", 0.0f));
@@ -581,6 +699,7 @@ void GlRenderer::DrawOne(const DrawItem& item, float alpha) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(gm.vao);
+    lit.Apply();
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(
                        static_cast<std::uintptr_t>(item.range.firstIndex) * sizeof(std::uint32_t)));
@@ -641,8 +760,10 @@ void GlRenderer::DrawGrouped(const std::vector<DrawItem>& listed, bool blended) 
     groupOrder.resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         groupOrder[i] = static_cast<std::uint32_t>(i);
+        // try_emplace makes a node only for a new kind of item (emplace made one for
+        // every item, and threw most away).
         groupRank[i] =
-            firstOf.emplace(keyOf(items[i]), static_cast<std::uint32_t>(i)).first->second;
+            firstOf.try_emplace(keyOf(items[i]), static_cast<std::uint32_t>(i)).first->second;
     }
     // Stable, so each group keeps the list's order of its items.
     std::stable_sort(groupOrder.begin(), groupOrder.end(),
@@ -652,14 +773,12 @@ void GlRenderer::DrawGrouped(const std::vector<DrawItem>& listed, bool blended) 
         while (end < groupOrder.size() && groupRank[groupOrder[end]] == groupRank[groupOrder[i]])
             ++end;
         if (end - i < kInstancingFrom && !items[groupOrder[i]].mesh->impostor) {
-            lit.Use();
             for (std::size_t k = i; k < end; ++k) DrawOne(items[groupOrder[k]]);
         } else {
             DrawInstanced(items, i, end, blended);
         }
         i = end;
     }
-    lit.Use();
 }
 
 void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t begin,
@@ -686,11 +805,12 @@ void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t b
         data.color[3] = blended ? c.a : 1.0f;
         data.anim[0] = d.phase;
         data.anim[1] = d.wobble;
+        data.anim[2] = d.beat;
+        data.anim[3] = d.beatOffset;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(&data);
         instanceData.insert(instanceData.end(), bytes, bytes + sizeof data);
     }
-    GlProgram& program = first.mesh->impostor ? impostor : litInstanced;
-    program.Use();
+    GlProgramFamily& program = first.mesh->impostor ? impostor : litInstanced;
     program.Set("uViewProjection", currentViewProjection);
     program.Set("uTexture", 0);
     program.Set("uStyle", StyleOf(m));
@@ -722,12 +842,13 @@ void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t b
                               at(offsetof(InstanceData, normal) + col * 3 * sizeof(float)));
     glVertexAttribPointer(kFirstInstanceAttribute + 7, 4, GL_FLOAT, GL_FALSE, stride,
                           at(offsetof(InstanceData, color)));
-    glVertexAttribPointer(kFirstInstanceAttribute + 8, 2, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(kFirstInstanceAttribute + 8, 4, GL_FLOAT, GL_FALSE, stride,
                           at(offsetof(InstanceData, anim)));
     for (GLuint a = 0; a < kInstanceAttributes; ++a) {
         glEnableVertexAttribArray(kFirstInstanceAttribute + a);
         glVertexAttribDivisor(kFirstInstanceAttribute + a, 1);
     }
+    program.Apply();
     glDrawElementsInstanced(
         GL_TRIANGLES, static_cast<GLsizei>(first.range.indexCount), GL_UNSIGNED_INT,
         at(static_cast<std::size_t>(first.range.firstIndex) * sizeof(std::uint32_t)),
@@ -810,8 +931,6 @@ void GlRenderer::DrawCanvasModels(const Target& target, float scale) {
     const Mat4 viewProjection = glm::ortho(0.0f, w, 0.0f, h, -depthRange, depthRange) * view;
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glViewport(0, 0, target.width, target.height);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    lit.Use();
     // The canvas view looks along +Z, like a camera, so the eye is towards -Z.
     SetLights(lit, Vec3(0.0f, 0.0f, -1.0f));
     currentViewProjection = viewProjection;
@@ -875,9 +994,45 @@ void GlRenderer::DrawCanvasModels(const Target& target, float scale) {
         const auto& materials = r->Materials();
         for (std::size_t i = 0; i < materials.size(); ++i) {
             DrawItem item{r, mesh, materials[i].get(), mesh->GetSubMesh(i), model, 0.0f};
+            // A model shown among the widgets beats as it does in the dish; its surface
+            // stays smooth, as the widgets around it are.
+            DrawList::SetMotion(item, false);
             bool blended = DrawList::IsDrawnBlended(*materials[i]) || alpha < 0.999f;
             items.push_back({item, blended, alpha, clipped, clip});
         }
+    }
+    // Depth starts afresh for these models, but only where they can draw: a library
+    // draws a group of models per card, and clearing the whole target's depth for each
+    // card was a good share of a software rasteriser's frame. A camera that keeps the
+    // target's depth into the next frame (clears nothing) needs it all cleared.
+    UiRect clear{0.0f, 0.0f, static_cast<float>(target.width), static_cast<float>(target.height)};
+    if (!anyCameraKeepsDepth) {
+        bool any = false;
+        float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+        for (const CanvasItem& c : items) {
+            UiRect r = PixelBounds(*c.item.mesh, viewProjection * c.item.model, target.width, target.height);
+            if (c.clipped) r = Intersect(r, c.clip);
+            if (r.width <= 0.0f || r.height <= 0.0f) continue;
+            x0 = any ? std::min(x0, r.x) : r.x;
+            y0 = any ? std::min(y0, r.y) : r.y;
+            x1 = any ? std::max(x1, r.x + r.width) : r.x + r.width;
+            y1 = any ? std::max(y1, r.y + r.height) : r.y + r.height;
+            any = true;
+        }
+        clear = any ? UiRect{x0, y0, x1 - x0, y1 - y0} : UiRect{0.0f, 0.0f, 0.0f, 0.0f};
+    }
+    if (clear.width > 0.0f && clear.height > 0.0f) {
+        // Whole pixels, one more on each side for the rasteriser's rounding.
+        const GLint cx = std::max(0, static_cast<GLint>(std::floor(clear.x)) - 1);
+        const GLint cy = std::max(0, static_cast<GLint>(std::floor(clear.y)) - 1);
+        const GLint cx1 = std::min(target.width, static_cast<GLint>(std::ceil(clear.x + clear.width)) + 1);
+        const GLint cy1 =
+            std::min(target.height, static_cast<GLint>(std::ceil(clear.y + clear.height)) + 1);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(cx, cy, std::max(0, cx1 - cx), std::max(0, cy1 - cy));
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
     }
     auto draw = [&](const CanvasItem& c) {
         if (c.clipped) {

@@ -12,6 +12,7 @@
 
 #include "engine/backend/FontLibrary.h"
 #include "engine/backend/GlProgram.h"
+#include "engine/backend/GlProgramFamily.h"
 #include "engine/backend/GpuResources.h"
 #include "engine/backend/UiRenderer.h"
 #include "engine/core/Engine.h"
@@ -46,6 +47,9 @@ public:
     /// larger screen gets the scene drawn smaller, at the screen's shape, and scaled up;
     /// the canvases (the UI and its text) still draw at the screen's full size.
     void SetScenePixelBudget(std::size_t pixels) { scenePixelBudget = pixels; }
+    /// Programs compiled per style and kind of quad (true, the default), or the general
+    /// ones for everything.
+    void SetShaderVariants(bool on);
     /// The size the screen cameras drew at in the last frame.
     std::pair<int, int> LastSceneSize() const { return {sceneWidth, sceneHeight}; }
 
@@ -72,12 +76,15 @@ private:
     /// not by the cameras); walking every renderer's parents for each camera and canvas
     /// cost a tenth of a crowded dish's frame.
     void FindCanvasModels();
+    /// The two ways FindCanvasModels finds them; each answers the steps it took.
+    std::size_t FindCanvasModelsDownward();
+    std::size_t FindCanvasModelsUpward(const std::vector<MeshRenderer*>& renderers);
     void DrawCamera(Camera& camera, const Target& target);
     void DrawScene(const DrawList& list, const Mat4& viewProjection);
     /// Draws one item; `alpha` scales the material's (UI models fading with their group).
     void DrawOne(const DrawItem& item, float alpha = 1.0f);
     /// Ambient, the two brightest lights, and the direction back to the eye (world).
-    void SetLights(GlProgram& program, const Vec3& towardViewer);
+    void SetLights(GlProgramFamily& program, const Vec3& towardViewer);
     /// Draws one pass's items, instancing each group of look-alike copies of a mesh.
     void DrawGrouped(const std::vector<DrawItem>& items, bool blended);
     /// `items` with each small-on-screen mesh swapped for its lighter version.
@@ -99,9 +106,9 @@ private:
     FontLibrary& fonts;
     GpuResources resources;
     UiRenderer ui;
-    GlProgram lit;
-    GlProgram litInstanced;
-    GlProgram impostor;
+    GlProgramFamily lit;
+    GlProgramFamily litInstanced;
+    GlProgramFamily impostor;
     GLuint instanceVbo = 0;
     // Copies below this count are drawn one by one.
     static constexpr std::size_t kInstancingFrom = 2;
@@ -123,6 +130,13 @@ private:
     std::vector<std::pair<const MeshRenderer*, const Canvas*>> canvasModels;
     std::unordered_set<const MeshRenderer*> inCanvas;
     std::vector<const Transform*> canvasWalk;
+    // Steps each way of finding the canvases' models took when last used.
+    static constexpr std::uint64_t kWalkRemeasureFrames = 120;
+    // A camera this frame draws over its target's depth without clearing it, so canvas
+    // models clear all of their target's depth, not only where they draw.
+    bool anyCameraKeepsDepth = false;
+    std::size_t downWalkSteps = 0;
+    std::size_t upWalkSteps = 0;
     // Where each canvas's models go between its draw items, worked out once for each
     // build of the UI's draw list (walking the canvas's whole hierarchy every frame cost
     // more than drawing a library of a thousand cards).

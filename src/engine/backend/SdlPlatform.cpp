@@ -15,6 +15,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+
 #include "engine/backend/WebPage.h"
 #endif
 
@@ -171,7 +173,13 @@ void SdlPlatform::OpenSensors() {
 }
 
 void SdlPlatform::UpdateDrawableSize() {
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas's pixels itself (within its pixel budget); SDL would
+    // report the CSS size times the device pixel ratio instead.
+    emscripten_get_canvas_element_size("#canvas", &drawableWidth, &drawableHeight);
+#else
     SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+#endif
     drawableWidth = std::max(drawableWidth, 1);
     drawableHeight = std::max(drawableHeight, 1);
     Device::SetScreenSize(drawableWidth, drawableHeight);

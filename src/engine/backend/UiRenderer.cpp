@@ -24,16 +24,31 @@ void main() {
 }
 )";
 
-// Modes: 0 solid shape, 1 colour texture (render textures), 2 alpha texture (text).
+// Modes: 0 solid shape, 1 colour texture (render textures), 2 alpha texture (text). Mode,
+// shape and fill are the program's switches: each kind of quad draws with a variant that
+// keeps only its own branch (see GlProgramFamily), so a plain panel does not pay for the
+// texture reads, the rounded corner and the radial fill.
 const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 out vec4 fragColor;
 uniform vec4 uColor;
+#ifdef SWITCH_uMode
+const int uMode = SWITCH_uMode;
+#else
 uniform int uMode;
+#endif
 uniform vec2 uSize;
+#ifdef SWITCH_uShape
+const int uShape = SWITCH_uShape;
+#else
 uniform int uShape;
+#endif
 uniform float uRadius;
+#ifdef SWITCH_uFill
+const int uFill = SWITCH_uFill;
+#else
 uniform int uFill;
+#endif
 uniform float uFillAmount;
 uniform vec4 uUvRect;
 uniform sampler2D uTexture;
@@ -83,7 +98,8 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init() {
-    if (!program.Build("ui", kVertex, kFragment)) return false;
+    if (!program.Build("ui", kVertex, kFragment, {{"uMode", 3}, {"uShape", 3}, {"uFill", 4}}))
+        return false;
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
@@ -148,66 +164,36 @@ void UiRenderer::Flush(int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program.Use();
     program.Set("uTargetSize", Vec2(static_cast<float>(width), static_cast<float>(height)));
     program.Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
+    if (looks.empty()) return;
     glBindVertexArray(vao);
-    if (looks.empty()) {
-        glBindVertexArray(0);
-        return;
-    }
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     // New storage for the whole range: nothing drawn before has to finish first.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                  vertices.data(), GL_STREAM_DRAW);
-    const GLint mode = program.Location("uMode");
-    const GLint color = program.Location("uColor");
-    const GLint size = program.Location("uSize");
-    const GLint shape = program.Location("uShape");
-    const GLint radius = program.Location("uRadius");
-    const GLint fill = program.Location("uFill");
-    const GLint fillAmount = program.Location("uFillAmount");
-    const GLint uvRect = program.Location("uUvRect");
-    const QuadLook& first = looks.front();
-    glUniform1i(mode, first.mode);
-    glUniform4f(color, first.color.r, first.color.g, first.color.b, first.color.a);
-    glUniform2f(size, first.size.x, first.size.y);
-    glUniform1i(shape, first.shape);
-    glUniform1f(radius, first.radius);
-    glUniform1i(fill, first.fill);
-    glUniform1f(fillAmount, first.fillAmount);
-    glUniform4f(uvRect, first.uvRect.x, first.uvRect.y, first.uvRect.z, first.uvRect.w);
-    glBindTexture(GL_TEXTURE_2D, first.texture);
-    if (first.clipped) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(first.scissor[0], first.scissor[1], first.scissor[2], first.scissor[3]);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
-    const QuadLook* last = &first;
+    const QuadLook* last = nullptr;
     for (std::size_t i = 0; i < looks.size(); ++i) {
         const QuadLook& q = looks[i];
-        if (i > 0) {
-            if (q.mode != last->mode) glUniform1i(mode, q.mode);
-            if (q.color != last->color) glUniform4f(color, q.color.r, q.color.g, q.color.b, q.color.a);
-            if (q.size != last->size) glUniform2f(size, q.size.x, q.size.y);
-            if (q.shape != last->shape) glUniform1i(shape, q.shape);
-            if (q.radius != last->radius) glUniform1f(radius, q.radius);
-            if (q.fill != last->fill) glUniform1i(fill, q.fill);
-            if (q.fillAmount != last->fillAmount) glUniform1f(fillAmount, q.fillAmount);
-            if (q.uvRect != last->uvRect)
-                glUniform4f(uvRect, q.uvRect.x, q.uvRect.y, q.uvRect.z, q.uvRect.w);
-            if (q.texture != last->texture) glBindTexture(GL_TEXTURE_2D, q.texture);
-            if (q.clipped != last->clipped || (q.clipped && q.scissor != last->scissor)) {
-                if (q.clipped) {
-                    glEnable(GL_SCISSOR_TEST);
-                    glScissor(q.scissor[0], q.scissor[1], q.scissor[2], q.scissor[3]);
-                } else {
-                    glDisable(GL_SCISSOR_TEST);
-                }
+        if (!last || q.mode != last->mode) program.Set("uMode", q.mode);
+        if (!last || q.color != last->color) program.Set("uColor", q.color);
+        if (!last || q.size != last->size) program.Set("uSize", q.size);
+        if (!last || q.shape != last->shape) program.Set("uShape", q.shape);
+        if (!last || q.radius != last->radius) program.Set("uRadius", q.radius);
+        if (!last || q.fill != last->fill) program.Set("uFill", q.fill);
+        if (!last || q.fillAmount != last->fillAmount) program.Set("uFillAmount", q.fillAmount);
+        if (!last || q.uvRect != last->uvRect) program.Set("uUvRect", q.uvRect);
+        if (!last || q.texture != last->texture) glBindTexture(GL_TEXTURE_2D, q.texture);
+        if (!last || q.clipped != last->clipped || (q.clipped && q.scissor != last->scissor)) {
+            if (q.clipped) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(q.scissor[0], q.scissor[1], q.scissor[2], q.scissor[3]);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
             }
         }
+        program.Apply();
         glDrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(i * 4), 4);
         last = &q;
     }

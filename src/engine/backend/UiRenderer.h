@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/backend/FontLibrary.h"
-#include "engine/backend/GlProgram.h"
+#include "engine/backend/GlProgramFamily.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace petri::engine::backend {
@@ -33,6 +33,8 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     bool Init();
+    /// See GlProgramFamily::SetVariantsUsed.
+    void SetShaderVariants(bool on) { program.SetVariantsUsed(on); }
     /// Draws the items [begin, end) onto a target of `width` × `height` pixels (already
     /// bound), in order.
     void Draw(const UiDrawItem* begin, const UiDrawItem* end, int width, int height,
@@ -84,7 +86,7 @@ private:
 
     FontLibrary& fonts;
     GpuResources& resources;
-    GlProgram program;
+    GlProgramFamily program;
     GLuint vao = 0;
     GLuint vbo = 0;
     std::unordered_map<std::string, CachedText> texts;

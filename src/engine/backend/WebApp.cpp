@@ -22,6 +22,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Animator.h"
+#include "engine/render/PixelBudget.h"
 #include "engine/render/ScreenshotRequests.h"
 #include "engine/ui/TextMeasurer.h"
 
@@ -71,7 +72,7 @@ struct WebLoop {
     std::unique_ptr<GlRenderer> renderer;
     int cssWidth = 0;
     int cssHeight = 0;
-    double devicePixelRatio = 0.0;
+    double pixelRatio = 0.0;  // canvas pixels per CSS pixel
     double last = 0.0;
     double fpsStart = 0.0;
     int fpsFrames = 0;
@@ -94,20 +95,29 @@ void AskForFullerFaces(WebLoop& loop) {
     });
 }
 
-// The canvas fills the page (its CSS size); its pixels follow the device pixel ratio.
+// The canvas fills the page (its CSS size); its pixels follow the device pixel ratio,
+// within the frame's pixel budget.
 void FitCanvas(WebLoop& loop) {
     double cssW = 0.0;
     double cssH = 0.0;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
-    const double ratio = std::max(emscripten_get_device_pixel_ratio(), 0.5);
+    const double ratio = PixelRatioWithin(cssW, cssH, emscripten_get_device_pixel_ratio(),
+                                          loop.options.framePixels);
     const int w = std::max(1, static_cast<int>(std::lround(cssW)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH)));
-    if (w == loop.cssWidth && h == loop.cssHeight && ratio == loop.devicePixelRatio) return;
+    const auto [pixelsW, pixelsH] = CanvasPixels(cssW, cssH, ratio);
+    // SDL sets the canvas back to CSS size times the device ratio on the browser's resize
+    // events, so the canvas's own size is checked too.
+    int canvasW = 0;
+    int canvasH = 0;
+    emscripten_get_canvas_element_size("#canvas", &canvasW, &canvasH);
+    if (w == loop.cssWidth && h == loop.cssHeight && ratio == loop.pixelRatio &&
+        canvasW == pixelsW && canvasH == pixelsH)
+        return;
     loop.cssWidth = w;
     loop.cssHeight = h;
-    loop.devicePixelRatio = ratio;
-    emscripten_set_canvas_element_size("#canvas", std::max(1, static_cast<int>(std::lround(cssW * ratio))),
-                                       std::max(1, static_cast<int>(std::lround(cssH * ratio))));
+    loop.pixelRatio = ratio;
+    emscripten_set_canvas_element_size("#canvas", pixelsW, pixelsH);
     Device::SetDpi(static_cast<float>(kCssDpi * ratio));
     loop.platform.UpdateDrawableSize();
     loop.renderer->SetScreenSize(loop.platform.DrawableWidth(), loop.platform.DrawableHeight());
@@ -172,6 +182,9 @@ int RunWeb(Engine& engine, const WebOptions& options) {
         return 1;
     }
     loop->renderer->SetScenePixelBudget(options.scenePixels);
+    if (loop->options.framePixels == WebOptions::kAutoFramePixels)
+        loop->options.framePixels = WebPage::SoftwareWebGl() ? WebOptions::kSoftwareFramePixels
+                                                             : WebOptions::kDefaultFramePixels;
     FitCanvas(*loop);
     engine.AddSystem(std::make_unique<RenderHook>(loop->renderer.get()));
     Animator::SetPosingForCameras(true);

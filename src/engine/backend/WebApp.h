@@ -29,6 +29,18 @@ struct WebOptions {
     /// WebGL in software fill the scene's pixels one by one on the CPU.
     std::size_t scenePixels = kDefaultScenePixels;
     static constexpr std::size_t kDefaultScenePixels = 1'000'000;
+    /// Most pixels the whole canvas has (0: CSS pixels times the device pixel ratio). A
+    /// larger screen gets a canvas with fewer pixels per CSS pixel, which the browser
+    /// scales up to the page: every pass of the frame fills fewer pixels, and the UI, laid
+    /// out in CSS pixels, keeps its size. Never fewer than one pixel per CSS pixel (or the
+    /// device's own ratio where that is less), so text stays readable. The default is
+    /// about two pixels per CSS pixel on a phone, sharp text at a third of the pixels of
+    /// a three-times screen; a browser drawing WebGL in software gets one pixel per CSS
+    /// pixel, about three times the frame rate of two.
+    std::size_t framePixels = kAutoFramePixels;
+    static constexpr std::size_t kAutoFramePixels = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kDefaultFramePixels = 1'400'000;
+    static constexpr std::size_t kSoftwareFramePixels = 1;
 };
 
 /// Opens the canvas and installs the real backends on `engine`, then hands the frame loop

@@ -21,7 +21,7 @@ EM_JS(void, petri_copy, (const char* text), {
     if (Module.petriPage && Module.petriPage.copy) Module.petriPage.copy(UTF8ToString(text));
 });
 EM_JS(char*, petri_pasted, (), {
-    var text = (Module.petriPage && Module.petriPage.pasted) ? Module.petriPage.pasted() : '';
+    var text = (Module.petriPage && Module.petriPage.pasted) ? Module.petriPage.pasted() : "";
     var size = lengthBytesUTF8(text) + 1;
     var out = _malloc(size);
     stringToUTF8(text, out, size);
@@ -29,6 +29,14 @@ EM_JS(char*, petri_pasted, (), {
 });
 EM_JS(void, petri_keyboard, (int show), {
     if (Module.petriPage && Module.petriPage.keyboard) Module.petriPage.keyboard(!!show);
+});
+// Browsers without a usable GPU draw WebGL on the CPU (SwiftShader in Chromium, llvmpipe
+// under Mesa); their unmasked renderer name says so where the browser tells it.
+EM_JS(int, petri_software_webgl, (), {
+    if (typeof GLctx === 'undefined' || !GLctx) return 0;
+    var info = GLctx.getExtension('WEBGL_debug_renderer_info');
+    var name = String(GLctx.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER));
+    return /swiftshader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
 });
 EM_JS(void, petri_first_frame, (), {
     if (Module.petriPage && Module.petriPage.firstFrame) Module.petriPage.firstFrame();
@@ -57,6 +65,8 @@ void WebPage::Install() {
     Haptics::SetRumbleHandler(&Vibrate);
     Clipboard::SetBackend(&Copy, &Pasted);
 }
+
+bool WebPage::SoftwareWebGl() { return petri_software_webgl() != 0; }
 
 void WebPage::FirstFrameDrawn() { petri_first_frame(); }
 

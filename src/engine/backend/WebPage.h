@@ -9,6 +9,9 @@ public:
     /// Installs the page's vibration as the rumble handler and the page's clipboard as the
     /// engine's clipboard.
     static void Install();
+    /// True when the browser draws the page's WebGL on the CPU (no usable GPU), where
+    /// every pixel of a frame costs: the page then draws fewer of them.
+    static bool SoftwareWebGl();
     /// Tells the page that the game has drawn its first frame (it takes down its loading
     /// screen and notes the time).
     static void FirstFrameDrawn();

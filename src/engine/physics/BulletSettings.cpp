@@ -4,9 +4,24 @@
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include "engine/physics/GridBroadphase.h"
+
 namespace petri::engine {
 
 void ConfigureBroadphase(btDbvtBroadphase& broadphase) { broadphase.m_deferedcollide = true; }
+
+std::unique_ptr<btBroadphaseInterface> MakeBroadphase(BroadphaseKind kind,
+                                                      btOverlappingPairCache* pairs) {
+    if (kind == BroadphaseKind::Grid) return std::make_unique<GridBroadphase>(pairs);
+    auto tree = std::make_unique<btDbvtBroadphase>(pairs);
+    ConfigureBroadphase(*tree);
+    return tree;
+}
+
+int TakeProxyId(btBroadphaseInterface& broadphase) {
+    if (auto* grid = dynamic_cast<GridBroadphase*>(&broadphase)) return grid->TakeProxyId();
+    return ++static_cast<btDbvtBroadphase&>(broadphase).m_gid;
+}
 
 void SphereBoxContacts::RegisterWith(btCollisionDispatcher& dispatcher) {
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);

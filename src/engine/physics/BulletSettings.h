@@ -5,10 +5,24 @@
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
+#include <memory>
+
+#include "engine/physics/BroadphaseKind.h"
+
 class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btOverlappingPairCache;
 struct btDbvtBroadphase;
 
 namespace petri::engine {
+
+/// A broadphase of `kind` over `pairs` (not owned), set up as the dish's world runs it.
+std::unique_ptr<btBroadphaseInterface> MakeBroadphase(BroadphaseKind kind,
+                                                      btOverlappingPairCache* pairs);
+
+/// A fresh proxy id from `broadphase` (made by MakeBroadphase), for something the world
+/// tests itself, so that it sorts among the proxies as if it were one.
+int TakeProxyId(btBroadphaseInterface& broadphase);
 
 /// The broadphase finds new pairs in one pass over both trees each step instead of
 /// testing every moved box against the other tree as it moves: the dish's bodies are

@@ -94,7 +94,7 @@ bool OnlyBodyOn(const GameObject& go) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() {
+PhysicsWorld::PhysicsWorld(BroadphaseKind kind) : broadphaseKind(kind) {
     assert(!current && "only one PhysicsWorld at a time");
     current = this;
     BulletMemory::Install();
@@ -117,9 +117,7 @@ void PhysicsWorld::BuildBulletWorld() {
     sphereBox->RegisterWith(*dispatcher);
     volumeDispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     pairCache = std::make_unique<PairCache>();
-    auto dbvt = std::make_unique<btDbvtBroadphase>(pairCache.get());
-    ConfigureBroadphase(*dbvt);
-    broadphase = std::move(dbvt);
+    broadphase = MakeBroadphase(broadphaseKind, pairCache.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<DiscreteWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                             configuration.get());
@@ -129,6 +127,12 @@ void PhysicsWorld::BuildBulletWorld() {
     filter = std::make_unique<PairFilter>();
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     emptyShape = std::make_unique<btEmptyShape>();
+}
+
+void PhysicsWorld::UseBroadphase(BroadphaseKind kind) {
+    if (kind == broadphaseKind) return;
+    broadphaseKind = kind;
+    SceneCleared();
 }
 
 void PhysicsWorld::SceneCleared() {
@@ -465,7 +469,7 @@ void PhysicsWorld::Rebind(GameObject& go) {
             // Every body would overlap its box, so the broadphase would meet it for
             // every moving body every step; the world tests it itself (TestEnclosures)
             // and answers queries about it (Raycast, OverlapSphere).
-            c.enclosureProxyId = ++static_cast<btDbvtBroadphase*>(broadphase.get())->m_gid;
+            c.enclosureProxyId = TakeProxyId(*broadphase);
         } else {
             world->addCollisionObject(&o, btBroadphaseProxy::StaticFilter,
                                       btBroadphaseProxy::AllFilter);
@@ -849,7 +853,9 @@ void PhysicsWorld::PullAfterStep(float dt) {
 void PhysicsWorld::BalanceFixedSet() {
     // Only once Bullet has finished its own reshuffling of newly fixed proxies and the set
     // has changed since it was last balanced; the depth check walks the whole set.
-    auto& bp = static_cast<btDbvtBroadphase&>(*broadphase);
+    auto* tree = dynamic_cast<btDbvtBroadphase*>(broadphase.get());
+    if (!tree) return;  // a grid has no tree to balance
+    auto& bp = *tree;
     btDbvt& fixed = bp.m_sets[1];
     if (bp.m_fixedleft > 0 || (fixed.m_root == balancedFixedRoot && fixed.m_leaves == balancedFixedLeaves))
         return;

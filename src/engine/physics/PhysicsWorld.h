@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/physics/BroadphaseKind.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -37,7 +38,11 @@ class Rigidbody;
 /// deferred by the engine, and removals from the world happen at once.
 class PhysicsWorld final : public EngineSystem {
 public:
-    PhysicsWorld();
+    explicit PhysicsWorld(BroadphaseKind kind = kDefaultBroadphase);
+    /// The broadphase the world finds pairs with from the next time it is rebuilt (when a
+    /// scene is cleared), or at once while nothing is in it.
+    void UseBroadphase(BroadphaseKind kind);
+    BroadphaseKind Broadphase() const { return broadphaseKind; }
     ~PhysicsWorld() override;
 
     /// The world of the live engine. Asserts that one was added.
@@ -124,6 +129,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btCollisionDispatcher> volumeDispatcher;
     std::unique_ptr<PairCache> pairCache;  // owned here: the broadphase does not free it
+    BroadphaseKind broadphaseKind = kDefaultBroadphase;
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;

@@ -54,8 +54,9 @@ void Animator::Play(const std::string& state, int /*layer*/, float normalizedTim
 }
 
 float Animator::NormalizedTime() const {
-    auto it = states.find(current);
-    return it == states.end() ? 0.0f : static_cast<float>(stateTime / it->second.length);
+    // `playing` is the node of `current` (set with it), so no look-up by name: stand-ins
+    // read this clock for every model every drawn frame.
+    return playing ? static_cast<float>(stateTime / playing->length) : 0.0f;
 }
 
 void Animator::Advance(float seconds) {
@@ -79,7 +80,7 @@ void Animator::Update() {
 bool Animator::Seen() const {
     const GameObject& go = GetGameObject();
     // A model the cameras drew only as a stand-in last frame shows no part to pose.
-    if (const LodGroup* lod = go.GetComponent<LodGroup>(); lod && lod->ShownOnlyAsStandIn())
+    if (const LodGroup* lod = standInGroup.Get(); lod && lod->ShownOnlyAsStandIn())
         return false;
     const Transform& t = go.GetTransform();
     const Vec3 s = glm::abs(t.LossyScale());

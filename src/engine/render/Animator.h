@@ -13,6 +13,7 @@
 
 namespace petri::engine {
 
+class LodGroup;
 class Transform;
 
 /// One periodic motion of one part, relative to the part's rest pose (its local pose when
@@ -84,6 +85,7 @@ public:
     void Update() override;
 
 private:
+    friend class LodGroup;
     struct RestPose {
         Handle<Transform> part;
         Vec3 position;
@@ -120,6 +122,9 @@ private:
     // How far the moving parts reach from the animator's origin (object units).
     float planReach = 0.0f;
     const AnimationState* planState = nullptr;
+    // The group that may draw this model as a stand-in (it names itself when it gathers
+    // its parts), so a shown frame asks it without searching the object's components.
+    Handle<LodGroup> standInGroup;
 };
 
 }  // namespace petri::engine

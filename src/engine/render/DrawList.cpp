@@ -5,8 +5,9 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
 #include "engine/core/Time.h"
+#include "engine/render/Beat.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LodGroup.h"
 #include "engine/render/Material.h"
@@ -34,6 +35,10 @@ bool SphereVisible(const std::array<Vec4, 6>& planes, const Vec3& centre, float 
     return true;
 }
 
+// How far past the sphere measured at rest a model's moving parts may swing: a group
+// outside the view by more than this leaves its parts out untested.
+constexpr float kPartMotionReach = 1.5f;
+
 float MaxScale(const Mat4& m) {
     return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
 }
@@ -52,21 +57,28 @@ void DrawList::ChooseStandIns(const Camera& camera, const Mat4& view, int pixelH
     const float pixelsPerUnit = PixelsPerUnit(camera, pixelHeight);
     const bool perspective = camera.projection == Camera::Projection::Perspective;
     const std::uint64_t frame = Time::FrameCount();
+    // Every listed group is enabled on an active object, and every listed renderer too:
+    // the lists answer what walking up each object's parents would.
     for (LodGroup* g : LodGroup::All()) {
         if (!g->gathered || !g->standIn || g->parts.empty()) continue;
         const GameObject& go = g->GetGameObject();
-        if (!go.IsActiveInHierarchy() || go.IsBeingDestroyed()) continue;
+        if (go.IsBeingDestroyed()) continue;
         if (!camera.DrawsLayer(go.GetLayer())) continue;
         const Mat4 model = g->GetTransform().LocalToWorld();
         const Vec3 centre = Vec3(model * Vec4(g->localCentre, 1.0f));
         const float radius = g->localRadius * MaxScale(model);
-        if (!SphereVisible(planes, centre, radius)) continue;
+        if (!SphereVisible(planes, centre, radius)) {
+            if (!SphereVisible(planes, centre, radius * kPartMotionReach)) {
+                g->culledFor = this;
+                g->culledCollect = collectCount;
+            }
+            continue;
+        }
         const float distance = -(view * Vec4(centre, 1.0f)).z;
         const float depth = perspective ? std::max(distance, 1e-3f) : 1.0f;
         const float pixels = radius * pixelsPerUnit / depth;
         const MeshRenderer* source = g->colourSource.Get();
-        if (pixels >= g->standInBelow || !source || !source->IsEnabled() ||
-            !source->GetGameObject().IsActiveInHierarchy()) {
+        if (pixels >= g->standInBelow || !source || source->ListIndex() < 0) {
             g->lastFullFrame = frame;
             continue;
         }
@@ -82,6 +94,17 @@ void DrawList::ChooseStandIns(const Camera& camera, const Mat4& view, int pixelH
     }
 }
 
+void DrawList::SetMotion(DrawItem& item, bool ripple) {
+    const LodGroup* group = item.renderer ? item.renderer->standInGroup.Get() : nullptr;
+    // Only a model with a clock moves, and only its Soft surfaces ripple or beat.
+    if (!group || item.material->GetShader() != Material::Shader::Soft) return;
+    const Material& m = *item.material;
+    item.phase = group->Phase();
+    if (ripple) item.wobble = m.GetFloat("_Wobble", 0.0f) * item.mesh->BoundingRadius();
+    item.beat = m.GetFloat(Beat::kAmount, 0.0f);
+    if (item.beat != 0.0f) item.beatOffset = m.GetFloat(Beat::kOffset, 0.0f);
+}
+
 bool DrawList::IsDrawnBlended(const Material& material) {
     return material.IsBlended() || material.GetColor().a < 0.999f;
 }
@@ -95,11 +118,18 @@ void DrawList::Collect(const Camera& camera, float aspect, const Filter& include
     const Mat4 view = camera.ViewMatrix();
     const auto planes = FrustumPlanes(camera.ProjectionMatrix(aspect) * view);
     if (pixelHeight > 0) ChooseStandIns(camera, view, pixelHeight, planes);
-    for (const MeshRenderer* r : MeshRenderer::All()) {
+    const std::vector<MeshRenderer*>& renderers = MeshRenderer::All();
+    const std::vector<const LodGroup*>& groups = MeshRenderer::ListedGroups();
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        // Most renderers of a crowd belong to stand-ins or to models out of view; the
+        // group says so without the renderer being read.
+        if (const LodGroup* g = groups[i])
+            if ((g->standInFor == this && g->standInCollect == collectCount) ||
+                (g->culledFor == this && g->culledCollect == collectCount))
+                continue;
+        const MeshRenderer* r = renderers[i];
         const Mesh* mesh = r->GetMesh();
         if (!mesh || mesh->indices.empty() || r->Materials().empty()) continue;
-        if (const LodGroup* g = r->standInGroup.Get())
-            if (g->standInFor == this && g->standInCollect == collectCount) continue;
         const GameObject& go = r->GetGameObject();
         if (go.IsBeingDestroyed() || !camera.DrawsLayer(go.GetLayer())) continue;
         if (include && !include(*r)) continue;
@@ -112,26 +142,39 @@ void DrawList::Collect(const Camera& camera, float aspect, const Filter& include
         if (!SphereVisible(planes, centre, radius)) continue;
         const float distance = -(view * Vec4(centre, 1.0f)).z;
         const auto& materials = r->Materials();
-        const LodGroup* group = r->standInGroup.Get();
-        const float phase = group ? group->Phase() : 0.0f;
         for (std::size_t i = 0; i < materials.size(); ++i) {
-            const Material& m = *materials[i];
-            const float wobble = group && m.GetShader() == Material::Shader::Soft
-                                     ? m.GetFloat("_Wobble", 0.0f) * mesh->BoundingRadius()
-                                     : 0.0f;
-            DrawItem item{r, mesh, materials[i].get(), mesh->GetSubMesh(i), model, distance,
-                          phase, wobble};
+            DrawItem item{r, mesh, materials[i].get(), mesh->GetSubMesh(i), model, distance};
+            SetMotion(item);
             (IsDrawnBlended(*materials[i]) ? blended : opaque).push_back(item);
         }
     }
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
-    std::stable_sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material->renderQueue != b.material->renderQueue)
-            return a.material->renderQueue < b.material->renderQueue;
-        if (a.distance != b.distance) return a.distance > b.distance;
-        return a.renderer->sortingOrder < b.renderer->sortingOrder;
+    // Opaque front to back; blended by queue, then back to front, then sorting order;
+    // ties keep the order the items were listed in.
+    SortBy(opaque, [](const DrawItem& d) { return SortKey{0, d.distance, 0, 0}; });
+    SortBy(blended, [](const DrawItem& d) {
+        return SortKey{d.material->renderQueue, -d.distance, d.renderer->sortingOrder, 0};
     });
+}
+
+template <typename MakeKey>
+void DrawList::SortBy(std::vector<DrawItem>& items, MakeKey makeKey) {
+    // The keys are read once per item and the small keys sorted, rather than the large
+    // items moved about and their materials and renderers read at every comparison.
+    keys.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SortKey k = makeKey(items[i]);
+        k.index = static_cast<std::uint32_t>(i);
+        keys.push_back(k);
+    }
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.distance != b.distance) return a.distance < b.distance;
+        if (a.order != b.order) return a.order < b.order;
+        return a.index < b.index;
+    });
+    sorted.clear();
+    for (const SortKey& k : keys) sorted.push_back(items[k.index]);
+    items.swap(sorted);
 }
 
 std::vector<const Light*> DrawList::ActiveLights(std::size_t max) {

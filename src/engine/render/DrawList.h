@@ -31,6 +31,10 @@ struct DrawItem {
     /// ripples (local units); both 0 for a model without a clock.
     float phase = 0.0f;
     float wobble = 0.0f;
+    /// How a thin part beats with that clock and how far behind it (Beat's "_Beat" and
+    /// "_BeatOffset"); 0 for a part that does not beat or a model without a clock.
+    float beat = 0.0f;
+    float beatOffset = 0.0f;
 };
 
 /// The draw calls of one camera: opaque items front to back (cheap on fill rate), then
@@ -59,6 +63,11 @@ public:
     const std::vector<DrawItem>& Blended() const { return blended; }
     std::size_t Size() const { return opaque.size() + blended.size(); }
 
+    /// Fills `item`'s clock, ripple and beat from its renderer's model and its material
+    /// (its renderer, mesh and material set). Without `ripple` the surface stays smooth
+    /// and only beating parts move.
+    static void SetMotion(DrawItem& item, bool ripple = true);
+
     /// True if the material is drawn in the blended pass.
     static bool IsDrawnBlended(const Material& material);
     /// The enabled lights with intensity above 0, brightest first, at most `max`.
@@ -68,6 +77,18 @@ private:
     void ChooseStandIns(const Camera& camera, const Mat4& view, int pixelHeight,
                         const std::array<Vec4, 6>& planes);
 
+    // What an item is sorted by, and its place in the list as collected.
+    struct SortKey {
+        int queue;
+        float distance;
+        int order;
+        std::uint32_t index;
+    };
+    template <typename MakeKey>
+    void SortBy(std::vector<DrawItem>& items, MakeKey makeKey);
+
+    std::vector<SortKey> keys;
+    std::vector<DrawItem> sorted;
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> blended;
     std::size_t standIns = 0;

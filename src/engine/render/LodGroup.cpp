@@ -23,13 +23,22 @@ std::vector<LodGroup*>& Enabled() {
 
 const std::vector<LodGroup*>& LodGroup::All() { return Enabled(); }
 
+void LodGroup::ListParts(const LodGroup* group) {
+    for (const Handle<MeshRenderer>& h : parts)
+        if (MeshRenderer* r = h.Get(); r && r->listedGroup != group)
+            // Only this group's own entries: a part gathered since by another keeps its.
+            if (r->listedGroup == this || group == this) r->SetListedGroup(group);
+}
+
 void LodGroup::OnEnable() {
     if (listIndex >= 0) return;
     listIndex = static_cast<std::int32_t>(Enabled().size());
     Enabled().push_back(this);
+    ListParts(this);
 }
 
 void LodGroup::OnDisable() {
+    ListParts(nullptr);
     if (listIndex < 0) return;
     auto& list = Enabled();
     // Swap with the last: the order of groups does not matter.
@@ -59,11 +68,13 @@ float LodGroup::Phase() const {
 
 void LodGroup::Gather() {
     gathered = true;
+    ListParts(nullptr);
     for (const Handle<MeshRenderer>& h : parts)
         if (MeshRenderer* r = h.Get()) r->standInGroup = nullptr;
     parts.clear();
     colourSource = nullptr;
     clock = GetGameObject().GetComponent<Animator>();
+    if (Animator* a = clock.Get()) a->standInGroup = this;
     const Transform& root = GetTransform();
     const Mat4 rootFromWorld = root.WorldToLocal();
     Vec3 lo(std::numeric_limits<float>::max());
@@ -73,6 +84,7 @@ void LodGroup::Gather() {
         if (!mesh || mesh->indices.empty()) continue;
         parts.emplace_back(r);
         r->standInGroup = this;
+        if (listIndex >= 0) r->SetListedGroup(this);
         if (!colourSource && r->GetMaterial() && !DrawList::IsDrawnBlended(*r->GetMaterial()))
             colourSource = r;
         // The part's box corners in the root's space.

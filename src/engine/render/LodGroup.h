@@ -73,6 +73,8 @@ class LodGroup : public Component {
 
 private:
     friend class DrawList;
+    /// Names this group (or null) as the listed group of each of its live parts.
+    void ListParts(const LodGroup* group);
     std::vector<Handle<MeshRenderer>> parts;
     Handle<MeshRenderer> colourSource;
     Handle<Animator> clock;
@@ -86,6 +88,10 @@ private:
     // left out of that list.
     const DrawList* standInFor = nullptr;
     std::uint64_t standInCollect = 0;
+    // Set the same way when the whole group lies outside that camera's view: its parts
+    // are left out without each being tested.
+    const DrawList* culledFor = nullptr;
+    std::uint64_t culledCollect = 0;
     std::int32_t listIndex = -1;
 };
 

@@ -38,15 +38,28 @@ void Material::SetColor(const std::string& name, const Color& value) {
     colors[name] = value;
 }
 
-float Material::GetFloat(const std::string& name, float fallback) const {
-    auto it = floats.find(name);
-    return it == floats.end() ? fallback : it->second;
+const float* Material::FindFloat(std::string_view name) const {
+    for (const auto& [key, value] : floats)
+        if (key == name) return &value;
+    return nullptr;
 }
 
-void Material::SetFloat(const std::string& name, float value) { floats[name] = value; }
+float Material::GetFloat(std::string_view name, float fallback) const {
+    const float* value = FindFloat(name);
+    return value ? *value : fallback;
+}
+
+void Material::SetFloat(const std::string& name, float value) {
+    for (auto& [key, held] : floats)
+        if (key == name) {
+            held = value;
+            return;
+        }
+    floats.emplace_back(name, value);
+}
 
 bool Material::HasProperty(const std::string& name) const {
-    return name == kMainColor || colors.count(name) > 0 || floats.count(name) > 0;
+    return name == kMainColor || colors.count(name) > 0 || FindFloat(name) != nullptr;
 }
 
 }  // namespace petri::engine

@@ -4,6 +4,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -55,7 +58,7 @@ public:
     Color GetColor(const std::string& name, const Color& fallback = Color::White()) const;
     void SetColor(const std::string& name, const Color& value);
     /// Named float properties ("_Strength", "_Emission"). Unknown names read `fallback`.
-    float GetFloat(const std::string& name, float fallback = 0.0f) const;
+    float GetFloat(std::string_view name, float fallback = 0.0f) const;
     void SetFloat(const std::string& name, float value);
     bool HasProperty(const std::string& name) const;
 
@@ -70,7 +73,11 @@ private:
     bool blended = false;
     Shader shader = Shader::Lit;
     std::map<std::string, Color> colors;
-    std::map<std::string, float> floats;
+    // A few names at most, searched in place: a draw reads properties of every item each
+    // frame, and a tree of strings (with a string built for each read) cost more than
+    // the drawing it fed.
+    std::vector<std::pair<std::string, float>> floats;
+    const float* FindFloat(std::string_view name) const;
 };
 
 }  // namespace petri::engine

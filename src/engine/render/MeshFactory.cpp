@@ -220,6 +220,33 @@ std::shared_ptr<const Mesh> MeshFactory::CylinderMesh(float radius, float height
     });
 }
 
+std::shared_ptr<const Mesh> MeshFactory::Whip(float radius, float length, int segments, int rings,
+                                              float tipShare) {
+    segments = std::max(segments, 3);
+    rings = std::max(rings, 1);
+    const int lightSegments = std::max(3, segments / 2);
+    return WithCoarser(WhipMesh(radius, length, segments, rings, tipShare),
+                       lightSegments < segments,
+                       [&] { return Whip(radius, length, lightSegments, rings, tipShare); });
+}
+
+std::shared_ptr<const Mesh> MeshFactory::WhipMesh(float radius, float length, int segments,
+                                                  int rings, float tipShare) {
+    return Cached({9, radius, length, tipShare, segments, rings}, [&] {
+        // From the tip down to the base, as the lathe wants; the profile's v is measured
+        // from the top, so 1 - v, the mesh's own v, is the share from the base.
+        std::vector<ProfilePoint> profile;
+        profile.push_back({0.0f, length, 0.0f, 1.0f, 0.0f});
+        for (int k = rings; k >= 0; --k) {
+            const float s = static_cast<float>(k) / static_cast<float>(rings);
+            const float r = radius * (1.0f - (1.0f - tipShare) * s);
+            profile.push_back({r, length * s, 1.0f, 0.0f, 1.0f - s});
+        }
+        profile.push_back({0.0f, 0.0f, 0.0f, -1.0f, 1.0f});
+        return Lathe("Whip", profile, segments);
+    });
+}
+
 std::shared_ptr<const Mesh> MeshFactory::Icosahedron(float radius, int subdivisions) {
     subdivisions = std::clamp(subdivisions, 0, 4);
     return WithCoarser(IcosahedronMesh(radius, subdivisions), subdivisions > 0,

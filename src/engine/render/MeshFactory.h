@@ -28,6 +28,12 @@ public:
     /// Closed cylinder along Y.
     static std::shared_ptr<const Mesh> Cylinder(float radius = 0.5f, float height = 2.0f,
                                                 int segments = 24);
+    /// A thin tube along +Y from its base at the origin to its tip at `length`, narrowing
+    /// to `tipShare` of its radius, with `rings` rows along it so a vertex program can
+    /// bend it (Beat); texture v is the share of the length from the base (0) to the
+    /// tip (1). Its lighter versions keep the rows and lose sides, down to three.
+    static std::shared_ptr<const Mesh> Whip(float radius, float length, int segments = 6,
+                                            int rings = 6, float tipShare = 0.4f);
     /// Faceted icosahedron; each subdivision splits every face in four, pushed out onto the
     /// sphere (0..4).
     static std::shared_ptr<const Mesh> Icosahedron(float radius = 0.5f, int subdivisions = 0);
@@ -56,6 +62,8 @@ private:
                                                  int sides);
     static std::shared_ptr<const Mesh> CylinderMesh(float radius, float height, int segments);
     static std::shared_ptr<const Mesh> IcosahedronMesh(float radius, int subdivisions);
+    static std::shared_ptr<const Mesh> WhipMesh(float radius, float length, int segments,
+                                                int rings, float tipShare);
 };
 
 }  // namespace petri::engine

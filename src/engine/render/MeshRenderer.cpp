@@ -12,6 +12,8 @@ namespace {
 // come and go every frame pays once per frame rather than once per unit.
 struct EnabledList {
     std::vector<MeshRenderer*> items;
+    // Each item's listed group, at the item's place.
+    std::vector<const LodGroup*> groups;
     std::size_t holes = 0;
 };
 
@@ -51,15 +53,28 @@ const std::vector<MeshRenderer*>& MeshRenderer::All() {
     EnabledList& list = Enabled();
     if (list.holes > 0) {
         std::size_t out = 0;
-        for (MeshRenderer* r : list.items) {
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            MeshRenderer* r = list.items[i];
             if (!r) continue;
             r->listIndex = static_cast<std::int32_t>(out);
+            list.groups[out] = list.groups[i];
             list.items[out++] = r;
         }
         list.items.resize(out);
+        list.groups.resize(out);
         list.holes = 0;
     }
     return list.items;
+}
+
+const std::vector<const LodGroup*>& MeshRenderer::ListedGroups() {
+    All();
+    return Enabled().groups;
+}
+
+void MeshRenderer::SetListedGroup(const LodGroup* group) {
+    listedGroup = group;
+    if (listIndex >= 0) Enabled().groups[static_cast<std::size_t>(listIndex)] = group;
 }
 
 void MeshRenderer::Awake() {
@@ -73,12 +88,14 @@ void MeshRenderer::OnEnable() {
     EnabledList& list = Enabled();
     listIndex = static_cast<std::int32_t>(list.items.size());
     list.items.push_back(this);
+    list.groups.push_back(listedGroup);
 }
 
 void MeshRenderer::OnDisable() {
     if (listIndex < 0) return;
     EnabledList& list = Enabled();
     list.items[static_cast<std::size_t>(listIndex)] = nullptr;
+    list.groups[static_cast<std::size_t>(listIndex)] = nullptr;
     ++list.holes;
     listIndex = -1;
 }

@@ -50,16 +50,25 @@ class MeshRenderer : public Component {
     /// This renderer's place in All() as the last call returned it, or -1 while it is not
     /// in the list.
     std::int32_t ListIndex() const { return listIndex; }
+    /// Place for place with All() (read after it): the enabled group that may draw each
+    /// renderer's model as a stand-in, or null. A draw list leaves a stand-in's parts out
+    /// by this array without touching the thousands of renderers a crowd holds.
+    static const std::vector<const LodGroup*>& ListedGroups();
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    friend class LodGroup;
+    /// Set by the group while it is enabled and holds this renderer among its parts.
+    void SetListedGroup(const LodGroup* group);
+
     std::shared_ptr<const Mesh> mesh;
     std::vector<std::shared_ptr<Material>> materials;
     // Place in the enabled list, or -1 while not in it.
     std::int32_t listIndex = -1;
+    const LodGroup* listedGroup = nullptr;
 };
 
 }  // namespace petri::engine
