@@ -19,6 +19,7 @@ add_custom_target(petri_web_data
   COMMENT "Gathering the page's data (assets, designs, languages, subset fonts)")
 
 add_executable(petri ${CMAKE_SOURCE_DIR}/src/app/main.cpp ${CMAKE_SOURCE_DIR}/src/app/WebProbe.cpp
+  ${CMAKE_SOURCE_DIR}/src/app/WebPageHidden.cpp
   ${CMAKE_SOURCE_DIR}/web/WebCompat.cpp)
 set_target_properties(petri PROPERTIES OUTPUT_NAME "petri" SUFFIX ".js")
 target_link_libraries(petri PRIVATE petri_app petri_backend_web CLI11::CLI11
@@ -50,7 +51,10 @@ foreach(case library_dish_and_pick_by_touch new_design_survives_reload
     refused_save_is_told_and_nothing_is_stored a_tapped_text_field_takes_the_on_screen_keyboard
     dish_is_drawn_within_its_pixel_budget_and_scaled_up
     canvas_is_drawn_within_its_frame_budget_and_taps_land_where_drawn
-    second_tab_is_told_the_data_is_in_use)
+    second_tab_is_told_the_data_is_in_use share_copies_the_code_and_import_pastes_it
+    a_refused_clipboard_leaves_the_code_selected_and_says_so
+    a_saved_run_survives_a_reload_and_plays_on
+    a_name_beyond_the_shipped_faces_draws_once_its_face_arrives)
   add_test(NAME web_${case}
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/tests/test_page.py ${CMAKE_BINARY_DIR}
       PageTest.test_${case})

@@ -35,7 +35,13 @@
   }
 
   // The clipboard: copying is allowed after a tap on most browsers; the code is also shown
-  // selectable, for browsers that refuse.
+  // selectable, for browsers that refuse, and the player is told when they do.
+  function selectShared(area, title) {
+    title.textContent = 'Not copied: this browser keeps its clipboard closed to the page. ' +
+      'The code below is selected: copy it from there.';
+    area.focus({ preventScroll: true });
+    area.select();
+  }
   function copy(text) {
     pastedText = text;
     var area = shareBox.querySelector('textarea');
@@ -46,13 +52,9 @@
     if (navigator.clipboard && navigator.clipboard.writeText) {
       navigator.clipboard.writeText(text).then(function () {
         title.textContent = 'Share code (copied to the clipboard)';
-      }, function () {
-        area.focus();
-        area.select();
-      });
+      }, function () { selectShared(area, title); });
     } else {
-      area.focus();
-      area.select();
+      selectShared(area, title);
     }
   }
 
@@ -125,6 +127,15 @@
   ['pointerdown', 'touchend', 'keydown'].forEach(function (name) {
     window.addEventListener(name, wakeAudio, { capture: true, passive: true });
   });
+
+  // A hidden page may be ended without another frame: the game saves its run first.
+  function hidden() {
+    if (window.Module && Module.ccall && Module.calledRun) Module.ccall('petri_page_hidden', null, [], []);
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') hidden();
+  });
+  window.addEventListener('pagehide', hidden);
 
   // No page scrolling or pinch zoom under the game.
   ['touchmove', 'gesturestart', 'gesturechange'].forEach(function (name) {

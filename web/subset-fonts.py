@@ -4,8 +4,11 @@ texts use (the five language files, the default designs, ASCII and Latin-1), so 
 loads quickly; the whole faces are kept beside the page for names that need more.
 
 usage: subset-fonts.py ASSETS_DIR OUT_ASSETS_DIR FULL_FONTS_DIR
-Writes OUT_ASSETS_DIR/../fonts-subset/{NotoSans-Regular.ttf,NotoSansCJK-Regular.ttc} and
-copies the whole faces into FULL_FONTS_DIR.
+Writes OUT_ASSETS_DIR/../fonts-subset/{NotoSans-Regular.ttf,NotoSansCJK-Regular.ttc},
+copies the whole faces into FULL_FONTS_DIR, and writes there the two fuller faces the page
+fetches when a text first holds a character the cut-down faces lack: fuller-han.otf (the
+Simplified Chinese face's ideographs, kana and punctuation) and fuller-hangul.otf (the
+Korean face's syllables and jamo).
 """
 import os
 import shutil
@@ -46,6 +49,36 @@ def subset_font(font, text):
     s.subset(font)
 
 
+# The fuller faces: (file, face in the collection, code point ranges).
+FULLER = [
+    ("fuller-han.otf", 2, [(0x20, 0x7E), (0x3000, 0x30FF), (0x3400, 0x4DBF), (0x4E00, 0x9FFF),
+                          (0xF900, 0xFAFF), (0xFF00, 0xFFEF)]),
+    ("fuller-hangul.otf", 1, [(0x20, 0x7E), (0x1100, 0x11FF), (0x3000, 0x303F), (0x3130, 0x318F),
+                              (0xAC00, 0xD7AF), (0xFF00, 0xFFEF)]),
+]
+
+
+def write_fuller(full):
+    """Each fuller face, unless one newer than the collection and this script is there (the
+    cut takes most of a minute)."""
+    newest = max(os.path.getmtime(CJK), os.path.getmtime(os.path.abspath(__file__)))
+    for name, index, ranges in FULLER:
+        out = os.path.join(full, name)
+        if os.path.exists(out) and os.path.getmtime(out) > newest:
+            continue
+        face = TTCollection(CJK).fonts[index]
+        cmap = face.getBestCmap()
+        wanted = [c for c in cmap if any(a <= c <= b for a, b in ranges)]
+        o = options()
+        o.layout_features = []
+        s = subset.Subsetter(o)
+        s.populate(unicodes=wanted)
+        s.subset(face)
+        face.save(out + ".part")
+        os.replace(out + ".part", out)
+        print("subset-fonts: %s, %d characters, %d bytes" % (name, len(wanted), os.path.getsize(out)))
+
+
 def main():
     assets, out_assets, full = sys.argv[1:4]
     text = characters(assets)
@@ -69,6 +102,7 @@ def main():
         full_cjk = os.path.join(full, os.path.basename(CJK))
         if not os.path.exists(full_cjk) or os.path.getsize(full_cjk) != os.path.getsize(CJK):
             shutil.copyfile(CJK, full_cjk)
+        write_fuller(full)
     print("subset-fonts: %d characters" % len(text))
 
 

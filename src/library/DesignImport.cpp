@@ -8,6 +8,7 @@
 #include "designer/NewDesignStore.h"
 #include "designer/UnitCreatingPanel.h"
 #include "engine/core/AppFolders.h"
+#include "engine/core/Clipboard.h"
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -26,6 +27,7 @@ void DesignImport::Start() {
         {BTN_Import, &DesignImport::Event_Click_Import},
         {BTN_ImportConfirm, &DesignImport::Event_Click_ImportConfirm},
         {BTN_ImportClose, &DesignImport::Event_Click_ImportClose},
+        {BTN_ImportPaste, &DesignImport::Event_Click_ImportPaste},
         {BTN_ReplayRun, &DesignImport::Event_Click_ReplayRun},
     };
     for (const auto& [button, handler] : wiring)
@@ -67,6 +69,22 @@ void DesignImport::Event_Click_Import() {
 void DesignImport::Event_Click_ImportClose() {
     if (Input_Code) Input_Code->DeactivateInputField();
     if (importPanel) importPanel->SetActive(false);
+}
+
+void DesignImport::Event_Click_ImportPaste() {
+    if (!Input_Code) return;
+    const std::string pasted = engine::Clipboard::PastedLine();
+    if (pasted.empty()) {
+        ShowMessage(LanguageManager::TextOr(
+            "library_import_paste_empty",
+            "The clipboard holds no text: copy a code first, or type it into the field."));
+        engine::Haptics::Impact(engine::HapticImpact::Heavy);
+        return;
+    }
+    // Editing withdraws an offered run and its message; a paste is an edit.
+    Input_Code->SetText(pasted);
+    if (Text_ImportMessage) Text_ImportMessage->GetGameObject().SetActive(false);
+    engine::Haptics::Impact(engine::HapticImpact::Light);
 }
 
 void DesignImport::Event_Click_ImportConfirm() {

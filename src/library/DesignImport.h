@@ -37,6 +37,8 @@ public:
     /// The panel: a field, a message line, and the import and close buttons.
     engine::Handle<engine::GameObject> importPanel;
     engine::Handle<engine::InputField> Input_Code;
+    /// Puts the clipboard's text into the field (a touch screen has no paste key).
+    engine::Handle<engine::Button> BTN_ImportPaste;
     engine::Handle<engine::Button> BTN_ImportConfirm;
     engine::Handle<engine::Button> BTN_ImportClose;
     /// Says why the last code was refused, or what the run offered holds; hidden otherwise.
@@ -57,6 +59,9 @@ public:
     /// new design's card; otherwise the panel shows why.
     void Event_Click_ImportConfirm();
     void Event_Click_ImportClose();
+    /// Replaces the field's text with the clipboard's (its lines as one); with nothing on
+    /// the clipboard the field stays as it is and the panel says so.
+    void Event_Click_ImportPaste();
     /// Plays the run offered in the dish from its start.
     void Event_Click_ReplayRun();
 

@@ -123,10 +123,15 @@ constexpr Vec2 kEnvCloseSize{200.0f, 80.0f};
 constexpr float kEnvCloseMargin = 30.0f;
 /// Population caps a player may choose for a run; the first is the default.
 constexpr int kPopulationCaps[] = {RunSettings::kDefaultPopulationCap, 500, 1000, 2000};
-// The import panel: a title, the field a code is pasted into, a message line, two buttons.
+// The import panel: a title, the field a code is pasted into, a message line, and a row of
+// three buttons (Paste, Import, Close).
 constexpr float kImportPanelWidth = 820.0f;
 constexpr float kImportPanelHeight = 560.0f;
 constexpr float kImportFieldHeight = 170.0f;
+constexpr float kImportMargin = 40.0f;
+constexpr float kImportButtonGap = 20.0f;
+constexpr float kImportButtonTop = 430.0f;
+constexpr float kImportButtonHeight = 100.0f;
 constexpr int kImportFieldFontSize = 30;
 constexpr int kImportMessageFontSize = 28;
 /// Between the button bar and the saved run's strip above it.
@@ -412,14 +417,21 @@ void BuildImportPanel(LibraryManager& lm, DesignImport& import, engine::Transfor
         kImportMessageFontSize, engine::TextAnchor::MiddleLeft);
     message->SetColor(kNoticeColor);
     message->GetGameObject().SetActive(false);
-    const float half = (kImportPanelWidth - 120) / 2;
+    const float third = (kImportPanelWidth - 2 * kImportMargin - 2 * kImportButtonGap) / 3;
+    const auto slot = [third](int i) {
+        return UiPlace::TopLeft(kImportMargin + i * (third + kImportButtonGap), kImportButtonTop, third,
+                                kImportButtonHeight);
+    };
+    // A phone has no paste key: the button puts the clipboard's text into the field.
+    import.BTN_ImportPaste = KeyedButton(lm, t, "BTN_ImportPaste", "library_import_paste", "Paste",
+                                         slot(0), kButtonColor);
     import.BTN_ImportConfirm = KeyedButton(lm, t, "BTN_ImportConfirm", "library_import_confirm",
-                                           "Import", UiPlace::TopLeft(40, 430, half, 100), kPlayColor);
-    import.BTN_ImportClose = KeyedButton(lm, t, "BTN_ImportClose", "ui_close", "Close",
-                                         UiPlace::TopLeft(80 + half, 430, half, 100), kCancelColor);
+                                           "Import", slot(1), kPlayColor);
+    import.BTN_ImportClose = KeyedButton(lm, t, "BTN_ImportClose", "ui_close", "Close", slot(2),
+                                         kCancelColor);
     // A pasted run is offered in the import button's place.
-    import.BTN_ReplayRun = KeyedButton(lm, t, "BTN_ReplayRun", "library_replay", "Replay",
-                                       UiPlace::TopLeft(40, 430, half, 100), kPlayColor);
+    import.BTN_ReplayRun = KeyedButton(lm, t, "BTN_ReplayRun", "library_replay", "Replay", slot(1),
+                                       kPlayColor);
     import.importPanel = &box->GetGameObject();
     import.Input_Code = field;
     import.Text_ImportMessage = message;

@@ -178,4 +178,39 @@ TEST(FontCheck, ACjkFontIdIsDrawableOnlyWithItsFile) {
     EXPECT_TRUE(system.CanDraw("NotoSansCJK-JP"));
 }
 
+// A page ships its faces cut down to the interface's own texts. Here the Latin face stands in
+// for such a cut-down collection: it has no ideograph and no Hangul at all.
+TEST(FontCheck, AFullerFaceIsAskedForOnceAndThenDrawsWhatTheCutDownFacesLack) {
+    const std::string latin = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
+    const std::string cjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    if (!std::filesystem::exists(latin) || !std::filesystem::exists(cjk))
+        GTEST_SKIP() << "Noto Sans and Noto Sans CJK are not both installed";
+    Log::SetEcho(false);
+    FontLibrary fonts;
+    ASSERT_TRUE(fonts.Init(latin));
+    std::vector<FontFace> asked;
+    fonts.OnFullerFaceWanted([&asked](FontFace face) { asked.push_back(face); });
+
+    // Until the fuller face is there, the script's face draws (its boxes), and it is asked
+    // for once however often the text is laid out.
+    EXPECT_EQ(fonts.FaceForText(FontFace::Latin, "微生物", 20), FontFace::ChineseSimplified);
+    fonts.Layout("微生物", "English", 20, 0.0f);
+    EXPECT_EQ(fonts.FaceForText(FontFace::Japanese, "びせいぶつ", 20), FontFace::Japanese);
+    EXPECT_EQ(asked, std::vector<FontFace>{FontFace::FullerHan});
+    EXPECT_EQ(fonts.FaceForText(FontFace::Latin, "미생물", 20), FontFace::Korean);
+    EXPECT_EQ(asked, (std::vector<FontFace>{FontFace::FullerHan, FontFace::FullerHangul}));
+    // Text the face has never asks.
+    EXPECT_EQ(fonts.FaceForText(FontFace::Latin, "Microbes", 20), FontFace::Latin);
+
+    fonts.UseFace(FontFace::FullerHan, cjk);
+    EXPECT_EQ(fonts.FaceForText(FontFace::Latin, "微生物", 20), FontFace::FullerHan);
+    TextLayout drawn = fonts.Layout("微生物", "English", 20, 0.0f);
+    ASSERT_NE(drawn.font, nullptr);
+    for (char32_t c : DecodeUtf8("微生物")) EXPECT_TRUE(TTF_GlyphIsProvided32(drawn.font, c));
+    // Hangul still waits for its own face; Latin text keeps the Latin face.
+    EXPECT_EQ(fonts.FaceForText(FontFace::Latin, "미생물", 20), FontFace::Korean);
+    EXPECT_EQ(fonts.FaceForText(FontFace::Latin, "Microbes", 20), FontFace::Latin);
+    EXPECT_EQ(asked.size(), 2u);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "designer/DesignClock.h"
 #include "designer/UnitCreatingPanel.h"
 #include "engine/core/Clipboard.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "library/ShareCode.h"
 #include "library/UnitDataManager.h"
@@ -20,7 +21,12 @@ namespace {
 
 class ShareImport : public LibrarySceneTest {
 protected:
+    void SetUp() override {
+        engine::Clipboard::Reset();
+        LibrarySceneTest::SetUp();
+    }
     void TearDown() override {
+        engine::Clipboard::Reset();
         DesignClock::Set({});
         LibrarySceneTest::TearDown();
     }
@@ -117,6 +123,43 @@ TEST_F(ShareImport, ACodeBrokenOverLinesIsPastedAndImportedAsOne) {
     PasteAndImport(engine::Clipboard::PastedLine());
     EXPECT_EQ(Message(), "") << "no refusal";
     EXPECT_EQ(CardIds().size(), cards.size() + 1);
+}
+
+std::string FieldText(engine::GameObject* field) {
+    return field ? field->GetComponent<engine::InputField>()->GetText() : "<no field>";
+}
+
+TEST_F(ShareImport, PasteFillsTheFieldFromTheClipboardAndTheCodeImports) {
+    Load();
+    const std::string code = *ShareCode::Encode(Item("1004")->currentUP).value;
+    // What another program copied, wrapped over two lines; a stale text waits in the field.
+    engine::Clipboard::SetText(code.substr(0, 30) + "\n" + code.substr(30));
+    const auto cards = CardIds();
+    ASSERT_TRUE(Tap("BTN_Import"));
+    ASSERT_TRUE(Tap("Input_Code"));
+    Step(input->Type("stale") + 1);
+    ASSERT_TRUE(Tap("BTN_ImportPaste"));
+    EXPECT_EQ(FieldText(Find("Input_Code")), code.substr(0, 30) + " " + code.substr(30));
+    EXPECT_EQ(Message(), "");
+    ASSERT_TRUE(Tap("BTN_ImportConfirm"));
+    Step(2);
+    EXPECT_EQ(Message(), "") << "no refusal";
+    EXPECT_EQ(CardIds().size(), cards.size() + 1);
+    EXPECT_FALSE(Find("ImportPanel")->IsActiveSelf());
+}
+
+TEST_F(ShareImport, PasteWithNothingOnTheClipboardSaysSoAndKeepsTheField) {
+    Load();
+    const auto cards = CardIds();
+    ASSERT_TRUE(Tap("BTN_Import"));
+    ASSERT_TRUE(Tap("Input_Code"));
+    Step(input->Type("petri1-half") + 1);
+    const std::string typed = FieldText(Find("Input_Code"));
+    ASSERT_TRUE(Tap("BTN_ImportPaste"));
+    EXPECT_NE(Message().find("clipboard"), std::string::npos) << Message();
+    EXPECT_EQ(FieldText(Find("Input_Code")), typed);
+    EXPECT_EQ(CardIds(), cards);
+    EXPECT_TRUE(Find("ImportPanel")->IsActiveSelf());
 }
 
 TEST_F(ShareImport, ABadCodeShowsWhatIsWrongAndChangesNothing) {

@@ -22,6 +22,12 @@ DEFAULT_DESIGNS = ["1001", "1002", "1003", "1004", "1005", "1006", "1007", "1008
 # machine compiling the WebAssembly and starting software WebGL is slow. Every wait after
 # that is counted in the game's frames (at most; each returns as soon as it holds).
 LOAD_SECONDS = 300
+# Tests whose checks do not depend on a phone's pixel density run at one device pixel per
+# CSS pixel: software WebGL draws a 3x page nine times slower.
+LIGHT = {"test_share_copies_the_code_and_import_pastes_it",
+         "test_a_refused_clipboard_leaves_the_code_selected_and_says_so",
+         "test_a_saved_run_survives_a_reload_and_plays_on",
+         "test_a_name_beyond_the_shipped_faces_draws_once_its_face_arrives"}
 SECOND_LINES = 5
 
 
@@ -77,6 +83,39 @@ class Game:
         (x, y, w, h), _ = found[0]
         self.tab.tap(x + w / 2, y + h / 2)
 
+    def drag(self, x, y0, y1, steps=4):
+        """A finger laid at (x, y0), moved to (x, y1) over a few frames and lifted."""
+        self.tab.call("Input.dispatchTouchEvent", type="touchStart",
+                      touchPoints=[{"x": x, "y": y0, "id": 1}])
+        self.tab.frames(2)
+        for i in range(1, steps + 1):
+            self.tab.call("Input.dispatchTouchEvent", type="touchMove",
+                          touchPoints=[{"x": x, "y": y0 + (y1 - y0) * i / steps, "id": 1}])
+            self.tab.frames(1)
+        self.tab.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        self.tab.frames(10)
+
+    def reveal(self, name, band=(0.55, 0.95), tries=12):
+        """Scrolls the list under `name` by finger, within the band of the screen's height
+        the list takes, until the control sits inside that band; its rectangle, or None."""
+        height = self.tab.eval("canvas.clientHeight")
+        width = self.tab.eval("canvas.clientWidth")
+        top, bottom = height * band[0], height * band[1]
+        for _ in range(tries):
+            found = self.where(name)
+            if found:
+                (x, y, w, h), _ = found[0]
+                if y >= top and y + h <= bottom:
+                    return found[0][0]
+                near, far = top + (bottom - top) * 0.1, top + (bottom - top) * 0.9
+                if y + h > bottom:
+                    self.drag(width / 2, far, near)
+                else:
+                    self.drag(width / 2, near, far)
+            else:
+                self.tab.frames(10)
+        return None
+
     def wait_shown(self, name, frames=900):
         return self.tab.wait_for(
             "(() => { const p = Module.ccall('petri_where', 'number', ['string'], [%r]);"
@@ -95,7 +134,7 @@ class PageTest(unittest.TestCase):
         if not cdp.find_browser():
             self.skipTest("no headless Chromium (scripts/install-web-deps installs it)")
         self.server, self.url = serve_page()
-        self.browser = cdp.Browser()
+        self.browser = cdp.Browser(scale=1 if self._testMethodName in LIGHT else 3)
         self.tab = self.browser.new_tab()
         self.game = Game(self.tab)
 
@@ -256,6 +295,222 @@ class PageTest(unittest.TestCase):
                                                height * 0.3))
         colours = {p for row in rows for p in row}
         self.assertGreater(len(colours), 50, "the dish is not on screen")
+
+    def clipboard(self, allowed):
+        """Grants or refuses this page's origin the clipboard, as a browser's site settings
+        would."""
+        origin = self.url.rstrip("/")
+        if allowed:
+            self.browser.browser.call("Browser.grantPermissions", origin=origin,
+                                      permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+        else:
+            for name in ("clipboard-read", "clipboard-write"):
+                self.browser.browser.call("Browser.setPermission", permission={"name": name},
+                                          setting="denied", origin=origin)
+        # The clipboard answers a focused page only; a headless tab is never focused.
+        self.tab.call("Emulation.setFocusEmulationEnabled", enabled=True)
+
+    def share_from_the_designer(self, design):
+        """Opens `design` in the designer and taps Share; the code the game shows."""
+        self.game.tap("BTN_Detail_" + design)
+        self.assertTrue(self.game.wait_shown("BTN_Share"), "the card opened no designer")
+        self.tab.frames(30)
+        self.assertIsNotNone(self.game.reveal("BTN_Share"), "Share never came on screen")
+        self.game.tap("BTN_Share")
+        self.assertTrue(self.game.wait_shown("Input_ShareCode", 120), "Share showed no code")
+        (_, code), = self.game.where("Input_ShareCode")
+        self.assertTrue(code.startswith("PETRI1-"), code)
+        return code
+
+    def paste_and_import(self, code):
+        """Import, Paste, Import: the field holds `code` and a new card appears."""
+        before = self.game.shown("BTN_Detail_")
+        self.game.tap("BTN_Import")
+        self.assertTrue(self.game.wait_shown("BTN_ImportPaste"), "Import opened no panel")
+        self.tab.frames(10)
+        self.game.tap("BTN_ImportPaste")
+        self.assertTrue(self.tab.wait_for(
+            "(() => { const p = Module.ccall('petri_where', 'number', ['string'],"
+            " ['Input_Code']); const s = UTF8ToString(p); Module._free(p);"
+            " return s.endsWith('|' + %r + '\\n'); })()" % code, 120),
+            "Paste did not put the code in the field: %r" % self.game.where("Input_Code"))
+        self.game.tap("BTN_ImportConfirm")
+        self.assertTrue(self.tab.wait_for(
+            "(() => { const p = Module.ccall('petri_shown', 'number', ['string'],"
+            " ['BTN_Detail_']); const s = UTF8ToString(p); Module._free(p);"
+            " return s.split('\\n').filter(x => x).length > %d; })()" % len(before), 600),
+            "the imported design has no card:\n" + "\n".join(self.tab.console[-20:]))
+        self.assertEqual(len(self.game.shown("BTN_Detail_") - before), 1)
+
+    def test_share_copies_the_code_and_import_pastes_it(self):
+        self.clipboard(True)
+        self.open()
+        code = self.share_from_the_designer("1003")
+        self.assertTrue(self.tab.wait_for(
+            "document.getElementById('share-title').textContent.includes('copied')", 300),
+            "the page never said the code was copied: %r" %
+            self.tab.eval("document.getElementById('share-title').textContent"))
+        self.assertEqual(self.tab.eval("navigator.clipboard.readText()"), code)
+        self.assertEqual(self.tab.eval("document.querySelector('#share textarea').value"), code)
+        # A fresh page knows nothing of the copy: what Import pastes comes from the
+        # clipboard itself.
+        self.open()
+        self.paste_and_import(code)
+
+    def test_a_refused_clipboard_leaves_the_code_selected_and_says_so(self):
+        self.clipboard(False)
+        self.open()
+        code = self.share_from_the_designer("1003")
+        self.assertTrue(self.tab.wait_for(
+            "document.getElementById('share-title').textContent.includes('Not copied')", 300),
+            "the refusal was not told: %r" %
+            self.tab.eval("document.getElementById('share-title').textContent"))
+        self.assertEqual(self.tab.eval(
+            "(() => { const a = document.querySelector('#share textarea');"
+            " return document.activeElement === a && a.selectionStart === 0 &&"
+            " a.selectionEnd === a.value.length && a.value; })()"), code,
+            "the code is not there selected for the player to copy")
+        # The player closes the box by its own button, goes back to the library, and the
+        # game still pastes what this tab copied.
+        x, y, w, h = self.tab.eval(
+            "(() => { const r = document.querySelector('#share button').getBoundingClientRect();"
+            " return [r.x, r.y, r.width, r.height]; })()")
+        self.tab.tap(x + w / 2, y + h / 2)
+        self.assertEqual(self.tab.eval("document.getElementById('share').style.display"), "none")
+        self.game.tap("BTN_Library")
+        self.assertTrue(self.game.wait_shown("BTN_Import"), "the designer did not close")
+        self.tab.frames(20)
+        self.paste_and_import(code)
+
+    def table(self, start=0):
+        """The dish's table lines printed since console line `start`, by their second."""
+        lines = {}
+        for line in self.tab.console[start:]:
+            m = re.match(r"^t=(\d+) (population=.*)$", line)
+            if m:
+                lines.setdefault(int(m.group(1)), []).append(m.group(2))
+        return lines
+
+    def test_a_saved_run_survives_a_reload_and_plays_on(self):
+        query = "seed=1&fixed-step&verbose&report"
+        self.open(query)
+        self.game.tap("BTN_Select")
+        self.assertTrue(self.game.wait_shown("Toggle_1001"), "Select showed no ticks")
+        self.game.tap("Toggle_1001")
+        self.game.tap("Toggle_1004")
+        self.game.tap("BTN_Play")
+        self.assertTrue(self.game.wait_shown("BTN_Start"), "Play did not open the dish")
+        self.tab.frames(30)
+        self.game.tap("BTN_Start")
+        # Past the periodic save at ten simulated seconds and a few seconds on, so the
+        # reload comes between two periodic saves.
+        seconds = 13
+        self.assertTrue(self.tab.wait_console(r"^t=\d+ population=", 60 * (seconds + 4),
+                                              count=seconds),
+                        "the dish reported no table:\n" + "\n".join(self.tab.console[-30:]))
+        whole = self.table()
+        last = max(whole)
+
+        # The page is reloaded while the dish runs, as a player closing the tab would.
+        start = len(self.tab.console)
+        self.open(query)
+        self.assertTrue(self.game.wait_shown("BTN_Resume", 120),
+                        "the library offers no saved run after the reload")
+        (_, offer), = self.game.where("SavedRunText")
+        self.game.tap("BTN_Resume")
+        # The dish is rebuilt up to where the page was left and handed over paused.
+        self.assertTrue(self.game.wait_shown("BTN_Start", 60 * 120),
+                        "the resumed dish was never handed over")
+        self.tab.frames(10)
+        rebuilt = self.table(start)
+        detail = "offer %r\nbefore the reload %r\nrebuilt %r" % (offer, whole, rebuilt)
+        # Nothing the player saw before the reload is lost: the page saved the run as it
+        # went, and the rebuild reaches the second the player last saw and begins as that
+        # run began.
+        self.assertGreaterEqual(max(rebuilt or [0]), last, "seconds lost:\n" + detail)
+        self.assertEqual(sorted(rebuilt)[:last], list(range(1, last + 1)), detail)
+        self.assertEqual(rebuilt[1], whole[1], detail)
+        # Start plays on from there: the next seconds follow on, none again, none missing.
+        played = len(self.tab.console)
+        self.game.tap("BTN_Start")
+        table_lines = sum(1 for line in self.tab.console if re.match(r"^t=\d+ population=", line))
+        self.assertTrue(self.tab.wait_console(r"^t=\d+ population=", 60 * 8,
+                                              count=table_lines + 3),
+                        "the resumed dish did not play on:\n" + detail)
+        on = sorted(self.table(played))
+        self.assertEqual(on[:3], [max(rebuilt) + 1, max(rebuilt) + 2, max(rebuilt) + 3],
+                         "played on from %r:\n%s" % (on, detail))
+
+    def create_named(self, name):
+        """New, the name field tapped and `name` typed as a phone's keyboard commits it,
+        Create; the new card's name label's rectangle."""
+        before = self.game.shown("BTN_Detail_")
+        self.game.tap("BTN_Add")
+        self.assertTrue(self.game.wait_shown("Input_Name"), "New did not open the designer")
+        self.tab.frames(20)
+        (_, old), = self.game.where("Input_Name")
+        self.game.tap("Input_Name")
+        self.assertTrue(self.tab.wait_for("document.activeElement.id === 'keyboard'", 60))
+        for _ in range(len(old) + 1):
+            self.tab.call("Input.dispatchKeyEvent", type="rawKeyDown", key="Backspace",
+                          code="Backspace", windowsVirtualKeyCode=8)
+            self.tab.call("Input.dispatchKeyEvent", type="keyUp", key="Backspace",
+                          code="Backspace", windowsVirtualKeyCode=8)
+        self.tab.frames(5)
+        self.tab.call("Input.insertText", text=name)
+        self.tab.frames(10)
+        (_, typed), = self.game.where("Input_Name")
+        self.assertEqual(typed, name)
+        self.game.tap("BTN_Create")
+        self.assertTrue(self.tab.wait_for(
+            "(() => { const p = Module.ccall('petri_shown', 'number', ['string'],"
+            " ['BTN_Detail_']); const s = UTF8ToString(p); Module._free(p);"
+            " return s.split('\\n').filter(x => x).length > %d; })()" % len(before), 600),
+            "Create added no card")
+        self.tab.frames(10)
+        return self.name_label(name)
+
+    def name_label(self, name):
+        found = [rect for rect, text in self.game.where("Name") if text == name]
+        self.assertEqual(len(found), 1, "cards named %r: %r" % (name, self.game.where("Name")))
+        return found[0]
+
+    def ink(self, rect):
+        """The label's pixels, and how many of them are far from its background."""
+        _, _, rows = self.tab.screenshot(clip=rect)
+        pixels = [p for row in rows for p in row]
+        background = sorted(pixels)[len(pixels) // 2]
+        far = sum(1 for p in pixels if sum(abs(a - b) for a, b in zip(p, background)) > 90)
+        return pixels, far
+
+    def test_a_name_beyond_the_shipped_faces_draws_once_its_face_arrives(self):
+        # Two ideographs no interface text uses (so not in the shipped faces), and two Yi
+        # syllables no face of the game has: those stay boxes whatever arrives.
+        name, boxes = "\u9f39\u9f37", "\ua000\ua001"
+        self.open()
+        rect = self.create_named(name)
+        self.assertTrue(self.tab.wait_console(r"fuller face fuller-han\.otf ready", 900),
+                        "the fuller face never arrived:\n" + "\n".join(self.tab.console[-20:]))
+        self.tab.frames(10)
+        drawn, far = self.ink(self.name_label(name))
+        self.assertGreater(far, 20, "the name's label holds no ink")
+        # Every missing character draws as the same box, so two names of two boxes each
+        # hold the same ink (148 and 148 pixels here when the ideographs are boxes too);
+        # the ideographs' many strokes hold far more (211).
+        _, far_boxes = self.ink(self.create_named(boxes))
+        self.assertGreater(far_boxes, 20, "the boxes' label holds no ink")
+        self.assertGreater(abs(far - far_boxes), far_boxes * 0.15,
+                           "the name draws as boxes: %d pixels of ink, the boxes %d"
+                           % (far, far_boxes))
+        # The name round-trips through storage and a reload, and draws the same again.
+        self.open()
+        self.assertTrue(self.tab.wait_console(r"fuller face fuller-han\.otf ready", 900,
+                                              count=2), "the fuller face did not come again")
+        self.tab.frames(10)
+        again, _ = self.ink(self.name_label(name))
+        self.assertEqual(len(again), len(drawn))
+        changed = sum(1 for a, b in zip(again, drawn) if sum(abs(x - y) for x, y in zip(a, b)) > 90)
+        self.assertLess(changed, len(drawn) * 0.01, "the name draws otherwise after a reload")
 
     def test_canvas_is_drawn_within_its_frame_budget_and_taps_land_where_drawn(self):
         # (address setting, most canvas pixels, fewest): a budget the phone's screen is

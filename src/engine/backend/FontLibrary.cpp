@@ -207,6 +207,17 @@ TTF_Font* FontLibrary::Open(FontFace face, int pixelSize) {
     return font;
 }
 
+namespace {
+
+bool ProvidesAll(TTF_Font* font, std::string_view text) {
+    if (!font) return false;
+    for (char32_t c : DecodeUtf8(text))
+        if (c >= 0x20 && !TTF_GlyphIsProvided32(font, c)) return false;
+    return true;
+}
+
+}  // namespace
+
 FontFace FontLibrary::FaceForText(FontFace preferred, std::string_view text, int pixelSize) {
     TTF_Font* font = Open(preferred, pixelSize);
     bool kana = false;
@@ -218,9 +229,26 @@ FontFace FontLibrary::FaceForText(FontFace preferred, std::string_view text, int
         if (c >= 0x20 && font && !TTF_GlyphIsProvided32(font, c)) missing = true;
     }
     if (!missing) return preferred;
-    if (hangul) return FontFace::Korean;
-    if (kana) return FontFace::Japanese;
-    return preferred == FontFace::ChineseTraditional ? preferred : FontFace::ChineseSimplified;
+    const FontFace byScript = hangul ? FontFace::Korean
+                              : kana ? FontFace::Japanese
+                              : preferred == FontFace::ChineseTraditional ? preferred
+                                                                          : FontFace::ChineseSimplified;
+    if (ProvidesAll(Open(byScript, pixelSize), text)) return byScript;
+    // A character even the script's face lacks (a cut-down face): the fuller face draws it
+    // once it is there; until then the script's face draws its box in the character's place.
+    const FontFace fuller = hangul ? FontFace::FullerHangul : FontFace::FullerHan;
+    FaceFile& file = files[static_cast<int>(fuller)];
+    if (!file.path.empty()) return fuller;
+    if (fullerWanted && !fullerAsked[static_cast<int>(fuller)]) {
+        fullerAsked[static_cast<int>(fuller)] = true;
+        fullerWanted(fuller);
+    }
+    return byScript;
+}
+
+void FontLibrary::UseFace(FontFace face, const std::string& path) {
+    files[static_cast<int>(face)] = {path, 0};
+    CloseAll();
 }
 
 TextLayout FontLibrary::Layout(std::string_view text, const std::string& fontId, int pixelSize,

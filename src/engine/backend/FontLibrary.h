@@ -3,6 +3,7 @@
 
 #include <SDL_ttf.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -14,7 +15,19 @@ namespace petri::engine::backend {
 
 /// The faces the game can use. English and other Latin text uses Noto Sans (or DejaVu
 /// Sans); the four CJK faces are the matching Noto Sans CJK faces.
-enum class FontFace { Latin, ChineseSimplified, ChineseTraditional, Japanese, Korean, Count };
+/// FullerHan and FullerHangul are larger faces for the characters a cut-down collection
+/// lacks (a page ships its faces cut down to the interface's own texts): none until given
+/// with UseFace.
+enum class FontFace {
+    Latin,
+    ChineseSimplified,
+    ChineseTraditional,
+    Japanese,
+    Korean,
+    FullerHan,
+    FullerHangul,
+    Count
+};
 
 /// Wrapped text in pixels, one entry per line.
 struct TextLayout {
@@ -63,6 +76,12 @@ public:
     /// Closes every open font (they reopen on demand).
     void CloseAll();
 
+    /// Called once per fuller face (FullerHan or FullerHangul) the first time a text needs
+    /// it and it has no file yet; the one who asked fetches it and gives it with UseFace.
+    void OnFullerFaceWanted(std::function<void(FontFace)> wanted) { fullerWanted = std::move(wanted); }
+    /// Draws with the font file at `path` as `face` from now on (fonts reopen on demand).
+    void UseFace(FontFace face, const std::string& path);
+
 private:
     struct FaceFile {
         std::string path;
@@ -71,6 +90,8 @@ private:
     FaceFile files[static_cast<int>(FontFace::Count)];
     std::map<std::pair<int, int>, TTF_Font*> open;
     bool started = false;
+    std::function<void(FontFace)> fullerWanted;
+    bool fullerAsked[static_cast<int>(FontFace::Count)] = {};
 };
 
 /// Decodes UTF-8 into code points; invalid bytes become U+FFFD.

@@ -58,6 +58,8 @@ public:
 
     /// Frees GPU copies and text textures that were not used recently.
     void TrimUnused();
+    /// Lays out and draws every text again from the next frame (the fonts changed).
+    void RedrawTexts() { ui.DropTexts(); }
     /// Reads the screen's last drawn picture as RGBA rows, top row first.
     std::vector<std::uint8_t> ReadScreen(int& width, int& height) const;
     /// Draw calls issued in the last frame (3D items).

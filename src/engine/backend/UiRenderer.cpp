@@ -366,6 +366,13 @@ void UiRenderer::DrawText(const UiDrawItem& source, QuadLook look, std::uint64_t
     }
 }
 
+void UiRenderer::DropTexts() {
+    for (auto& [key, text] : texts)
+        for (LineTexture& l : text.lines)
+            if (l.texture) glDeleteTextures(1, &l.texture);
+    texts.clear();
+}
+
 void UiRenderer::Trim(std::uint64_t frame, std::uint64_t frames) {
     for (auto it = texts.begin(); it != texts.end();) {
         if (it->second.lastUsedFrame + frames < frame) {

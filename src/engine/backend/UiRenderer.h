@@ -42,6 +42,8 @@ public:
     /// Frees text textures not drawn in the last `frames` frames.
     void Trim(std::uint64_t frame, std::uint64_t frames);
     std::size_t CachedTextCount() const { return texts.size(); }
+    /// Frees every text texture, so each text is laid out and drawn again (a face changed).
+    void DropTexts();
 
 private:
     struct LineTexture {

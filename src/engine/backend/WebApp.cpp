@@ -26,6 +26,25 @@
 #include "engine/render/ScreenshotRequests.h"
 #include "engine/ui/TextMeasurer.h"
 
+// Fetches a font file from the page's folder into the file system at `path`, then tells the
+// game (petri_face_arrived) whether it came.
+EM_JS(void, petri_fetch_face, (const char* name, const char* path, void* loop, int face), {
+    var file = UTF8ToString(name);
+    var target = UTF8ToString(path);
+    var done = function (ok) { Module._petri_face_arrived(loop, face, ok ? 1 : 0); };
+    fetch('fonts/' + file).then(function (response) {
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        return response.arrayBuffer();
+    }).then(function (bytes) {
+        FS.mkdirTree(target.substring(0, target.lastIndexOf('/')));
+        FS.writeFile(target, new Uint8Array(bytes));
+        done(true);
+    }, function (e) {
+        console.warn('petri: the fuller face ' + file + ' did not arrive: ' + e);
+        done(false);
+    });
+});
+
 namespace petri::engine::backend {
 
 namespace {
@@ -61,6 +80,20 @@ struct WebLoop {
     double sinceFrame = 0.0;
     std::uint64_t frame = 0;
 };
+
+// The page's faces are cut down to the interface's own texts; a name may hold any
+// character, so the larger faces wait beside the page and come when a text first needs one.
+constexpr const char* kFullerFolder = "/fonts-fuller/";
+const char* FullerFile(FontFace face) {
+    return face == FontFace::FullerHangul ? "fuller-hangul.otf" : "fuller-han.otf";
+}
+
+void AskForFullerFaces(WebLoop& loop) {
+    loop.fonts.OnFullerFaceWanted([&loop](FontFace face) {
+        const std::string path = std::string(kFullerFolder) + FullerFile(face);
+        petri_fetch_face(FullerFile(face), path.c_str(), &loop, static_cast<int>(face));
+    });
+}
 
 // The canvas fills the page (its CSS size); its pixels follow the device pixel ratio,
 // within the frame's pixel budget.
@@ -141,6 +174,7 @@ int RunWeb(Engine& engine, const WebOptions& options) {
         return 1;
     }
     if (loop->fonts.Init()) TextMeasurer::Install(&loop->fonts);
+    AskForFullerFaces(*loop);
     loop->renderer = std::make_unique<GlRenderer>(loop->fonts);
     if (!loop->renderer->Init()) {
         std::fprintf(stderr, "petri: WebGL refused the shaders\n");
@@ -173,3 +207,20 @@ int RunWeb(Engine& engine, const WebOptions& options) {
 }
 
 }  // namespace petri::engine::backend
+
+extern "C" {
+
+/// A fuller face fetched by petri_fetch_face has arrived (or not: the boxes stay). Every
+/// text is laid out and drawn again with it.
+EMSCRIPTEN_KEEPALIVE void petri_face_arrived(void* loopPointer, int face, int ok) {
+    using namespace petri::engine::backend;
+    auto* loop = static_cast<WebLoop*>(loopPointer);
+    if (!loop || !ok || !loop->renderer) return;
+    const auto which = static_cast<FontFace>(face);
+    loop->renderer->RedrawTexts();
+    loop->fonts.UseFace(which, std::string(kFullerFolder) + FullerFile(which));
+    std::printf("petri: fuller face %s ready\n", FullerFile(which));
+    std::fflush(stdout);
+}
+
+}  // extern "C"
