@@ -34,11 +34,6 @@ void Transform::SetLocalScale(const Vec3& s) {
 
 void Transform::SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(QuatFromEulerDegrees(degrees)); }
 
-void Transform::SetLocalPoseFromPhysics(const Vec3& p, const Quat& q) {
-    localPosition = p;
-    localRotation = q;
-}
-
 Mat4 Transform::LocalToWorld() const {
     if (parent && keepsWorldRotation) {
         // Placed and scaled by the ancestors, turned by itself alone.
@@ -173,12 +168,6 @@ Transform* Transform::Find(std::string_view name) const {
         if (Transform* found = c->Find(name)) return found;
     }
     return nullptr;
-}
-
-std::uint64_t Transform::ChangeStamp() const {
-    std::uint64_t newest = changeStamp;
-    for (const Transform* t = parent; t; t = t->parent) newest = std::max(newest, t->changeStamp);
-    return newest;
 }
 
 }  // namespace petri::engine

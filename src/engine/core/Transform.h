@@ -82,7 +82,13 @@ class alignas(64) Transform : public Component {
 
     /// Increases whenever this transform or an ancestor is moved by code; physics uses it
     /// to know which bodies to push before a step.
-    std::uint64_t ChangeStamp() const;
+    /// Inline: read for every body and collider every step.
+    std::uint64_t ChangeStamp() const {
+        std::uint64_t newest = changeStamp;
+        for (const Transform* t = parent; t; t = t->parent)
+            if (t->changeStamp > newest) newest = t->changeStamp;
+        return newest;
+    }
 
     /// The turn of `rotation` within the x-y plane, radians: all of a rotation that a UI
     /// rectangle shows (a turn about its up axis, as a model stage under a card makes,
@@ -93,7 +99,10 @@ private:
     friend class GameObject;
     friend class PhysicsWorld;
     // Sets local values without bumping the change stamp (physics writing a body back).
-    void SetLocalPoseFromPhysics(const Vec3& p, const Quat& q);
+    void SetLocalPoseFromPhysics(const Vec3& p, const Quat& q) {
+        localPosition = p;
+        localRotation = q;
+    }
     friend class Scene;
     friend GameObject* detail::NewObjectInCurrentScene(const std::string&, Transform*,
                                                        std::unique_ptr<Transform>);
