@@ -56,6 +56,21 @@ protected:
         engine.Step(1.0f / 60.0f);
         list.Collect(*camera, 1.0f, {}, kPixelHeight);
     }
+    // In the last frame's list: the parts drawn of `full`, and the stand-ins drawn of `small`.
+    struct Drawn {
+        std::size_t fullParts = 0;
+        std::size_t smallStandIns = 0;
+    };
+    Drawn DrawnOf(GameObject* full, GameObject* small) {
+        Drawn drawn;
+        const Mesh* standIn = small->GetComponent<LodGroup>()->standIn.get();
+        for (const auto* items : {&list.Opaque(), &list.Blended()})
+            for (const DrawItem& d : *items) {
+                if (d.mesh == standIn) ++drawn.smallStandIns;
+                if (d.renderer->GetTransform().Parent() == &full->GetTransform()) ++drawn.fullParts;
+            }
+        return drawn;
+    }
 
     Engine engine;
     Camera* camera = nullptr;
@@ -109,15 +124,9 @@ TEST_F(LodTest, EachModelChoosesForItself) {
     GameObject* nearModel = MakeModel(Vec3(0, 0, -16));
     GameObject* farModel = MakeModel(Vec3(0, 0, 200));
     Frame();
-    std::size_t nearParts = 0;
-    std::size_t standIns = 0;
-    for (const auto* items : {&list.Opaque(), &list.Blended()})
-        for (const DrawItem& d : *items) {
-            if (d.mesh == farModel->GetComponent<LodGroup>()->standIn.get()) ++standIns;
-            if (d.renderer->GetTransform().Parent() == &nearModel->GetTransform()) ++nearParts;
-        }
-    EXPECT_EQ(standIns, 1u);
-    EXPECT_EQ(nearParts, 2u);
+    const Drawn drawn = DrawnOf(nearModel, farModel);
+    EXPECT_EQ(drawn.smallStandIns, 1u);
+    EXPECT_EQ(drawn.fullParts, 2u);
 }
 
 TEST_F(LodTest, WithoutAPixelHeightEveryModelIsDrawnInFull) {
@@ -258,15 +267,9 @@ TEST_F(LodTest, EachRendererKeepsItsGroupWhenOthersLeaveTheList) {
     Destroy(farFirst);
     Frame();
     Frame();
-    std::size_t nearParts = 0;
-    std::size_t standIns = 0;
-    for (const auto* items : {&list.Opaque(), &list.Blended()})
-        for (const DrawItem& d : *items) {
-            if (d.mesh == farLast->GetComponent<LodGroup>()->standIn.get()) ++standIns;
-            if (d.renderer->GetTransform().Parent() == &nearModel->GetTransform()) ++nearParts;
-        }
-    EXPECT_EQ(standIns, 1u);
-    EXPECT_EQ(nearParts, 2u);
+    const Drawn drawn = DrawnOf(nearModel, farLast);
+    EXPECT_EQ(drawn.smallStandIns, 1u);
+    EXPECT_EQ(drawn.fullParts, 2u);
     EXPECT_EQ(list.Size(), 3u);
 }
 

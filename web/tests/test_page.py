@@ -40,13 +40,27 @@ class Game:
     def started(self):
         return self.tab.wait_until("typeof window.petriFirstFrameMs === 'number'", LOAD_SECONDS)
 
+    @staticmethod
+    def _text_js(function, argument=None):
+        """A script that evaluates to the text the page's `function` returns."""
+        return ("(() => { const p = Module.ccall('%s', 'number', %s, %s);"
+                " const s = UTF8ToString(p); Module._free(p); return s; })()"
+                % (function, "['string']" if argument is not None else "[]",
+                   "[%r]" % argument if argument is not None else "[]"))
+
     def _text(self, function, argument=None):
-        arg = "null" if argument is None else repr(argument)
-        return self.tab.eval(
-            "(() => { const p = Module.ccall('%s', 'number', %s, %s);"
-            " const s = UTF8ToString(p); Module._free(p); return s; })()"
-            % (function, "['string']" if argument is not None else "[]",
-               "[%s]" % arg if argument is not None else "[]"))
+        return self.tab.eval(self._text_js(function, argument))
+
+    def wait_text(self, function, argument, test, frames):
+        """Waits up to `frames` frames until the script `test` holds of `s`, the text the
+        page's `function` returns for `argument`."""
+        return self.tab.wait_for("((s) => %s)(%s)" % (test, self._text_js(function, argument)),
+                                 frames)
+
+    def wait_cards(self, more_than, frames=600):
+        """Waits until the library shows more than `more_than` cards."""
+        return self.wait_text("petri_shown", "BTN_Detail_",
+                              "s.split('\\n').filter(x => x).length > %d" % more_than, frames)
 
     def scale(self):
         return self.tab.eval("[canvas.width / canvas.clientWidth, canvas.height]")
@@ -117,10 +131,7 @@ class Game:
         return None
 
     def wait_shown(self, name, frames=900):
-        return self.tab.wait_for(
-            "(() => { const p = Module.ccall('petri_where', 'number', ['string'], [%r]);"
-            " const s = UTF8ToString(p); Module._free(p); return !s.includes(' hidden'); })()"
-            % name, frames)
+        return self.wait_text("petri_where", name, "!s.includes(' hidden')", frames)
 
 
 def serve_page():
@@ -207,10 +218,7 @@ class PageTest(unittest.TestCase):
         self.assertTrue(self.game.wait_shown("BTN_Create"), "New did not open the designer")
         self.tab.frames(30)
         self.game.tap("BTN_Create")
-        self.assertTrue(self.tab.wait_for(
-            "(() => { const p = Module.ccall('petri_shown', 'number', ['string'],"
-            " ['BTN_Detail_']); const s = UTF8ToString(p); Module._free(p);"
-            " return s.split('\\n').filter(x => x).length > %d; })()" % len(before), 600),
+        self.assertTrue(self.game.wait_cards(len(before)),
             "Create added no card:\n" + "\n".join(self.tab.console[-20:]))
         created = self.game.shown("BTN_Detail_") - before
         self.assertEqual(len(created), 1)
@@ -252,10 +260,8 @@ class PageTest(unittest.TestCase):
         # What a phone's keyboard commits: text into the focused box, no key events (in
         # lower case: the name field would fold capitals).
         self.tab.call("Input.insertText", text="zq")
-        self.assertTrue(self.tab.wait_for(
-            "(() => { const p = Module.ccall('petri_where', 'number', ['string'],"
-            " ['Input_Name']); const s = UTF8ToString(p); Module._free(p);"
-            " return s.includes('zq'); })()", 60),
+        self.assertTrue(
+            self.game.wait_text("petri_where", "Input_Name", "s.includes('zq')", 60),
             "the typed text did not reach the field: %r" % self.game.where("Input_Name"))
         (_, after), = self.game.where("Input_Name")
         self.assertEqual(after.count("zq"), 1, "typed once, arrived %r" % after)
@@ -329,27 +335,26 @@ class PageTest(unittest.TestCase):
         self.assertTrue(self.game.wait_shown("BTN_ImportPaste"), "Import opened no panel")
         self.tab.frames(10)
         self.game.tap("BTN_ImportPaste")
-        self.assertTrue(self.tab.wait_for(
-            "(() => { const p = Module.ccall('petri_where', 'number', ['string'],"
-            " ['Input_Code']); const s = UTF8ToString(p); Module._free(p);"
-            " return s.endsWith('|' + %r + '\\n'); })()" % code, 120),
+        self.assertTrue(
+            self.game.wait_text("petri_where", "Input_Code",
+                                "s.endsWith('|' + %r + '\\n')" % code, 120),
             "Paste did not put the code in the field: %r" % self.game.where("Input_Code"))
         self.game.tap("BTN_ImportConfirm")
-        self.assertTrue(self.tab.wait_for(
-            "(() => { const p = Module.ccall('petri_shown', 'number', ['string'],"
-            " ['BTN_Detail_']); const s = UTF8ToString(p); Module._free(p);"
-            " return s.split('\\n').filter(x => x).length > %d; })()" % len(before), 600),
+        self.assertTrue(self.game.wait_cards(len(before)),
             "the imported design has no card:\n" + "\n".join(self.tab.console[-20:]))
         self.assertEqual(len(self.game.shown("BTN_Detail_") - before), 1)
+
+    def expect_share_title(self, words, message):
+        """The page's share box comes to say `words` in its title."""
+        title = "document.getElementById('share-title').textContent"
+        self.assertTrue(self.tab.wait_for("%s.includes(%r)" % (title, words), 300),
+                        "%s: %r" % (message, self.tab.eval(title)))
 
     def test_share_copies_the_code_and_import_pastes_it(self):
         self.clipboard(True)
         self.open()
         code = self.share_from_the_designer("1003")
-        self.assertTrue(self.tab.wait_for(
-            "document.getElementById('share-title').textContent.includes('copied')", 300),
-            "the page never said the code was copied: %r" %
-            self.tab.eval("document.getElementById('share-title').textContent"))
+        self.expect_share_title("copied", "the page never said the code was copied")
         self.assertEqual(self.tab.eval("navigator.clipboard.readText()"), code)
         self.assertEqual(self.tab.eval("document.querySelector('#share textarea').value"), code)
         # A fresh page knows nothing of the copy: what Import pastes comes from the
@@ -361,10 +366,7 @@ class PageTest(unittest.TestCase):
         self.clipboard(False)
         self.open()
         code = self.share_from_the_designer("1003")
-        self.assertTrue(self.tab.wait_for(
-            "document.getElementById('share-title').textContent.includes('Not copied')", 300),
-            "the refusal was not told: %r" %
-            self.tab.eval("document.getElementById('share-title').textContent"))
+        self.expect_share_title("Not copied", "the refusal was not told")
         self.assertEqual(self.tab.eval(
             "(() => { const a = document.querySelector('#share textarea');"
             " return document.activeElement === a && a.selectionStart === 0 &&"
@@ -462,10 +464,7 @@ class PageTest(unittest.TestCase):
         (_, typed), = self.game.where("Input_Name")
         self.assertEqual(typed, name)
         self.game.tap("BTN_Create")
-        self.assertTrue(self.tab.wait_for(
-            "(() => { const p = Module.ccall('petri_shown', 'number', ['string'],"
-            " ['BTN_Detail_']); const s = UTF8ToString(p); Module._free(p);"
-            " return s.split('\\n').filter(x => x).length > %d; })()" % len(before), 600),
+        self.assertTrue(self.game.wait_cards(len(before)),
             "Create added no card")
         self.tab.frames(10)
         return self.name_label(name)

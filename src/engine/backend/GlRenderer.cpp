@@ -44,6 +44,15 @@ namespace {
     "    return p + n * (wobble * w);\n"                                                \
     "}\n"
 
+// What every vertex program of the lit family hands the lit fragment program.
+#define PETRI_LIT_OUTPUTS          \
+    "out vec3 vNormal;\n"          \
+    "out vec3 vWorld;\n"           \
+    "out vec2 vUv;\n"              \
+    "out vec4 vTint;\n"            \
+    "out vec3 vAxisA;\n"           \
+    "out vec3 vAxisB;\n"
+
 const char* kLitVertex = "#version 330 core\n" PETRI_RIPPLE PETRI_BEAT R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -53,13 +62,7 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform vec4 uColor;
 uniform vec4 uAnim;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vUv;
-out vec4 vTint;
-out vec3 vAxisA;
-out vec3 vAxisB;
-void main() {
+)" PETRI_LIT_OUTPUTS R"(void main() {
     vAxisA = vec3(0.0);
     vAxisB = vec3(0.0);
     vec3 p = aPosition;
@@ -95,13 +98,7 @@ void main() {
 // The same, for many copies of one mesh in one call.
 const char* kLitInstancedVertex =
     "#version 330 core\n" PETRI_RIPPLE PETRI_BEAT PETRI_INSTANCE_INPUTS R"(
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vUv;
-out vec4 vTint;
-out vec3 vAxisA;
-out vec3 vAxisB;
-void main() {
+)" PETRI_LIT_OUTPUTS R"(void main() {
     vAxisA = vec3(0.0);
     vAxisB = vec3(0.0);
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -128,13 +125,7 @@ const char* kImpostorVertex = "#version 330 core\n" PETRI_INSTANCE_INPUTS R"(
 uniform vec3 uViewRight;
 uniform vec3 uViewUp;
 uniform vec3 uViewDirection;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vUv;
-out vec4 vTint;
-out vec3 vAxisA;
-out vec3 vAxisB;
-void main() {
+)" PETRI_LIT_OUTPUTS R"(void main() {
     mat3 m = mat3(iModel0.xyz, iModel1.xyz, iModel2.xyz);
     vec3 a1 = uViewRight * m;
     vec3 a2 = uViewUp * m;
@@ -162,6 +153,7 @@ void main() {
 }
 )";
 #undef PETRI_INSTANCE_INPUTS
+#undef PETRI_LIT_OUTPUTS
 
 // Per-instance data of the instanced program, as laid out in the instance buffer.
 struct InstanceData {

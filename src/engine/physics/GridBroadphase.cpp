@@ -335,6 +335,27 @@ void GridBroadphase::NextVisit() {
     visit = 1;
 }
 
+template <class Touch>
+void GridBroadphase::ForEachFixedOverlapping(const Box& box, Touch&& touch) {
+    int lo[3], hi[3];
+    if (!FixedRange(box, lo, hi)) return;
+    // A fixed proxy stands in every cell it covers: the visit stamp meets it once.
+    NextVisit();
+    for (int z = lo[2]; z <= hi[2]; ++z)
+        for (int y = lo[1]; y <= hi[1]; ++y)
+            for (int x = lo[0]; x <= hi[0]; ++x) {
+                const std::size_t c =
+                    static_cast<std::size_t>((z * fixedDims[1] + y) * fixedDims[0] + x);
+                for (int j = fixedStart[c]; j < fixedStart[c + 1]; ++j) {
+                    const int f = fixedEntries[static_cast<std::size_t>(j)];
+                    std::uint32_t& seen = fixedSeen[static_cast<std::size_t>(f)];
+                    if (seen == visit) continue;
+                    seen = visit;
+                    if (Overlap(box, boxes[static_cast<std::size_t>(f)])) touch(f);
+                }
+            }
+}
+
 void GridBroadphase::CollectPairs() {
     found.clear();
     // Moving against moving, cell by cell: each box against the ones after it in its own
@@ -381,25 +402,9 @@ void GridBroadphase::CollectPairs() {
         }
     }
     // Moving against fixed, through the fixed grid.
-    for (int a : movingSlots) {
-        const Box& boxA = boxes[static_cast<std::size_t>(a)];
-        int lo[3], hi[3];
-        if (!FixedRange(boxA, lo, hi)) continue;
-        NextVisit();
-        for (int z = lo[2]; z <= hi[2]; ++z)
-            for (int y = lo[1]; y <= hi[1]; ++y)
-                for (int x = lo[0]; x <= hi[0]; ++x) {
-                    const std::size_t c =
-                        static_cast<std::size_t>((z * fixedDims[1] + y) * fixedDims[0] + x);
-                    for (int j = fixedStart[c]; j < fixedStart[c + 1]; ++j) {
-                        const int f = fixedEntries[static_cast<std::size_t>(j)];
-                        std::uint32_t& seen = fixedSeen[static_cast<std::size_t>(f)];
-                        if (seen == visit) continue;
-                        seen = visit;
-                        if (Overlap(boxA, boxes[static_cast<std::size_t>(f)])) AddPair(a, f);
-                    }
-                }
-    }
+    for (int a : movingSlots)
+        ForEachFixedOverlapping(boxes[static_cast<std::size_t>(a)],
+                                [this, a](int f) { AddPair(a, f); });
 }
 
 void GridBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
@@ -456,22 +461,8 @@ void GridBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax
     for (int s : wideSlots)
         if (Overlap(q, boxes[static_cast<std::size_t>(s)]))
             callback.process(slots[static_cast<std::size_t>(s)]);
-    if (!FixedRange(q, lo, hi)) return;
-    NextVisit();
-    for (int z = lo[2]; z <= hi[2]; ++z)
-        for (int y = lo[1]; y <= hi[1]; ++y)
-            for (int x = lo[0]; x <= hi[0]; ++x) {
-                const std::size_t c =
-                    static_cast<std::size_t>((z * fixedDims[1] + y) * fixedDims[0] + x);
-                for (int j = fixedStart[c]; j < fixedStart[c + 1]; ++j) {
-                    const int f = fixedEntries[static_cast<std::size_t>(j)];
-                    std::uint32_t& seen = fixedSeen[static_cast<std::size_t>(f)];
-                    if (seen == visit) continue;
-                    seen = visit;
-                    if (Overlap(q, boxes[static_cast<std::size_t>(f)]))
-                        callback.process(slots[static_cast<std::size_t>(f)]);
-                }
-            }
+    ForEachFixedOverlapping(
+        q, [this, &callback](int f) { callback.process(slots[static_cast<std::size_t>(f)]); });
 }
 
 void GridBroadphase::rayTest(const btVector3& rayFrom, const btVector3& /*rayTo*/,

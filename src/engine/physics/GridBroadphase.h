@@ -77,6 +77,9 @@ private:
     void BuildFixedGrid();
     // Cell range of `box` in the fixed grid, clamped; false when the fixed grid is empty.
     bool FixedRange(const Box& box, int lo[3], int hi[3]) const;
+    // Calls `touch(slot)` once for each fixed proxy whose box overlaps `box`.
+    template <class Touch>
+    void ForEachFixedOverlapping(const Box& box, Touch&& touch);
     void CollectPairs();
     void AddPair(int a, int b);
     void NextVisit();
