@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/LevelOfDetail.h"
 
 namespace petri::engine {
 class Camera;
@@ -106,13 +108,27 @@ private:
     GLuint instanceVbo = 0;
     // Copies below this count are drawn one by one.
     static constexpr std::size_t kInstancingFrom = 2;
+    // What makes copies drawable in one call: the same mesh range, texture, pass order
+    // and style.
+    struct GroupKey {
+        const Mesh* mesh;
+        std::uint32_t firstIndex;
+        std::uint32_t indexCount;
+        const void* texture;
+        int queue;
+        int sortingOrder;
+        int style;
+        float emission;
+        float styleValue;
+        bool operator==(const GroupKey&) const = default;
+    };
+    std::vector<GroupKey> groupKeys;
     std::vector<std::uint32_t> groupOrder;
     std::vector<std::uint32_t> groupRank;
+    std::vector<std::uint32_t> groupStart;
     std::vector<std::uint8_t> instanceData;
-    // Level of detail for the camera being drawn (0: off, as for canvas models).
-    static constexpr float kCoarseBelowPixels = 12.0f;
-    float lodPixelsPerUnit = 0.0f;
-    bool lodPerspective = true;
+    // Level of detail for the camera being drawn (none for canvas models).
+    std::optional<LevelOfDetail> detail;
     std::vector<DrawItem> lodItems;
     GlProgram post;
     GLuint emptyVao = 0;
