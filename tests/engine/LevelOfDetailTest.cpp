@@ -12,6 +12,7 @@
 #include "engine/render/LevelOfDetail.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
+#include "engine/render/RenderTexture.h"
 
 using namespace petri::engine;
 
@@ -123,6 +124,33 @@ TEST_F(LevelOfDetailTest, OtherShapesAndPartRangesNeverBecomeCards) {
     part.range.indexCount /= 2;
     LevelOfDetail(*camera, kPixelHeight).Apply(part);
     EXPECT_EQ(part.mesh, ball.get());
+}
+
+// A bubble (translucent, smooth, untextured) is shaded from its normal alone and writes no
+// depth, so it is a card at any size; anything else keeps its facets while it is large.
+TEST_F(LevelOfDetailTest, ALargeBallIsACardOnlyWhenItIsASmoothBubble) {
+    struct Case {
+        const char* name;
+        bool blended;
+        float wobble;
+        bool textured;
+        bool card;
+    };
+    const auto ball = MeshFactory::Sphere(0.5f, 16, 16);
+    for (const Case& c : {Case{"bubble", true, 0.0f, false, true},
+                          Case{"rippling membrane", true, 0.02f, false, false},
+                          Case{"textured bubble", true, 0.0f, true, false},
+                          Case{"opaque body", false, 0.0f, false, false}}) {
+        const auto material = Material::Create(Color(1, 1, 1, 0.4f), c.blended, Material::Shader::Shell);
+        if (!c.blended) material->SetColor(Color(1, 1, 1, 1));
+        if (c.textured) material->mainTexture = RenderTexture::Create(4, 4);
+        DrawItem d = Item(ball, ScaleFor(0.5f, 40.0f));
+        d.material = material.get();
+        d.wobble = c.wobble;
+        LevelOfDetail(*camera, kPixelHeight).Apply(d);
+        EXPECT_EQ(d.mesh->impostor, c.card) << c.name;
+        if (!c.card) EXPECT_EQ(d.mesh, ball.get()) << c.name;
+    }
 }
 
 // Seen in perspective, the same ball far away is a card and near is whole.

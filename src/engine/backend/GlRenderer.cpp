@@ -127,6 +127,9 @@ const char* kImpostorVertex = "#version 330 core\n" PETRI_INSTANCE_INPUTS R"(
 uniform vec3 uViewRight;
 uniform vec3 uViewUp;
 uniform vec3 uViewDirection;
+// 1 places the card at the ball's front (a translucent ball, drawn over what is inside
+// it), 0 across its middle.
+uniform float uFront;
 )" PETRI_LIT_OUTPUTS R"(void main() {
     mat3 m = mat3(iModel0.xyz, iModel1.xyz, iModel2.xyz);
     vec3 a1 = uViewRight * m;
@@ -144,7 +147,7 @@ uniform vec3 uViewDirection;
     // The body's clock swells and shrinks it a little, as the parts' ripple would.
     float swell = 1.0 + 1.4 * iAnim.y * sin(6.2831853 * 2.0 * iAnim.x);
     vec2 corner = aPosition.xy * 2.0;
-    vec3 centre = iModel3.xyz;
+    vec3 centre = iModel3.xyz + uViewDirection * (uFront * 0.5 * length(uViewDirection * m));
     vWorld = centre + (axisA * (corner.x * 0.5 * sqrt(big)) + axisB * (corner.y * 0.5 * sqrt(small))) * swell;
     vNormal = uViewDirection;
     vUv = corner * 0.5 + 0.5;
@@ -718,6 +721,7 @@ void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t b
     program.Set("uEmission", m.Get(Material::Param::Emission));
     GLuint tex = m.mainTexture ? resources.ColorOf(*m.mainTexture) : 0;
     program.Set("uHasTexture", tex ? 1 : 0);
+    if (impostorGroup) program.Set("uFront", blended ? 1.0f : 0.0f);
     // A card is turned to the camera either way round; both of its sides are its front.
     if (first.mesh->impostor) glDisable(GL_CULL_FACE);
     // Unit 0 is bound even without a texture: a stale binding of the texture being drawn

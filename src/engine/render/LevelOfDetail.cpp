@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFactory.h"
 
@@ -12,6 +13,14 @@ LevelOfDetail::LevelOfDetail(const Camera& camera, int pixelHeight)
     : pixelsPerUnit(DrawList::PixelsPerUnit(camera, pixelHeight)),
       perspective(camera.projection == Camera::Projection::Perspective),
       card(MeshFactory::ImpostorCard()) {}
+
+bool LevelOfDetail::CardAtAnySize(const DrawItem& d) {
+    // A translucent ball writes no depth and is drawn over what lies behind it, so a card
+    // at its front shows the same; one whose surface ripples, or that is textured, needs
+    // its facets.
+    const Material* m = d.material;
+    return m && DrawList::IsDrawnBlended(*m) && d.wobble == 0.0f && !m->mainTexture;
+}
 
 void LevelOfDetail::Apply(DrawItem& d) const {
     if (d.range.firstIndex != 0 || d.range.indexCount != d.mesh->indices.size()) return;
@@ -29,7 +38,7 @@ void LevelOfDetail::Apply(DrawItem& d) const {
     }
     // The card is a ball of diameter 1, so the matrix grows to the mesh's diameter.
     const float ball = d.mesh->ballRadius;
-    if (ball > 0.0f && ball * pixelsPerLocalUnit < kCardBelow) {
+    if (ball > 0.0f && (ball * pixelsPerLocalUnit < kCardBelow || CardAtAnySize(d))) {
         d.model = d.model * glm::scale(Mat4(1.0f), Vec3(2.0f * ball));
         d.mesh = card.get();
         d.range = d.mesh->GetSubMesh(0);

@@ -13,7 +13,9 @@ class Mesh;
 /// The detail chosen for each item of one camera's pass. A mesh drawn smaller than
 /// `kCoarseBelow` pixels (radius on screen) steps down its chain of lighter versions
 /// (Mesh::coarser), two steps when it is smaller than half that; a ball smaller than
-/// `kCardBelow` becomes one impostor card that the renderer shades as the same ball.
+/// `kCardBelow` becomes one impostor card that the renderer shades as the same ball; so
+/// does a translucent, smooth, untextured ball (a bubble) at any size, the renderer
+/// placing the card at the ball's front.
 /// Items that draw only a range of their mesh keep it (a lighter mesh has other ranges).
 class LevelOfDetail {
 public:
@@ -25,6 +27,9 @@ public:
 
     /// Swaps `item`'s mesh (and for a card, its matrix) for the form its size asks for.
     void Apply(DrawItem& item) const;
+
+    /// True for an item whose ball is drawn as a card however large it is on screen.
+    static bool CardAtAnySize(const DrawItem& item);
 
 private:
     float pixelsPerUnit;
