@@ -131,6 +131,10 @@ constexpr struct PanelLayout {
                          {"BTN_Oxygen", "O2", "simulation_tool_oxygen"}};
     int toolFont = 30;
 
+    // The least room left and right of the tool row and the gauges: on a canvas narrower
+    // than they are (the tallest phones), both shrink to fit.
+    float bottomEdge = 12.0f;
+
     // The gauges above the tools: a strip gaugeGap above the tool row.
     float gaugeGap = 30.0f;
     Box gaugeStrip{0, 0, 860, 70};
@@ -216,6 +220,7 @@ struct Fit {
     bool treeInBar = true;  // the family tree's button stands in the top bar
     float bar = 1.0f;       // share of their widths the bar's buttons and captions keep
     float rows = 1.0f;      // share of their widths the rows' columns and fonts keep
+    float bottom = 1.0f;    // share of their size the tool row and the gauges keep
 };
 
 /// Phones match the canvas to the screen's width; tall phones and tablets to its height.
@@ -243,6 +248,9 @@ Fit FitFor(float width) {
     const float rowsEnd = L.leading.x + L.leading.w;
     const float room = width - L.graph.x - L.graph.w - L.sideGap;
     f.rows = std::min(1.0f, room / rowsEnd);
+    const float toolRow = 5.0f * (L.toolSize + L.toolGap);
+    const float gauges = L.lightToggle.x + L.lightToggle.w + L.toggleCaptionGap + L.toggleCaptionWidth;
+    f.bottom = std::min(1.0f, (width - 2.0f * L.bottomEdge) / std::max({toolRow, gauges, L.gaugeStrip.w}));
     return f;
 }
 
@@ -425,10 +433,12 @@ UiPlace ToolRowPlace(const Insets& in) {
     return Bottom({0, in.bottom, 5 * (L.toolSize + L.toolGap), L.toolSize});
 }
 
-void BuildToolRow(GameManager& gm, engine::Transform& main, const Insets& in, Labels& labels) {
+void BuildToolRow(GameManager& gm, engine::Transform& main, const Insets& in, const Fit& fit,
+                  Labels& labels) {
     const auto& L = kLayout;
     const float pitch = L.toolSize + L.toolGap;
     engine::RectTransform* toolRow = UiFactory::Rect(main, "ToolRow", ToolRowPlace(in));
+    if (fit.bottom < 1.0f) toolRow->SetLocalScale(engine::Vec3(fit.bottom, fit.bottom, 1.0f));
     engine::Button* tools[5] = {};
     for (int i = 0; i < 5; ++i) {
         const float x = (static_cast<float>(i) - 2.0f) * pitch;
@@ -473,10 +483,12 @@ void PutCaptionBeside(engine::Toggle& toggle, Labels& labels) {
 }
 
 /// Returns the height of the gauge strip's bottom edge.
-float BuildGauges(MicroEnv& env, engine::Transform& main, const Insets& in, Labels& labels) {
+float BuildGauges(MicroEnv& env, engine::Transform& main, const Insets& in, const Fit& fit,
+                  Labels& labels) {
     const auto& L = kLayout;
-    const float gaugeY = in.bottom + L.toolSize + L.gaugeGap;
+    const float gaugeY = in.bottom + (L.toolSize + L.gaugeGap) * fit.bottom;
     engine::RectTransform* gauges = UiFactory::Rect(main, "Gauges", Bottom(L.gaugeStrip, gaugeY));
+    if (fit.bottom < 1.0f) gauges->SetLocalScale(engine::Vec3(fit.bottom, fit.bottom, 1.0f));
     labels.push_back({UiFactory::Label(*gauges, "OxygenLabel", "oxygen", TopLeft(L.oxygenLabel),
                                        L.gaugeFont),
                       "simulation_oxygen"});
@@ -614,9 +626,9 @@ MainPanelPlaces BuildMainPanels(GameManager& gm, MicroEnv& env, DishControls& co
     Labels labels;
     BuildRunControls(gm, *main, in, fit, labels);
     BuildPopulation(gm, *main, in, width, fit, labels);
-    BuildToolRow(gm, *main, in, labels);
+    BuildToolRow(gm, *main, in, fit, labels);
     BuildDishControls(controls, *main, in, labels);
-    const float gaugeY = BuildGauges(env, *main, in, labels);
+    const float gaugeY = BuildGauges(env, *main, in, fit, labels);
     BuildHint(gm, *main, in, gaugeY);
     BuildDishNotices(controls, *main, in, gaugeY, labels);
     BuildSettings(gm, *main, in, labels);

@@ -1,4 +1,4 @@
-// The dish's top bar, side column and population rows as drawn on every screen shape in
+// The dish's top bar, side column, population rows, gauges and tools as drawn on every screen shape in
 // every language: each control whole (its caption on one line inside it), on screen, and
 // clear of every other; and on the narrowest shape the family tree's and the library's
 // buttons do what they say when tapped where they are drawn.
@@ -116,7 +116,8 @@ protected:
         for (const engine::Button* b :
              {gm().BTN_Start.Get(), gm().BTN_Pause.Get(), gm().BTN_Play.Get(), gm().BTN_Stop.Get(),
               gm().BTN_Library.Get(), gm().BTN_Setting.Get(), controls.BTN_Graph.Get(),
-              controls.BTN_Speed.Get()})
+              controls.BTN_Speed.Get(), gm().BTN_Light.Get(), gm().BTN_Clean.Get(),
+              gm().BTN_Heat.Get(), gm().BTN_Sun.Get(), gm().BTN_Oxygen.Get()})
             if (b && b->GetGameObject().IsActiveInHierarchy()) out.push_back(&b->GetGameObject());
         if (const GameObject* tree = GameObject::Find("BTN_Tree")) out.push_back(tree);
         return out;
@@ -139,6 +140,10 @@ protected:
             }
         }
         out.push_back({"design list", DrawnText(*gm().typeText)});
+        // The gauges' captions above the tools.
+        if (const GameObject* gauges = GameObject::Find("Gauges"))
+            for (const engine::Text* label : gauges->GetComponentsInChildren<engine::Text>())
+                out.push_back({"gauge " + label->GetGameObject().GetName(), DrawnText(*label)});
         return out;
     }
 };
