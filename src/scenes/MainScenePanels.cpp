@@ -330,8 +330,10 @@ void BuildRunControls(GameManager& gm, engine::Transform& main, const Insets& in
     gm.BTN_Play = MakeBarButton(main, "BTN_Play", "play", start, s);
     gm.startText = Caption(gm.BTN_Start.Get());
     gm.pauseText = Caption(gm.BTN_Pause.Get());
-    gm.startText->GetGameObject().AddComponent<LGKey>("simulation_start");
-    gm.pauseText->GetGameObject().AddComponent<LGKey>("simulation_pause");
+    // Translated with the other labels, so Start says its word before any run; a run
+    // then writes its time after the word.
+    labels.push_back({gm.startText.Get(), "simulation_start"});
+    labels.push_back({gm.pauseText.Get(), "simulation_pause"});
     labels.push_back({Caption(gm.BTN_Play.Get()), "simulation_play"});
     gm.BTN_Stop = MakeBarButton(main, "BTN_Stop", "stop", TopLeft(Across(L.stop, s), y), s,
                                 L.stopButton);

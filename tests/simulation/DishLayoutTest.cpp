@@ -243,6 +243,28 @@ TEST_P(TallPhone, TheTreeAndLibraryButtonsEachAnswerATapWhereTheyAreDrawn) {
     EXPECT_EQ(engine.CurrentScene().GetName(), "Library") << "the tap on Library did not leave the dish";
 }
 
+// Before a run the bar's buttons already say their words in the player's language (the
+// Start button once showed the builder's placeholder "start" until a run began).
+TEST_P(TallPhone, BeforeARunTheBarsButtonsSayTheirWordsInTheLanguage) {
+    engine::Device::SetScreenSize(1170, 2532);
+    SetUpSharedState(engine);
+    DataCenter::mLanguage = GetParam().type;
+    LanguageManager::LoadLanguages();
+    Select({CalmDesign("11")});
+    Load();
+    StepSeconds(0.5f);
+    ASSERT_TRUE(Shown(gm().BTN_Start));
+    for (const auto& [button, key] : {std::pair{gm().BTN_Start.Get(), "simulation_start"},
+                                      std::pair{gm().BTN_Stop.Get(), "simulation_stop"},
+                                      std::pair{gm().BTN_Library.Get(), "simulation_library"}}) {
+        const std::string word = LanguageManager::GetTextByKey(key);
+        ASSERT_FALSE(word.empty()) << key;
+        EXPECT_EQ(CaptionOf(button->GetGameObject())->GetText(), word) << key;
+    }
+    EXPECT_EQ(CaptionOf(*GameObject::Find("BTN_Tree"))->GetText(),
+              LanguageManager::GetTextByKey("simulation_tree"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TallPhone, ::testing::ValuesIn(kLanguages),
                          [](const ::testing::TestParamInfo<Language>& info) {
                              return std::string(info.param.name);
