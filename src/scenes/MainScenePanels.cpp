@@ -633,10 +633,14 @@ MainPanelPlaces BuildMainPanels(GameManager& gm, MicroEnv& env, DishControls& co
     const float gaugeY = BuildGauges(env, *main, in, fit, labels);
     BuildHint(gm, *main, in, gaugeY);
     BuildDishNotices(controls, *main, in, gaugeY, labels);
+    // The family tree's button is built with the tree; its place is kept here, before the
+    // settings panel, so the open panel covers it as it covers the other controls.
+    engine::RectTransform* treePlace = UiFactory::Rect(
+        *main, "TreeButtonPlace", fit.treeInBar ? TopLeft(L.tree, in.top) : TopRight(L.sideTree, in.top));
     BuildSettings(gm, *main, in, labels);
     BindLabels(gm, labels);
-    if (fit.treeInBar) return {&main->GetTransform(), ToolRowPlace(in), TopLeft(L.tree, in.top), L.treeFont};
-    return {&main->GetTransform(), ToolRowPlace(in), TopRight(L.sideTree, in.top), L.sideFont};
+    return {&main->GetTransform(), ToolRowPlace(in), &treePlace->GetTransform(),
+            fit.treeInBar ? L.treeFont : L.sideFont};
 }
 
 }  // namespace petri
