@@ -330,8 +330,10 @@ void BuildRunControls(GameManager& gm, engine::Transform& main, const Insets& in
     gm.BTN_Play = MakeBarButton(main, "BTN_Play", "play", start, s);
     gm.startText = Caption(gm.BTN_Start.Get());
     gm.pauseText = Caption(gm.BTN_Pause.Get());
-    gm.startText->GetGameObject().AddComponent<LGKey>("simulation_start");
-    gm.pauseText->GetGameObject().AddComponent<LGKey>("simulation_pause");
+    // Translated with the other labels, so Start says its word before any run; a run
+    // then writes its time after the word.
+    labels.push_back({gm.startText.Get(), "simulation_start"});
+    labels.push_back({gm.pauseText.Get(), "simulation_pause"});
     labels.push_back({Caption(gm.BTN_Play.Get()), "simulation_play"});
     gm.BTN_Stop = MakeBarButton(main, "BTN_Stop", "stop", TopLeft(Across(L.stop, s), y), s,
                                 L.stopButton);
@@ -631,10 +633,14 @@ MainPanelPlaces BuildMainPanels(GameManager& gm, MicroEnv& env, DishControls& co
     const float gaugeY = BuildGauges(env, *main, in, fit, labels);
     BuildHint(gm, *main, in, gaugeY);
     BuildDishNotices(controls, *main, in, gaugeY, labels);
+    // The family tree's button is built with the tree; its place is kept here, before the
+    // settings panel, so the open panel covers it as it covers the other controls.
+    engine::RectTransform* treePlace = UiFactory::Rect(
+        *main, "TreeButtonPlace", fit.treeInBar ? TopLeft(L.tree, in.top) : TopRight(L.sideTree, in.top));
     BuildSettings(gm, *main, in, labels);
     BindLabels(gm, labels);
-    if (fit.treeInBar) return {&main->GetTransform(), ToolRowPlace(in), TopLeft(L.tree, in.top), L.treeFont};
-    return {&main->GetTransform(), ToolRowPlace(in), TopRight(L.sideTree, in.top), L.sideFont};
+    return {&main->GetTransform(), ToolRowPlace(in), &treePlace->GetTransform(),
+            fit.treeInBar ? L.treeFont : L.sideFont};
 }
 
 }  // namespace petri

@@ -92,13 +92,13 @@ engine::Text* CaptionOf(engine::Button* button) {
 
 // The open button where the dish's panels leave room for it, in the look of the run-speed
 // button (a plain control, not a warning).
-engine::Button* BuildOpenButton(engine::Transform& panel, const UiPlace& place, int font,
-                                DishControls& controls, std::vector<engine::Text*>& labels) {
+engine::Button* BuildOpenButton(engine::Transform& place, int font, DishControls& controls,
+                                std::vector<engine::Text*>& labels) {
     engine::Button* speed = controls.BTN_Speed.Get();
     Color look = Color::White();
     if (auto* image = speed ? speed->GetGameObject().GetComponent<engine::Image>() : nullptr)
         look = image->GetColor();
-    engine::Button* open = UiFactory::Button(panel, "BTN_Tree", "Tree", place, look);
+    engine::Button* open = UiFactory::Button(place, "BTN_Tree", "Tree", UiPlace::Fill(), look);
     if (engine::Text* caption = CaptionOf(open)) {
         if (engine::Text* speedCaption = CaptionOf(speed)) caption->SetColor(speedCaption->GetColor());
         caption->SetFontSize(font);
@@ -211,9 +211,8 @@ std::vector<engine::Text*> BuildLineageTree(const MainPanelPlaces& places, DishC
     back->SetShape(engine::Image::Shape::RoundedRectangle);
     back->SetCornerRadius(L.corner);
     auto* view = back->GetGameObject().AddComponent<LineageTreeView>();
-    if (places.panel)
-        view->btn_open =
-            BuildOpenButton(*places.panel, places.treeButton, places.treeFont, controls, labels);
+    if (places.treeButton)
+        view->btn_open = BuildOpenButton(*places.treeButton, places.treeFont, controls, labels);
     if (engine::Button* open = view->btn_open.Get())
         open->onClick.AddListener([tree = engine::Handle<LineageTreeView>(view)] {
             if (LineageTreeView* t = tree.Get()) t->Toggle();

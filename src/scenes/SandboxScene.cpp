@@ -10,6 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -135,6 +136,9 @@ struct SandboxSceneValues {
     static constexpr Vec3 cameraOffset{0.0f, 10.0f, -26.0f};
     static constexpr Vec3 cameraEuler{20.0f, 0.0f, 0.0f};
     static constexpr float fieldOfView = 50.0f;
+    /// The screen shape the view is framed for (a phone's 9:16): a narrower screen (a tall
+    /// phone) widens the view until the glass fits its width as it does there.
+    static constexpr float framedAspect = 9.0f / 16.0f;
     static constexpr Color backgroundColor{0.03f, 0.06f, 0.09f, 1.0f};
     static constexpr float lensStrength = 0.25f;
     static constexpr Vec3 sunEuler{50.0f, 30.0f, 0.0f};
@@ -353,6 +357,14 @@ void BuildDish(engine::Transform& dish) {
 }
 
 // ---- view: a pivot at the dish's centre turns; the camera hangs from it ----
+
+/// The vertical field of view for a screen of `aspect` (width / height).
+float FieldOfViewFor(float aspect) {
+    if (!(aspect > 0.0f) || aspect >= V::framedAspect) return V::fieldOfView;
+    const float halfWidth = std::tan(glm::radians(V::fieldOfView * 0.5f)) * V::framedAspect;
+    return glm::degrees(2.0f * std::atan(halfWidth / aspect));
+}
+
 void BuildView() {
     GameObject* pivot = GameObject::Create("CameraPivot");
     pivot->AddComponent<sandbox::Cam>();
@@ -360,7 +372,9 @@ void BuildView() {
     cameraObject->GetTransform().SetLocalPosition(V::cameraOffset);
     cameraObject->GetTransform().SetLocalEulerAngles(V::cameraEuler);
     auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->fieldOfView = V::fieldOfView;
+    const int height = engine::Device::ScreenHeight();
+    camera->fieldOfView = FieldOfViewFor(
+        height > 0 ? static_cast<float>(engine::Device::ScreenWidth()) / static_cast<float>(height) : 0.0f);
     camera->backgroundColor = V::backgroundColor;
     auto lens = engine::Material::Create(Color::White(), false, engine::Material::Shader::FishEye);
     lens->SetFloat("_Strength", V::lensStrength);

@@ -259,6 +259,48 @@ TEST_F(SandboxBeat, TheWhipIsTintedFlashedAndFadedWithItsBody) {
     EXPECT_TRUE(same(materials[0]->GetColor(), materials[1]->GetColor()));
 }
 
+// The glass stays whole on screen whatever the screen's shape, however the view is turned.
+struct ScreenCase {
+    const char* name;
+    int width, height;
+};
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+class SandboxScreens : public SandboxScene, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(SandboxScreens, TheWholeGlassIsOnScreen) {
+    engine::Device::SetScreenSize(GetParam().width, GetParam().height);
+    Load();
+    const engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    // The two glass rims, at the floor and the lid, all the way round.
+    std::vector<GameObject*> rims;
+    for (GameObject* go : engine.CurrentScene().Objects())
+        if (go->GetName() == "DishRim") rims.push_back(go);
+    ASSERT_EQ(rims.size(), 2u);
+    constexpr float kRimReach = 6.3f + 0.15f + 0.15f;  // the ring's radius and its tube's
+    for (GameObject* rim : rims)
+        for (int i = 0; i < 36; ++i) {
+            const float a = glm::radians(10.0f * static_cast<float>(i));
+            const Vec3 p = rim->GetTransform().Position() +
+                           Vec3(std::sin(a) * kRimReach, 0.0f, std::cos(a) * kRimReach);
+            const Vec3 s = camera->WorldToScreenPoint(p);
+            EXPECT_GE(s.x, 0.0f) << "at " << 10 * i << " degrees";
+            EXPECT_LE(s.x, static_cast<float>(GetParam().width)) << "at " << 10 * i << " degrees";
+            EXPECT_GE(s.y, 0.0f) << "at " << 10 * i << " degrees";
+            EXPECT_LE(s.y, static_cast<float>(GetParam().height)) << "at " << 10 * i << " degrees";
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SandboxScreens,
+                         ::testing::Values(ScreenCase{"Phone540x960", 540, 960},
+                                           ScreenCase{"TallPhone1170x2532", 1170, 2532},
+                                           ScreenCase{"TallestPhone1080x2640", 1080, 2640},
+                                           ScreenCase{"Tablet768x1024", 768, 1024},
+                                           ScreenCase{"Landscape1280x720", 1280, 720}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(SandboxScene, TheLabelsShowTheLivingCellsAfterTheFirstFrames) {
     Load();
     Step(30);

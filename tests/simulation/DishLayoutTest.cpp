@@ -243,6 +243,52 @@ TEST_P(TallPhone, TheTreeAndLibraryButtonsEachAnswerATapWhereTheyAreDrawn) {
     EXPECT_EQ(engine.CurrentScene().GetName(), "Library") << "the tap on Library did not leave the dish";
 }
 
+// The settings panel opens over the side column: nothing the column holds is drawn over
+// it or takes a tap meant for one of its buttons.
+TEST_P(TallPhone, TheOpenSettingsPanelIsOnTopOfTheSideColumn) {
+    Open({"TallPhone1170x2532", 1170, 2532}, GetParam().type);
+    TapOn(gm().BTN_Setting);
+    StepSeconds(0.3f);
+    ASSERT_TRUE(gm().SettingPanel && gm().SettingPanel->IsActiveInHierarchy());
+    const engine::Transform& panel = gm().SettingPanel->GetTransform();
+    for (const engine::Button* b : {gm().BTN_ChineseSimplified.Get(), gm().BTN_ChineseTraditional.Get(),
+                                    gm().BTN_English.Get(), gm().BTN_Japanese.Get(),
+                                    gm().BTN_Korean.Get(), gm().btn_setGravity.Get()}) {
+        const UiRect r = RectOf(b->GetGameObject()).ScreenRect();
+        // Across the button, its right end included, where the side column stands.
+        for (const float share : {0.1f, 0.5f, 0.9f}) {
+            const engine::Vec2 p{r.x + r.width * share, r.y + r.height * 0.5f};
+            const auto hits = engine::EventSystem::Current()->RaycastAll(p);
+            ASSERT_FALSE(hits.empty());
+            EXPECT_TRUE(hits.front().gameObject->GetTransform().IsChildOf(panel))
+                << hits.front().gameObject->GetName() << " is on top of " << b->GetGameObject().GetName()
+                << " at " << share << " of its width";
+        }
+    }
+}
+
+// Before a run the bar's buttons already say their words in the player's language (the
+// Start button once showed the builder's placeholder "start" until a run began).
+TEST_P(TallPhone, BeforeARunTheBarsButtonsSayTheirWordsInTheLanguage) {
+    engine::Device::SetScreenSize(1170, 2532);
+    SetUpSharedState(engine);
+    DataCenter::mLanguage = GetParam().type;
+    LanguageManager::LoadLanguages();
+    Select({CalmDesign("11")});
+    Load();
+    StepSeconds(0.5f);
+    ASSERT_TRUE(Shown(gm().BTN_Start));
+    for (const auto& [button, key] : {std::pair{gm().BTN_Start.Get(), "simulation_start"},
+                                      std::pair{gm().BTN_Stop.Get(), "simulation_stop"},
+                                      std::pair{gm().BTN_Library.Get(), "simulation_library"}}) {
+        const std::string word = LanguageManager::GetTextByKey(key);
+        ASSERT_FALSE(word.empty()) << key;
+        EXPECT_EQ(CaptionOf(button->GetGameObject())->GetText(), word) << key;
+    }
+    EXPECT_EQ(CaptionOf(*GameObject::Find("BTN_Tree"))->GetText(),
+              LanguageManager::GetTextByKey("simulation_tree"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TallPhone, ::testing::ValuesIn(kLanguages),
                          [](const ::testing::TestParamInfo<Language>& info) {
                              return std::string(info.param.name);
