@@ -125,6 +125,7 @@ def main():
                 first = tab.eval("window.petriFirstFrameMs")
                 data["first"] = opened + first if first is not None else 0
                 rows.append([f(data) for _, f in STEPS])
+                heap = tab.eval("HEAP8.length") / (1 << 20)
                 if args.gaps:
                     for name, (ms, n, t0) in sorted(json.loads(tab.eval("JSON.stringify(window.__glTime)")).items(),
                                                     key=lambda kv: -kv[1][0]):
@@ -135,7 +136,8 @@ def main():
                             print("  +%5.0f ms to %6.0f: %s" % (t - last, t, text[:110]))
                         last = t
                 print("load: " + "  ".join("%s %.0f" % (n.split(" ")[0], v)
-                                          for (n, _), v in zip(STEPS, rows[-1])), flush=True)
+                                          for (n, _), v in zip(STEPS, rows[-1])) +
+                      "  (WebAssembly memory %.0f MiB)" % heap, flush=True)
             finally:
                 browser.close()
     finally:
