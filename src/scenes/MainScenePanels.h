@@ -21,6 +21,10 @@ struct MainPanelPlaces {
     engine::Transform* panel = nullptr;
     /// The tool row's place on it (free while a run is paused: the tools hide then).
     engine::UiPlace toolRow;
+    /// The family tree's open button on it: in the top bar where the canvas is wide
+    /// enough, else in the side column; and its caption's size.
+    engine::UiPlace treeButton;
+    int treeFont = 0;
 };
 
 MainPanelPlaces BuildMainPanels(GameManager& gm, MicroEnv& env, DishControls& controls);

@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Beat.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -105,6 +106,17 @@ struct SandboxSceneValues {
     /// the screen radius (pixels) below which a cell is drawn as one blob.
     static constexpr float cellWobble = 0.05f;
     static constexpr float cellStandInBelow = 6.0f;
+    /// A flagellate's whip: from inside the back of its body, pointing backwards; the
+    /// renderer bends it in a wave from base to tip with the cell's swimming clock
+    /// (sideways reach per unit of length at the tip).
+    static constexpr float flagellumRadius = 0.05f;
+    static constexpr float flagellumLength = 0.75f;
+    static constexpr int flagellumSides = 6;
+    static constexpr int flagellumRows = 6;
+    static constexpr float flagellumTipShare = 0.4f;
+    static constexpr Vec3 flagellumBase{0.0f, 0.0f, -0.25f};
+    static constexpr Vec3 flagellumEuler{-90.0f, 0.0f, 0.0f};  // +Y (base to tip) to -Z
+    static constexpr float flagellumReach = 0.3f;
 
     // ---- dish (vertical axis Y) ----
     static constexpr float dishRadius = 6.3f;
@@ -180,8 +192,9 @@ GameObject* Part(engine::Transform& parent, const char* name,
     return part;
 }
 
-// The visible body (parts share one material, so one tint colours the whole cell) and
-// its "Swim" state: the body breathes and any tail or spikes sway.
+// The visible body (its parts share one material; a flagellum, which beats instead of
+// rippling, has its own, and the cell tints them alike) and its "Swim" state: the body
+// breathes, the pseudopods bob, and the flagellum beats with the same clock.
 void BuildBody(GameObject& cell, BodyShape shape) {
     using engine::MeshFactory;
     using Kind = engine::PartMotion::Kind;
@@ -219,10 +232,12 @@ void BuildBody(GameObject& cell, BodyShape shape) {
             GameObject* body = Part(root, "Body", MeshFactory::Sphere(0.4f, 18), material,
                                     Vec3(0.0f, 0.0f, 0.08f), Vec3(0.9f, 0.9f, 1.25f));
             add(body, Kind::Pulse, Vec3(0.5f, 0.5f, -0.4f), 0.06f, 1.0f);
-            GameObject* tail = Part(root, "Flagellum", MeshFactory::Capsule(0.05f, 0.8f, 8, 3),
-                                    material, Vec3(0.0f, 0.0f, -0.6f), Vec3(1.0f),
-                                    Vec3(90.0f, 0.0f, 0.0f));
-            add(tail, Kind::Sway, Vec3(1.0f, 0.0f, 0.0f), 30.0f, 2.0f);
+            auto whip = engine::Material::Create(V::newbornColor, false, engine::Material::Shader::Soft);
+            whip->SetFloat(engine::Beat::kAmount, V::flagellumReach);
+            Part(root, "Flagellum",
+                 MeshFactory::Whip(V::flagellumRadius, V::flagellumLength, V::flagellumSides,
+                                   V::flagellumRows, V::flagellumTipShare),
+                 whip, V::flagellumBase, Vec3(1.0f), V::flagellumEuler);
             break;
         }
         case BodyShape::Hunter: {

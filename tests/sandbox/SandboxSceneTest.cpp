@@ -17,6 +17,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -139,6 +141,122 @@ TEST_F(SandboxScene, CellsSwimOutOfStepAndTheViewGoesThroughTheLens) {
     ASSERT_NE(camera, nullptr);
     ASSERT_NE(camera->postEffect, nullptr);
     EXPECT_EQ(camera->postEffect->GetShader(), engine::Material::Shader::FishEye);
+}
+
+// The flagellates' whips beat in the renderer from each cell's own swimming clock: what
+// the main camera's draw list is given for them.
+class SandboxBeat : public SandboxScene {
+protected:
+    /// The beating parts of `cell` as the main camera would draw them now.
+    std::vector<engine::DrawItem> BeatingParts(const Cell& cell) {
+        list.Collect(*engine::Camera::Main(), 9.0f / 16.0f);
+        std::vector<engine::DrawItem> out;
+        for (const auto* items : {&list.Opaque(), &list.Blended()})
+            for (const engine::DrawItem& d : *items)
+                if (d.beat != 0.0f && d.renderer->GetTransform().IsChildOf(cell.GetTransform()))
+                    out.push_back(d);
+        return out;
+    }
+    /// The drawn phase of `cell`'s flagellum, or -1 when none is drawn beating.
+    float PhaseOf(const Cell& cell) {
+        const auto parts = BeatingParts(cell);
+        return parts.size() == 1 ? parts.front().phase : -1.0f;
+    }
+    /// Whether the cell was built with a flagellum.
+    static bool HasFlagellum(const Cell& cell) {
+        for (const engine::Transform* part : cell.GetTransform().Children())
+            if (part->GetGameObject().GetName() == "Flagellum") return true;
+        return false;
+    }
+    /// The living flagellates, each with the clock it swims by.
+    std::vector<std::pair<Cell*, engine::Animator*>> Flagellates() {
+        std::vector<std::pair<Cell*, engine::Animator*>> out;
+        for (Cell* c : Cells())
+            if (!c->dead && HasFlagellum(*c))
+                out.emplace_back(c, c->GetGameObject().GetComponent<engine::Animator>());
+        return out;
+    }
+    /// Turns from `before` to `after`, forward, in 0..1.
+    static float Advance(float before, float after) {
+        const float d = after - before;
+        return d < 0.0f ? d + 1.0f : d;
+    }
+    engine::DrawList list;
+};
+
+TEST_F(SandboxBeat, EachFlagellumBeatsAtItsOwnCellsSpeedAndOnlyItDoes) {
+    Load();
+    Step(30);  // past the cells' first growth
+    const auto cells = Flagellates();
+    ASSERT_GE(cells.size(), 8u);
+    constexpr int kFrames = 12;
+    std::set<float> rates;
+    std::size_t drawn = 0;
+    for (const auto& [cell, animator] : cells) {
+        ASSERT_NE(animator, nullptr);
+        const float before = PhaseOf(*cell);
+        if (before < 0.0f) continue;  // out of view, or so small it is drawn as one blob
+        ++drawn;
+        const float speed = animator->speed;
+        const float loop = animator->FindState("Swim")->length;
+        // One cell at a time: a frame for each, so each is read after the same steps.
+        Step(kFrames);
+        if (cell->dead) continue;  // a dead cell's whip stands still (the next test)
+        const float after = PhaseOf(*cell);
+        EXPECT_NEAR(Advance(before, after), speed * kFrames * kFrame / loop, 1e-4f)
+            << cell->GetGameObject().GetName();
+        rates.insert(speed);
+    }
+    EXPECT_GE(drawn, cells.size() / 2) << "few flagella drawn beating";
+    EXPECT_GT(rates.size(), drawn / 2) << "the flagellates beat in step";
+    // The other kinds have no beating part; their surfaces ripple as before.
+    for (Cell* c : Cells())
+        if (!HasFlagellum(*c)) EXPECT_TRUE(BeatingParts(*c).empty()) << c->GetGameObject().GetName();
+}
+
+TEST_F(SandboxBeat, AFlagellumStandsStillWhileTimeIsStoppedAndOnceItsCellIsDead) {
+    Load();
+    Step(30);
+    auto cells = Flagellates();
+    ASSERT_GE(cells.size(), 2u);
+    std::vector<float> phases;
+    for (const auto& [cell, animator] : cells) phases.push_back(PhaseOf(*cell));
+    engine::Time::SetTimeScale(0.0f);
+    Step(20);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        EXPECT_FLOAT_EQ(PhaseOf(*cells[i].first), phases[i]) << "beat on while time stood still";
+    engine::Time::SetTimeScale(1.0f);
+    Step(6);
+    EXPECT_GT(Advance(phases[0], PhaseOf(*cells[0].first)), 0.0f) << "did not beat on afterwards";
+
+    Cell& dying = *cells[1].first;
+    dying.Die();
+    Step();
+    const float still = PhaseOf(dying);
+    Step(10);
+    EXPECT_FLOAT_EQ(PhaseOf(dying), still) << "a dead cell's flagellum beats on";
+}
+
+TEST_F(SandboxBeat, TheWhipIsTintedFlashedAndFadedWithItsBody) {
+    Load();
+    Step(90);  // the newborn white has turned into the kind's colour
+    Cell& cell = *Flagellates().front().first;
+    const std::vector<engine::Material*> materials = cell.PartMaterials();
+    ASSERT_EQ(materials.size(), 2u) << "a body and a whip, each with its own material";
+    ASSERT_EQ(materials.front(), cell.BodyMaterial());
+    const auto same = [](const engine::Color& a, const engine::Color& b) {
+        return std::fabs(a.r - b.r) < 1e-3f && std::fabs(a.g - b.g) < 1e-3f &&
+               std::fabs(a.b - b.b) < 1e-3f && std::fabs(a.a - b.a) < 1e-3f;
+    };
+    EXPECT_TRUE(same(materials[1]->GetColor(), cell.tintColor));
+    EXPECT_TRUE(same(materials[0]->GetColor(), materials[1]->GetColor()));
+    cell.TintTo(Main::s->virusColor);
+    Step(70);
+    EXPECT_TRUE(same(materials[1]->GetColor(), Main::s->virusColor));
+    cell.Die();
+    Step(30);
+    EXPECT_LT(materials[1]->GetColor().a, 1.0f) << "the whip did not fade with its body";
+    EXPECT_TRUE(same(materials[0]->GetColor(), materials[1]->GetColor()));
 }
 
 TEST_F(SandboxScene, TheLabelsShowTheLivingCellsAfterTheFirstFrames) {

@@ -394,7 +394,9 @@ class PageTest(unittest.TestCase):
         return lines
 
     def test_a_saved_run_survives_a_reload_and_plays_on(self):
-        query = "seed=1&fixed-step&verbose&report"
+        # Paced by the page's own clock, as a player's page is: the run must not depend on
+        # how the browser spaces its frames.
+        query = "seed=1&verbose&report"
         self.open(query)
         self.game.tap("BTN_Select")
         self.assertTrue(self.game.wait_shown("Toggle_1001"), "Select showed no ticks")
@@ -427,11 +429,14 @@ class PageTest(unittest.TestCase):
         rebuilt = self.table(start)
         detail = "offer %r\nbefore the reload %r\nrebuilt %r" % (offer, whole, rebuilt)
         # Nothing the player saw before the reload is lost: the page saved the run as it
-        # went, and the rebuild reaches the second the player last saw and begins as that
-        # run began.
+        # went, and the rebuild reaches the second the player last saw and is, second by
+        # second, the run that was played.
         self.assertGreaterEqual(max(rebuilt or [0]), last, "seconds lost:\n" + detail)
         self.assertEqual(sorted(rebuilt)[:last], list(range(1, last + 1)), detail)
-        self.assertEqual(rebuilt[1], whole[1], detail)
+        differ = [t for t in range(1, last + 1) if rebuilt[t] != whole[t]]
+        self.assertEqual(differ, [], "the rebuilt run is not the run played:\n" + detail)
+        # The rebuilt dish is the saved one: the hand-over has nothing to tell.
+        self.assertEqual(self.game.shown("BTN_ResumeNotice"), set(), detail)
         # Start plays on from there: the next seconds follow on, none again, none missing.
         played = len(self.tab.console)
         self.game.tap("BTN_Start")

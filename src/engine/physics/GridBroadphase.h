@@ -48,6 +48,8 @@ public:
     void rayTest(const btVector3& rayFrom, const btVector3& rayTo,
                  btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin = btVector3(0, 0, 0),
                  const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+    /// Calls `callback` once for every box that touches the query's, as the boxes are now
+    /// (moved, added or removed since the last step included), in no promised order.
     void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
                   btBroadphaseAabbCallback& callback) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
@@ -82,6 +84,8 @@ private:
     void ForEachFixedOverlapping(const Box& box, Touch&& touch);
     void CollectPairs();
     void AddPair(int a, int b);
+    // Notes that a moving proxy's box is not the one the grid holds for it.
+    void NoteChanged(int slot);
     void NextVisit();
 
     btOverlappingPairCache* pairs;
@@ -95,6 +99,12 @@ private:
     // Moving grid: cell index of each cell's first entry (cells + 1 values) and the slots
     // of the proxies in cell order.
     bool movingStale = true;
+    int staleQueries = 0;           // box queries answered without the grid since it went stale
+    // Moving proxies added, moved or removed since the grid was built, while they are few
+    // and the grid's slot numbers still hold (gridMatchesSlots); marked by slot.
+    bool gridMatchesSlots = false;
+    std::vector<int> changedSlots;
+    std::vector<std::uint8_t> changedMark;
     float cell = 1.0f;
     float inverseCell = 1.0f;
     float origin[3] = {0, 0, 0};
