@@ -192,6 +192,13 @@ int StyleOf(const Material& m) {
     }
 }
 
+// Whether drawing `items` unblended leaves alpha below 1 somewhere: a shell's alpha comes
+// from its outline whatever its colour.
+bool WritesAlphaBelowOne(const std::vector<DrawItem>& items) {
+    return std::any_of(items.begin(), items.end(),
+                       [](const DrawItem& i) { return StyleOf(*i.material) == kShell; });
+}
+
 // The style's one number: the floor's edge radius, the shell's fragments, or where the
 // band starts.
 float StyleValueOf(const Material& m) {
@@ -436,6 +443,11 @@ void GlRenderer::Render() {
         if (!c->targetTexture) continue;
         GpuTarget& t = resources.Get(*c->targetTexture, frame);
         DrawCamera(*c, {t.fbo, t.width, t.height});
+        // Cleared to an opaque colour, the picture stays opaque: widgets and models blend
+        // over it keeping its alpha at 1. A post effect's output is not known to be.
+        t.opaque = c->clearFlags == Camera::ClearFlags::SolidColor &&
+                   c->backgroundColor.a >= 1.0f && !c->postEffect &&
+                   !WritesAlphaBelowOne(drawList.Opaque());
         c->targetTexture->lastDrawnFrame = Time::FrameCount();
         drawnByCamera.push_back(c->targetTexture.get());
     }
@@ -463,9 +475,12 @@ void GlRenderer::Render() {
             if (std::find(drawnByCamera.begin(), drawnByCamera.end(), rt) == drawnByCamera.end()) {
                 glClearColor(0, 0, 0, 0);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                t.opaque = false;
                 drawnByCamera.push_back(rt);
             }
+            canvasWroteAlphaBelowOne = false;
             DrawCanvas(cd, target);
+            if (canvasWroteAlphaBelowOne) t.opaque = false;
         }
     }
 
@@ -967,8 +982,11 @@ void GlRenderer::DrawCanvasModels(const Target& target, float scale) {
     };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (const CanvasItem& c : items)
-        if (!c.blended) draw(c);
+    for (const CanvasItem& c : items) {
+        if (c.blended) continue;
+        if (StyleOf(*c.item.material) == kShell) canvasWroteAlphaBelowOne = true;
+        draw(c);
+    }
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     for (const CanvasItem& c : items)

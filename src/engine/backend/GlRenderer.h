@@ -53,6 +53,9 @@ public:
     /// Programs compiled per style and kind of quad (true, the default), or the general
     /// ones for everything.
     void SetShaderVariants(bool on);
+    /// Interface quads known to be opaque drawn without blending, and those they hide left
+    /// out (true, the default), or every quad drawn blended.
+    void SetLayerCuts(bool on) { ui.SetLayerCuts(on); }
     /// The size the screen cameras drew at in the last frame.
     std::pair<int, int> LastSceneSize() const { return {sceneWidth, sceneHeight}; }
 
@@ -142,6 +145,9 @@ private:
     // A camera this frame draws over its target's depth without clearing it, so canvas
     // models clear all of their target's depth, not only where they draw.
     bool anyCameraKeepsDepth = false;
+    // A canvas drawn into a texture drew a model unblended that leaves alpha below 1, so
+    // the texture is not opaque this frame.
+    bool canvasWroteAlphaBelowOne = false;
     // Where each canvas's models go between its draw items, worked out once for each
     // build of the UI's draw list (walking the canvas's whole hierarchy every frame cost
     // more than drawing a library of a thousand cards).
