@@ -57,7 +57,8 @@ foreach(case library_dish_and_pick_by_touch new_design_survives_reload
     a_saved_run_survives_a_reload_and_plays_on
     a_name_beyond_the_shipped_faces_draws_once_its_face_arrives
     a_refused_paste_says_so_and_the_field_takes_a_paste_by_hand
-    a_fuller_face_that_fails_to_come_is_told_and_the_name_is_kept)
+    a_fuller_face_that_fails_to_come_is_told_and_the_name_is_kept
+    sharpness_is_chosen_in_the_settings_and_kept_over_a_reload)
   add_test(NAME web_${case}
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/tests/test_page.py ${CMAKE_BINARY_DIR}
       PageTest.test_${case})

@@ -31,6 +31,8 @@ LIGHT = {"test_share_copies_the_code_and_import_pastes_it",
          "test_a_name_beyond_the_shipped_faces_draws_once_its_face_arrives",
          "test_a_fuller_face_that_fails_to_come_is_told_and_the_name_is_kept"}
 SECOND_LINES = 5
+# Tests that need a screen denser than one pixel per CSS pixel, but not a phone's full three.
+SCALES = {"test_sharpness_is_chosen_in_the_settings_and_kept_over_a_reload": 2}
 
 
 class Game:
@@ -147,7 +149,8 @@ class PageTest(unittest.TestCase):
         if not cdp.find_browser():
             self.skipTest("no headless Chromium (scripts/install-web-deps installs it)")
         self.server, self.url = serve_page()
-        self.browser = cdp.Browser(scale=1 if self._testMethodName in LIGHT else 3)
+        name = self._testMethodName
+        self.browser = cdp.Browser(scale=SCALES.get(name, 1 if name in LIGHT else 3))
         self.tab = self.browser.new_tab()
         self.game = Game(self.tab)
 
@@ -324,6 +327,10 @@ class PageTest(unittest.TestCase):
         self.assertTrue(self.game.wait_shown("BTN_Share"), "the card opened no designer")
         self.tab.frames(30)
         self.assertIsNotNone(self.game.reveal("BTN_Share"), "Share never came on screen")
+        # A list let go still glides a little: the tap waits until Share has come to rest
+        # inside the band, where it is then drawn.
+        self.tab.frames(30)
+        self.assertIsNotNone(self.game.reveal("BTN_Share"), "Share glided off the screen")
         self.game.tap("BTN_Share")
         self.assertTrue(self.game.wait_shown("Input_ShareCode", 120), "Share showed no code")
         (_, code), = self.game.where("Input_ShareCode")
@@ -403,7 +410,7 @@ class PageTest(unittest.TestCase):
         # A code from elsewhere (another app), on a page that may not read the clipboard.
         self.clipboard(False)
         self.open()
-        code = self.share_from_the_designer("1004")
+        code = self.share_from_the_designer("1003")
         self.open()
         before = self.game.shown("BTN_Detail_")
         self.game.tap("BTN_Import")
@@ -618,6 +625,46 @@ class PageTest(unittest.TestCase):
                 self.assertTrue(self.game.wait_shown("BTN_Select"), "no Select button")
                 self.game.tap("BTN_Select")
                 self.assertTrue(self.game.wait_shown("Toggle_1001"), "Select showed no ticks")
+
+    def canvas_becomes(self, size, message, frames=300):
+        self.assertTrue(self.tab.wait_for("canvas.width === %d && canvas.height === %d" % size,
+                                          frames),
+                        "%s: the canvas is %r" % (message, self.tab.eval("[canvas.width, canvas.height]")))
+
+    def test_sharpness_is_chosen_in_the_settings_and_kept_over_a_reload(self):
+        # Two device pixels per CSS pixel; this browser draws WebGL in software, so the
+        # page's standard is one pixel per CSS pixel and High the screen's own two.
+        css = (390, 844)
+        one, two = css, (css[0] * 2, css[1] * 2)
+        self.open()
+        self.canvas_becomes(one, "the standard sharpness in software WebGL")
+        self.game.tap("BTN_Setting")
+        self.assertTrue(self.game.wait_shown("BTN_SharpnessHigh"), "the settings offer no sharpness")
+        self.tab.frames(30)
+        self.game.tap("BTN_SharpnessHigh")
+        self.canvas_becomes(two, "High did not draw at the screen's own pixels", 120)
+        # A tap still lands where the control is drawn on the re-fitted canvas.
+        self.game.tap("BTN_Close")
+        self.assertTrue(self.game.wait_text("petri_where", "BTN_SharpnessHigh",
+                                            "s.includes(' hidden')", 120),
+                        "Close, tapped on the sharper canvas, did not close the settings")
+        # The choice is kept: the next load draws as sharp from its first frames.
+        self.open()
+        self.canvas_becomes(two, "the reloaded page forgot High")
+        # A budget in the address wins for that load, and the choice is still kept after it.
+        self.open("seed=1&fixed-step&verbose&frame-pixels=400000")
+        width, height = self.tab.eval("[canvas.width, canvas.height]")
+        self.assertLessEqual(width * height, 400000)
+        self.assertGreater(width * height, one[0] * one[1])
+        self.game.tap("BTN_Setting")
+        self.assertTrue(self.game.wait_shown("BTN_SharpnessLow"), "the settings offer no sharpness")
+        self.tab.frames(30)
+        self.game.tap("BTN_SharpnessLow")
+        self.tab.frames(30)
+        self.assertEqual(self.tab.eval("[canvas.width, canvas.height]"), [width, height],
+                         "the address's budget gave way to the setting")
+        self.open()
+        self.canvas_becomes(one, "Low, chosen under the address's budget, was not kept")
 
     def test_second_tab_is_told_the_data_is_in_use(self):
         self.open()
