@@ -142,7 +142,7 @@ constexpr float kSettingsHeight = 1100.0f;
 constexpr float kSettingsButtonHeight = 120.0f;
 // The sharpness rows under the Cell demo, where the frame's pixels can be chosen: a title
 // and a row of three levels; the panel grows by their height.
-constexpr float kSharpnessTitleTop = 260.0f;  // below the language buttons' end
+constexpr float kSharpnessTitleTop = 260.0f;  // from the language buttons' end: under Cell demo
 constexpr float kSharpnessTitleHeight = 60.0f;
 constexpr float kSharpnessButtonsTop = 330.0f;
 constexpr float kSharpnessButtonHeight = 100.0f;
