@@ -26,6 +26,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/services/StandardSystems.h"
+#include "library/SharpnessPreference.h"
 #include "scenes/CheckScenes.h"
 #include "scenes/DesignPicker.h"
 #include "scenes/LayerCheckScene.h"
@@ -331,6 +332,7 @@ int main(int argc, char** argv) {
         web.fixedStep = fixedStep;
         web.scenePixels = scenePixels;
         web.framePixels = framePixels;
+        web.sharpness = SharpnessPreference::Load();
         web.reportFps = fps;
         web.reportFields = [] { return "population=" + std::to_string(DataCenter::population); };
         // The browser runs the frames from here on; main returns only on failure.
