@@ -22,6 +22,7 @@
 
 namespace petri::engine {
 class Camera;
+class DrawnPoses;
 class Canvas;
 class GameObject;
 struct UiCanvasDraw;
@@ -51,6 +52,9 @@ public:
     /// Programs compiled per style and kind of quad (true, the default), or the general
     /// ones for everything.
     void SetShaderVariants(bool on);
+    /// Where pictures between simulation steps draw the moving bodies (null: where the
+    /// last step left them). Not owned.
+    void SetDrawnPoses(const DrawnPoses* poses) { drawnPoses = poses; }
     /// The size the screen cameras drew at in the last frame.
     std::pair<int, int> LastSceneSize() const { return {sceneWidth, sceneHeight}; }
 
@@ -117,6 +121,7 @@ private:
     GlProgram post;
     GLuint emptyVao = 0;
     DrawList drawList;
+    const DrawnPoses* drawnPoses = nullptr;
     // Projection × view of the pass being drawn; each item multiplies its model in.
     Mat4 currentViewProjection{1.0f};
     std::vector<const MeshRenderer*> canvasRenderers;

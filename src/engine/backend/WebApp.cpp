@@ -17,10 +17,12 @@
 #include "engine/backend/WebPage.h"
 #include "engine/core/Clipboard.h"
 #include "engine/core/Device.h"
+#include "engine/core/DrawnPoses.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Animator.h"
 #include "engine/render/PixelBudget.h"
 #include "engine/render/ScreenshotRequests.h"
@@ -70,6 +72,8 @@ struct WebLoop {
     SdlPlatform platform;
     FontLibrary fonts;
     std::unique_ptr<GlRenderer> renderer;
+    // Where each picture draws the bodies, between the last two physics steps.
+    DrawnPoses drawnPoses;
     int cssWidth = 0;
     int cssHeight = 0;
     double pixelRatio = 0.0;  // canvas pixels per CSS pixel
@@ -142,7 +146,12 @@ void Frame(void* arg) {
     FitCanvas(loop);
     InputSystem& input = InputSystem::Ensure(*loop.engine);
     loop.platform.PumpEvents(input.Source(), loop.dt);
-    loop.engine->Step(loop.dt);
+    loop.engine->StepWithoutDrawing(loop.dt);
+    // The frame ran all the time that passed; what it left unstepped says how far the
+    // picture is past the last physics step.
+    loop.drawnPoses.SetAlpha(DrawnPoses::AlphaBetween(loop.engine->GetClock().fixedAccumulator,
+                                                      0.0, Time::FixedDeltaTime()));
+    loop.engine->Render();
     ++loop.frame;
     if (loop.frame == 1) WebPage::FirstFrameDrawn();
     // Pictures the game asks for have nowhere to go in a page.
@@ -187,6 +196,9 @@ int RunWeb(Engine& engine, const WebOptions& options) {
                                                              : WebOptions::kDefaultFramePixels;
     FitCanvas(*loop);
     engine.AddSystem(std::make_unique<RenderHook>(loop->renderer.get()));
+    // The loop lives as long as the page, so physics and the renderer may keep its poses.
+    if (PhysicsWorld* physics = PhysicsWorld::Find()) physics->SetDrawnPoses(&loop->drawnPoses);
+    loop->renderer->SetDrawnPoses(&loop->drawnPoses);
     Animator::SetPosingForCameras(true);
 
     auto audio = std::make_unique<OpenAlAudio>();
@@ -197,6 +209,7 @@ int RunWeb(Engine& engine, const WebOptions& options) {
 
     if (!options.scene.empty() && !engine.LoadSceneNow(options.scene)) {
         std::fprintf(stderr, "petri: no scene named \"%s\"\n", options.scene.c_str());
+        if (PhysicsWorld* physics = PhysicsWorld::Find()) physics->SetDrawnPoses(nullptr);
         return 2;
     }
     loop->last = emscripten_get_now() / 1000.0;
