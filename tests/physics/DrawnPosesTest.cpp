@@ -169,6 +169,31 @@ TEST_F(DrawnPosesTest, APausedOrStillDishIsDrawnStill) {
     }
 }
 
+TEST_F(DrawnPosesTest, AHairsBreadthAStepIsNoMotionButASlowSwimIs) {
+    struct Case {
+        Vec3 velocity;
+        Vec3 spin;
+        bool moving;
+    };
+    const Case cases[] = {
+        {Vec3(0.0f), Vec3(0.0f), false},
+        {Vec3(1e-3f, 0, 0), Vec3(0.0f), false},   // 2e-5 a step: a body held at rest
+        {Vec3(0.0f), Vec3(0, 0, 0.01f), false},   // 2e-4 rad a step
+        {Vec3(0, 0.5f, 0), Vec3(0.0f), true},     // 0.01 a step
+        {Vec3(0.0f), Vec3(0, 0, 1.0f), true},     // 0.02 rad a step
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        GameObject* a = Swimmer("A" + std::to_string(i), Vec3(3.0f * static_cast<float>(i), 0, 0),
+                                cases[i].velocity);
+        Body(a).SetAngularVelocity(cases[i].spin);
+        Steps(2);
+        EXPECT_EQ(poses.Moving(), cases[i].moving);
+        Destroy(a);
+        Frames(1);
+    }
+}
+
 TEST(DrawnPosesAlphaTest, ThePictureStandsAsFarPastTheStepAsTheTimeNotYetStepped) {
     struct Case {
         double accumulated;

@@ -32,9 +32,20 @@ void DrawnPoses::Moved(Transform& t) {
         r.fromRotation = r.toRotation;
     }
     r.still = r.fromPosition == r.toPosition && r.fromRotation == r.toRotation;
-    moving = moving || !r.still;
+    if (!r.still && !moving) {
+        // Twice the sine of half the turn: the turn itself while it is small, and past
+        // any small bound when it is not (either sign of the quaternion).
+        const Quat turn = glm::inverse(r.fromRotation) * r.toRotation;
+        moving = glm::length(r.toPosition - r.fromPosition) > stillDistance ||
+                 2.0f * glm::length(Vec3(turn.x, turn.y, turn.z)) > stillAngle;
+    }
     t.drawnSlot = static_cast<std::uint32_t>(current.size());
     current.push_back(r);
+}
+
+void DrawnPoses::SetStillWithin(float distance, float angle) {
+    stillDistance = distance;
+    stillAngle = angle;
 }
 
 void DrawnPoses::SetAlpha(float value) {

@@ -33,9 +33,12 @@ public:
     /// latest); clamped to 0..1.
     void SetAlpha(float alpha);
     float Alpha() const { return alpha; }
-    /// Whether the last step moved any body it recorded (a still dish need not be redrawn
-    /// between steps).
+    /// Whether the last step moved any body it recorded by more than a picture shows (a
+    /// still dish need not be redrawn between steps). A body held at rest under gravity
+    /// and contacts still shifts by a hair each step: below `distance` (local units) and
+    /// `angle` (radians) a move counts as none. By default a thousandth of each.
     bool Moving() const { return moving; }
+    void SetStillWithin(float distance, float angle);
     /// The local pose `t` is drawn at, when it is a recorded body that only physics has
     /// moved since; false (and the outputs untouched) otherwise.
     bool DrawnLocalPose(const Transform& t, Vec3& position, Quat& rotation) const;
@@ -78,6 +81,8 @@ private:
     // Grows with each change of alpha or of the records, so cached drawn poses go stale.
     std::uint64_t generation = 1;
     bool moving = false;
+    float stillDistance = 1e-3f;
+    float stillAngle = 1e-3f;
 };
 
 }  // namespace petri::engine
