@@ -205,7 +205,10 @@ void MicroBehaviour::StartMetabolism() {
     UnitProperty& up = unitProperty;
     MicroUnit* mu = microUnit.Get();
     const float dt = engine::Time::DeltaTime();
-    const float speed = mu ? mu->GetVelocityLength() : 0.0f;
+    // One read of the velocity serves both the burn and the new speed: nothing moves the
+    // body in between.
+    const Vec3 velocity = mu ? mu->GetVelocity() : Vec3(0.0f);
+    const float speed = glm::length(velocity);
     // A record with no top speed (bad data) burns nothing rather than dividing by zero.
     currentMetabolism = up.maxSpeed > 0.0f ? up.metabolism * speed / up.maxSpeed : 0.0f;
     energyRequirement = currentMetabolism * dt;
@@ -214,7 +217,7 @@ void MicroBehaviour::StartMetabolism() {
     up.energy = std::max(up.energy - energyRequirement, 0.0f);
     const float f = std::min(up.energy / DataCenter::maxEnergy, 1.0f);
     // While the light is held, the movement component alone limits the speed.
-    if (!DataCenter::getLight && mu) mu->SetVelocityLength(up.maxSpeed * f);
+    if (!DataCenter::getLight && mu) mu->SetVelocityLength(velocity, up.maxSpeed * f);
     // The swim speed follows energy. A fed unit gains what it burns, so its energy often
     // stands still: the model (two objects further on) is only told of a new speed, or
     // when the unit has been given another model.

@@ -78,6 +78,12 @@ void MicroUnit::SetVelocityLength(float velocityMultiply) {
     body->SetVelocity(engine::SafeNormalize(body->GetVelocity()) * velocityMultiply);
 }
 
+void MicroUnit::SetVelocityLength(const Vec3& current, float velocityMultiply) {
+    engine::Rigidbody* body = Body();
+    if (!body) return;
+    body->SetVelocity(engine::SafeNormalize(current) * velocityMultiply);
+}
+
 Vec3 MicroUnit::GetVelocity() const {
     engine::Rigidbody* body = Body();
     return body ? body->GetVelocity() : Vec3(0.0f);

@@ -60,6 +60,9 @@ public:
     /// The velocity becomes its current direction times `velocityMultiply`; a body at
     /// rest stays at rest.
     void SetVelocityLength(float velocityMultiply);
+    /// The same for a caller that has just read the velocity (`current`, from
+    /// GetVelocity) and has not moved the body since: saves reading it again.
+    void SetVelocityLength(const engine::Vec3& current, float velocityMultiply);
     /// The body's current velocity (zero without a body).
     engine::Vec3 GetVelocity() const;
     /// Fetches the body again, drops the prey and marks the velocities live.

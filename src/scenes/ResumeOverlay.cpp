@@ -1,12 +1,14 @@
 #include "scenes/ResumeOverlay.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "localisation/LanguageManager.h"
@@ -31,15 +33,29 @@ constexpr float kBoxHeight = 420.0f;
 constexpr float kBarHeight = 50.0f;
 constexpr int kTitleFontSize = 44;
 constexpr int kButtonFontSize = 40;
+// The notice that the rebuilt dish differs: above the dish's middle, clear of the bars.
+constexpr Color kNoticeColor{0.45f, 0.22f, 0.12f, 0.95f};
+constexpr float kNoticeY = 420.0f;
+constexpr float kNoticeWidth = 900.0f;
+constexpr float kNoticeHeight = 250.0f;
+constexpr float kNoticeMargin = 30.0f;
+constexpr int kNoticeFontSize = 38;
 
 }  // namespace
 
 void ResumeOverlay::Start() {
     if (BTN_CancelResume) BTN_CancelResume->onClick.AddListener([this] { Event_Click_Cancel(); });
+    if (BTN_ResumeNotice) BTN_ResumeNotice->onClick.AddListener([this] { Event_Click_Notice(); });
     Update();
 }
 
 void ResumeOverlay::Update() {
+    // Told once, at the hand-over: the run plays on from the dish as rebuilt.
+    if (!differenceTold && session && session->ReplayDone() &&
+        session->Verified() == std::optional<bool>(false)) {
+        differenceTold = true;
+        if (BTN_ResumeNotice) BTN_ResumeNotice->GetGameObject().SetActive(true);
+    }
     const bool shown = session && session->CatchingUp();
     if (shade && shade->IsActiveSelf() != shown) shade->SetActive(shown);
     if (!shown) return;
@@ -55,6 +71,37 @@ void ResumeOverlay::Event_Click_Cancel() {
     session->CancelReplay();
     engine::Engine::Get().LoadScene("Library");
 }
+
+void ResumeOverlay::Event_Click_Notice() {
+    if (BTN_ResumeNotice) BTN_ResumeNotice->GetGameObject().SetActive(false);
+}
+
+namespace {
+
+engine::Button* BuildDifferenceNotice(engine::Transform& canvas) {
+    engine::Button* notice = engine::UiFactory::Button(
+        canvas, "BTN_ResumeNotice", "", UiPlace::At(0, kNoticeY, kNoticeWidth, kNoticeHeight),
+        kNoticeColor);
+    if (auto* image = notice->GetGameObject().GetComponent<engine::Image>())
+        image->SetShape(engine::Image::Shape::RoundedRectangle);
+    if (engine::Transform* caption = notice->GetTransform().GetChild(0))
+        if (auto* text = caption->GetGameObject().GetComponent<engine::Text>()) {
+            caption->GetGameObject().SetName("ResumeNoticeText");
+            UiPlace::Fill(kNoticeMargin, kNoticeMargin, kNoticeMargin, kNoticeMargin)
+                .ApplyTo(static_cast<engine::RectTransform&>(*caption));
+            text->SetText(LanguageManager::TextOr(
+                "simulation_resume_differs",
+                "This run was not rebuilt exactly as it was played. It goes on from here as "
+                "rebuilt."));
+            text->SetWrap(true);
+            text->SetColor(kTextColor);
+            text->SetFontSize(kNoticeFontSize);
+        }
+    notice->GetGameObject().SetActive(false);
+    return notice;
+}
+
+}  // namespace
 
 ResumeOverlay* BuildResumeOverlay(engine::Transform& canvas, engine::GameObject& holder,
                                   RunSession* session) {
@@ -83,6 +130,7 @@ ResumeOverlay* BuildResumeOverlay(engine::Transform& canvas, engine::GameObject&
     overlay->fill = fill;
     overlay->label = label;
     overlay->BTN_CancelResume = cancel;
+    overlay->BTN_ResumeNotice = BuildDifferenceNotice(canvas);
     overlay->session = session;
     shade->GetGameObject().SetActive(false);
     return overlay;

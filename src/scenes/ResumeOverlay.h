@@ -1,7 +1,9 @@
 #pragma once
 // What the player sees while a saved run is rebuilt: the dish behind a shade, a bar that
 // fills as the replay nears the moment the run was left, and Cancel, which goes back to the
-// library with the saved run untouched.
+// library with the saved run untouched. When the rebuilt dish is not the dish that was
+// saved (its hash differs from the run's own), a notice says so at the hand-over, until
+// tapped.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -24,11 +26,16 @@ public:
     engine::Handle<engine::Image> fill;
     engine::Handle<engine::Text> label;
     engine::Handle<engine::Button> BTN_CancelResume;
+    engine::Handle<engine::Button> BTN_ResumeNotice;
     RunSession* session = nullptr;
 
     void Start() override;
     void Update() override;
     void Event_Click_Cancel();
+    void Event_Click_Notice();
+
+private:
+    bool differenceTold = false;
 };
 
 /// Builds the overlay on the dish's canvas (hidden until a resume catches up).

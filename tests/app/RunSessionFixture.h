@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,7 @@ protected:
         start.session = session;
         RegisterScenes(*engine, start);
         SetUpSharedState(*engine);
+        if (onOpen) onOpen(*engine);
     }
     // The library's choice: the first four default designs and the environment panel.
     void BeginLive(std::uint64_t seed) {
@@ -201,6 +203,8 @@ protected:
         StepToFrame(1800);
     }
 
+    /// Run on every fresh engine before any scene is built (a device to play on, say).
+    std::function<void(engine::StandardEngine&)> onOpen;
     std::unique_ptr<engine::StandardEngine> engine;
     RunSession* session = nullptr;
     SecondsLog* log = nullptr;

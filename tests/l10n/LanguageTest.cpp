@@ -326,6 +326,7 @@ TEST_F(LanguageTest, PackagedFilesParseCleanlyAndAgreeOnKeys) {
 TEST_F(LanguageTest, EveryTextDrawnWithAFallbackIsInEachPackagedFile) {
     static constexpr const char* kKeys[] = {
         "simulation_resuming",
+        "simulation_resume_differs",
         "simulation_rewind",
         "library_saved_run",
         "library_saved_run_bad",

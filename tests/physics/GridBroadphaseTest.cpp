@@ -280,6 +280,62 @@ TEST_P(GridBroadphaseTest, BoxQueriesFindEveryTouchingBoxOnce) {
     }
 }
 
+// The game asks between steps, after it has added, removed and moved bodies: every query
+// in a run of them must see the boxes as they are at that moment, whether it reads the
+// boxes directly or a grid rebuilt for it, and the next step must pair them all.
+TEST_P(GridBroadphaseTest, BoxQueriesBetweenStepsSeeEveryChangeMadeBeforeThem) {
+    const Scene& s = GetParam();
+    rng.seed(s.seed + 200);
+    if (s.dish) AddDish(s.spread + 1.0f, s.spread);
+    for (int i = 0; i < s.bodies; ++i) Add(RandomCentre(s.spread), RandomHalf(s), false);
+    if (s.hugeHalf > 0) Add(btVector3(0, 0, 0), btVector3(s.hugeHalf, s.hugeHalf, s.hugeHalf), false);
+    struct SetCollector final : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            const int id = static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
+            twice |= !found.insert(id).second;
+            return true;
+        }
+        std::set<int> found;
+        bool twice = false;
+    };
+    std::uniform_int_distribution<int> change(0, 3);
+    for (int step = 0; step < 4; ++step) {
+        Step();
+        for (int q = 0; q < 24; ++q) {
+            // Most queries follow a change (one body moved, one replaced, or both); some
+            // follow none, so queries on an unchanged grid come between them.
+            const int what = change(rng);
+            std::uniform_int_distribution<std::size_t> pick(0, bodies.size() - 1);
+            if (what & 1) {
+                Body& b = *bodies[pick(rng)];
+                if (!b.fixed) Move(b, RandomCentre(s.spread));
+            }
+            if (what & 2) {
+                const std::size_t i = pick(rng);
+                if (!bodies[i]->fixed) {
+                    Remove(i);
+                    Add(RandomCentre(s.spread), RandomHalf(s), false);
+                }
+            }
+            const btVector3 centre = RandomCentre(s.spread);
+            const float r = 0.2f + 0.15f * static_cast<float>(q);
+            const btVector3 half(r, r, r);
+            SetCollector got;
+            grid.Broadphase().aabbTest(centre - half, centre + half, got);
+            Body probe;
+            probe.centre = centre;
+            probe.half = half;
+            std::set<int> expected;
+            for (const auto& b : bodies)
+                if (Touch(*b, probe)) expected.insert(b->id);
+            ASSERT_FALSE(got.twice) << "step " << step << " query " << q;
+            ASSERT_EQ(got.found, expected) << "step " << step << " query " << q;
+        }
+    }
+    Step();
+    EXPECT_EQ(Pairs(grid.Cache(), false, this), Truth());
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, GridBroadphaseTest, ::testing::ValuesIn(kScenes),
                          [](const auto& info) { return std::string(info.param.name); });
 

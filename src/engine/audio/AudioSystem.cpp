@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/GameTimeAudioBackend.h"
 #include "engine/audio/HeadlessAudioBackend.h"
 #include "engine/core/Log.h"
 
@@ -20,6 +21,14 @@ void AudioSystem::SetBackend(std::unique_ptr<IAudioBackend> value) {
     }
     backend = std::move(value);
     backend->SetMasterVolume(masterVolume);
+}
+
+void AudioSystem::UseDevice(std::unique_ptr<IAudioBackend> device) {
+    if (!device) {
+        Log::Debug("AudioSystem: refused a null device");
+        return;
+    }
+    SetBackend(std::make_unique<GameTimeAudioBackend>(std::move(device)));
 }
 
 void AudioSystem::SetMasterVolume(float volume) {

@@ -22,6 +22,11 @@ public:
     /// Replaces the backend. Voices of the old backend are lost, so do it at start-up,
     /// before anything plays. A null backend is refused (logged).
     void SetBackend(std::unique_ptr<IAudioBackend> backend);
+    /// Plays on a sound `device` (a window's or a page's), while every question the game
+    /// asks of a voice (still playing, paused, how far) is answered by the game's frames
+    /// (GameTimeAudioBackend): the dish waits for sounds to end, so a device's own pace
+    /// must never change the run. A null device is refused (logged).
+    void UseDevice(std::unique_ptr<IAudioBackend> device);
     IAudioBackend& Backend() { return *backend; }
 
     /// Overall gain 0..1 (clamped), kept across backend changes.

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/GameTimeAudioBackend.h"
 #include "engine/backend/FontLibrary.h"
 #include "engine/backend/GlRenderer.h"
 #include "engine/backend/OpenAlAudio.h"
@@ -16,6 +15,7 @@
 #include "engine/core/AppFolders.h"
 #include "engine/core/DrawnPoses.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
@@ -29,18 +29,10 @@ namespace petri::engine::backend {
 
 namespace {
 
-// Frame times beyond this (a dragged window, a debugger stop) count as this much, so the
-// game does not jump.
-constexpr float kMaxFrameTime = 0.25f;
-// One simulation frame: the same length a headless run steps.
-constexpr float kSimulationFrame = 1.0f / 60.0f;
-// A shown frame runs at most this many engine steps to catch up (a display at 15 frames a
-// second still keeps real time); past it the dish slows down rather than the window.
-constexpr int kMaxStepsPerShownFrame = 4;
-// Shown frames in a row past the bound before the window says the display is behind.
-constexpr int kBehindFrames = 10;
-// Shown frames in step with real time before the display counts as keeping up again.
-constexpr int kKeptUpFrames = 120;
+// Frame times beyond this (a dragged window, a debugger stop) count as this much for the
+// picture's own clocks (the dish's frames are paced by FramePacer).
+constexpr float kMaxFrameTime = static_cast<float>(FramePacer::kMaxFrameTime);
+constexpr float kSimulationFrame = FramePacer::kSimulationFrame;
 
 // Removes the renderer from the engine's Render step when the window goes away.
 class RenderHook : public EngineSystem {
@@ -102,9 +94,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
 
     auto audio = std::make_unique<OpenAlAudio>();
     // The device plays the sound; the game's frames say how long each sound lasts.
-    if (audio->Open())
-        AudioSystem::Ensure(engine).SetBackend(
-            std::make_unique<GameTimeAudioBackend>(std::move(audio)));
+    if (audio->Open()) AudioSystem::Ensure(engine).UseDevice(std::move(audio));
     InputSystem& input = InputSystem::Ensure(engine);
     ScreenshotRequests::SetTaken(true);
 
@@ -132,11 +122,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     int shown = 0;
     int exitCode = 0;
     float dt = kSimulationFrame;
-    // Real time not yet simulated; the first shown frame runs one step at once.
-    double owed = kSimulationFrame;
-    bool behindReported = false;
-    int keptUp = 0;
-    int behindStreak = 0;
+    FramePacer pacer;
     while (true) {
         if (!platform.PumpEvents(input.Source(), dt)) {
             // Closed by the player: the picture asked for is the one on screen now.
@@ -151,32 +137,17 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         }
         renderer->SetScreenSize(platform.DrawableWidth(), platform.DrawableHeight());
         // The dish advances in whole simulation frames of fixed length, so a run is the
-        // same run whatever the display's pace; a display that falls behind skips shown
-        // frames, and beyond the bound the dish runs slower than real time instead of
-        // freezing the window while it catches up.
-        int due = static_cast<int>(owed / kSimulationFrame + 1e-6);
-        if (due > kMaxStepsPerShownFrame) {
-            // One long frame (a scene being built) is not a slow display.
-            if (!behindReported && ++behindStreak >= kBehindFrames) {
-                std::fprintf(stderr,
-                             "petri: the display cannot keep up; the dish runs slower than real "
-                             "time (no simulation frame is skipped)\n");
-                behindReported = true;
-            }
-            keptUp = 0;
-            due = kMaxStepsPerShownFrame;
-            owed = 0;
-        } else {
-            owed -= due * kSimulationFrame;
-            behindStreak = 0;
-            if (behindReported && ++keptUp >= kKeptUpFrames) {
-                std::fprintf(stderr, "petri: the display keeps up again\n");
-                behindReported = false;
-            }
-        }
+        // same run whatever the display's pace (the first shown frame runs one at once).
+        const FramePacer::Due due = pacer.Next(dt);
+        if (due.change == FramePacer::Change::FellBehind)
+            std::fprintf(stderr,
+                         "petri: the display cannot keep up; the dish runs slower than real "
+                         "time (no simulation frame is skipped)\n");
+        else if (due.change == FramePacer::Change::KeptUp)
+            std::fprintf(stderr, "petri: the display keeps up again\n");
         const bool limited = options.frames >= 0;
         const Uint64 stepStart = SDL_GetPerformanceCounter();
-        for (int i = 0; i < due && !(limited && frame >= options.frames) &&
+        for (int i = 0; i < due.frames && !(limited && frame >= options.frames) &&
                         !engine.IsQuitRequested();
              ++i) {
             engine.StepWithoutDrawing(kSimulationFrame);
@@ -194,7 +165,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         if (ScreenshotRequests::Pending() || (lastFrame && !options.screenshot.empty())) {
             drawnPoses.SetAlpha(1.0f);
         } else {
-            const double ahead = owed * Time::TimeScale() * Time::FramesPerStep();
+            const double ahead = pacer.Owed() * Time::TimeScale() * Time::FramesPerStep();
             drawnPoses.SetAlpha(DrawnPoses::AlphaBetween(engine.GetClock().fixedAccumulator,
                                                          ahead, Time::FixedDeltaTime()));
         }
@@ -259,13 +230,12 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         if (!drawnPoses.Moving()) {
             const double spent =
                 static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
-            const double wait = kSimulationFrame - (owed + spent);
+            const double wait = kSimulationFrame - (pacer.Owed() + spent);
             if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
         Uint64 now = SDL_GetPerformanceCounter();
         dt = std::min(static_cast<float>(static_cast<double>(now - last) / frequency),
                       kMaxFrameTime);
-        owed += dt;
         last = now;
     }
     if (shown > 1 && timingStart) {

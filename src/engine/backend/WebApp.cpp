@@ -19,6 +19,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/DrawnPoses.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
@@ -51,10 +52,7 @@ namespace petri::engine::backend {
 
 namespace {
 
-// Frame times beyond this (a tab in the background, a debugger stop) count as this much,
-// so the game does not jump.
-constexpr float kMaxFrameTime = 0.25f;
-constexpr float kFixedStep = 1.0f / 60.0f;
+constexpr float kSimulationFrame = FramePacer::kSimulationFrame;
 // CSS pixels are 1/96 inch.
 constexpr float kCssDpi = 96.0f;
 
@@ -80,9 +78,10 @@ struct WebLoop {
     double last = 0.0;
     double fpsStart = 0.0;
     int fpsFrames = 0;
-    float dt = kFixedStep;
     double sinceFrame = 0.0;
-    std::uint64_t frame = 0;
+    // The dish's frames for the real time between the browser's calls.
+    FramePacer pacer;
+    std::uint64_t frame = 0;  // pictures drawn
 };
 
 // The page's faces are cut down to the interface's own texts; a name may hold any
@@ -130,7 +129,7 @@ void FitCanvas(WebLoop& loop) {
 void Frame(void* arg) {
     WebLoop& loop = *static_cast<WebLoop*>(arg);
     const double now = emscripten_get_now() / 1000.0;
-    float elapsed = std::min(static_cast<float>(now - loop.last), kMaxFrameTime);
+    double elapsed = now - loop.last;
     loop.last = now;
     // The browser calls once per display refresh; a lower frame-rate cap skips calls.
     if (!loop.options.fixedStep && Time::TargetFrameRate() > 0) {
@@ -138,19 +137,40 @@ void Frame(void* arg) {
         const double budget = 1.0 / Time::TargetFrameRate();
         // A little slack, so a cap equal to the refresh rate never drops a frame.
         if (loop.sinceFrame < budget * 0.9) return;
-        elapsed = static_cast<float>(std::min(loop.sinceFrame, static_cast<double>(kMaxFrameTime)));
+        elapsed = loop.sinceFrame;
         loop.sinceFrame = 0.0;
     }
-    loop.dt = loop.options.fixedStep ? kFixedStep : elapsed;
+    // The game advances only in whole simulation frames of fixed length, however the
+    // browser paces its calls (a refresh of 120 Hz, a busy tab, a late frame), so the run
+    // in the page is the run a replay or a resume rebuilds.
+    int due = 1;
+    if (!loop.options.fixedStep) {
+        const FramePacer::Due paced = loop.pacer.Next(elapsed);
+        due = paced.frames;
+        if (paced.change == FramePacer::Change::FellBehind)
+            std::printf("petri: the page cannot keep up; the dish runs slower than real time\n");
+        else if (paced.change == FramePacer::Change::KeptUp)
+            std::printf("petri: the page keeps up again\n");
+    }
 
     FitCanvas(loop);
     InputSystem& input = InputSystem::Ensure(*loop.engine);
-    loop.platform.PumpEvents(input.Source(), loop.dt);
-    loop.engine->StepWithoutDrawing(loop.dt);
-    // The frame ran all the time that passed; what it left unstepped says how far the
-    // picture is past the last physics step.
+    // Touches that come in a call without a frame wait in the queue for the next one.
+    loop.platform.PumpEvents(
+        input.Source(), static_cast<float>(std::min(elapsed, FramePacer::kMaxFrameTime)));
+    // Nothing moved since the last picture: the canvas keeps it. While bodies move, a call
+    // between two frames draws them further on their way.
+    if (due == 0 && !loop.drawnPoses.Moving()) return;
+    for (int i = 0; i < due && !loop.engine->IsQuitRequested(); ++i) {
+        loop.engine->StepWithoutDrawing(kSimulationFrame);
+        if (loop.engine->StepEndedEarly()) break;
+    }
+    // The picture stands as far past the last physics step as the game time the frames
+    // left unstepped and the real time not yet simulated.
+    const double ahead = loop.pacer.Owed() * Time::TimeScale() * Time::FramesPerStep();
     loop.drawnPoses.SetAlpha(DrawnPoses::AlphaBetween(loop.engine->GetClock().fixedAccumulator,
-                                                      0.0, Time::FixedDeltaTime()));
+                                                      loop.options.fixedStep ? 0.0 : ahead,
+                                                      Time::FixedDeltaTime()));
     loop.engine->Render();
     ++loop.frame;
     if (loop.frame == 1) WebPage::FirstFrameDrawn();
@@ -202,7 +222,8 @@ int RunWeb(Engine& engine, const WebOptions& options) {
     Animator::SetPosingForCameras(true);
 
     auto audio = std::make_unique<OpenAlAudio>();
-    if (audio->Open()) AudioSystem::Ensure(engine).SetBackend(std::move(audio));
+    // The device plays the sound; the game's frames say how long each sound lasts.
+    if (audio->Open()) AudioSystem::Ensure(engine).UseDevice(std::move(audio));
     InputSystem::Ensure(engine);
     WebPage::Install();
     ScreenshotRequests::SetTaken(true);

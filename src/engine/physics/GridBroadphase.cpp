@@ -22,6 +22,10 @@ constexpr double kMinCells = 64.0;
 constexpr int kFixedCellsPerAxis = 16;
 // How much wider than the widest box in the grid a cell is.
 constexpr float kCellSlack = 1.001f;
+// Box queries answered from the boxes themselves while the moving grid is out of date,
+// before one rebuilds it: a rebuild costs about as much as ten such queries, and the
+// queries after it are far cheaper.
+constexpr int kQueriesBeforeRebuild = 6;
 
 float Width(const float min[3], const float max[3]) {
     return std::max({max[0] - min[0], max[1] - min[1], max[2] - min[2]});
@@ -157,6 +161,7 @@ void GridBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) c
 
 void GridBroadphase::BuildMovingGrid() {
     movingStale = false;
+    staleQueries = 0;
     wideSlots.clear();
     const std::size_t n = movingSlots.size();
     widths.resize(n);
@@ -434,12 +439,24 @@ void GridBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
 void GridBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
                               btBroadphaseAabbCallback& callback) {
     if (fixedStale) BuildFixedGrid();
-    if (movingStale) BuildMovingGrid();
     Box q;
     for (int a = 0; a < 3; ++a) {
         q.min[a] = aabbMin[a];
         q.max[a] = aabbMax[a];
     }
+    // Between steps the game adds, removes and moves bodies, so the moving grid is often
+    // out of date when it asks; the next step rebuilds it anyway. A few queries read the
+    // boxes directly (a tenth of a rebuild each); only a run of them pays for the grid.
+    if (movingStale && staleQueries < kQueriesBeforeRebuild) {
+        ++staleQueries;
+        for (int s : movingSlots)
+            if (Overlap(q, boxes[static_cast<std::size_t>(s)]))
+                callback.process(slots[static_cast<std::size_t>(s)]);
+        ForEachFixedOverlapping(
+            q, [this, &callback](int f) { callback.process(slots[static_cast<std::size_t>(f)]); });
+        return;
+    }
+    if (movingStale) BuildMovingGrid();
     // A box in the grid has its centre within half a cell of its edges.
     // Strays beyond the grid sit in its edge cells, so a query beyond it looks there.
     int lo[3], hi[3];

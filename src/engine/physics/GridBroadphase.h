@@ -48,6 +48,8 @@ public:
     void rayTest(const btVector3& rayFrom, const btVector3& rayTo,
                  btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin = btVector3(0, 0, 0),
                  const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+    /// Calls `callback` once for every box that touches the query's, as the boxes are now
+    /// (moved, added or removed since the last step included), in no promised order.
     void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
                   btBroadphaseAabbCallback& callback) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
@@ -95,6 +97,7 @@ private:
     // Moving grid: cell index of each cell's first entry (cells + 1 values) and the slots
     // of the proxies in cell order.
     bool movingStale = true;
+    int staleQueries = 0;           // box queries answered without the grid since it went stale
     float cell = 1.0f;
     float inverseCell = 1.0f;
     float origin[3] = {0, 0, 0};
