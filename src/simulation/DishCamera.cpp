@@ -38,10 +38,18 @@ void DishCamera::Home() {
 
 void DishCamera::Follow(engine::Transform& unit) {
     followed = &unit;
+    // Pictures between steps draw the unit part of the way to its next place; the view
+    // goes with it, so it stays centred in every one of them.
+    if (camera) camera->SetDrawnAnchor(&unit);
     if (view.Zoom() < gestures.followZoom) view.SetZoom(gestures.followZoom);
     const engine::Vec3 p = unit.Position();
     view.CentreOn({p.x, p.y});
     Apply();
+}
+
+void DishCamera::StopFollowing() {
+    followed = nullptr;
+    if (camera) camera->SetDrawnAnchor(nullptr);
 }
 
 Vec2 DishCamera::FloorAt(Vec2 screen) const {

@@ -68,7 +68,7 @@ private:
     void ReadWheel();
     void ReadMousePan();
     void ReadTouches();
-    void StopFollowing() { followed = nullptr; }
+    void StopFollowing();
 
     DishView view;
     DishGestureValues gestures;

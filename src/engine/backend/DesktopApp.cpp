@@ -13,11 +13,13 @@
 #include "engine/backend/Screenshot.h"
 #include "engine/backend/SdlPlatform.h"
 #include "engine/core/AppFolders.h"
+#include "engine/core/DrawnPoses.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ScreenshotRequests.h"
 #include "engine/ui/TextMeasurer.h"
@@ -75,6 +77,16 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     renderer->SetShaderVariants(options.shaderVariants);
     renderer->SetLayerCuts(options.layerCuts);
     RenderHook* hook = engine.AddSystem(std::make_unique<RenderHook>(renderer.get()));
+    // Pictures come between simulation steps too: physics leaves each step's poses here
+    // and the renderer draws the bodies part of the way from the step before.
+    DrawnPoses drawnPoses;
+    PhysicsWorld* physics = PhysicsWorld::Find();
+    if (physics) physics->SetDrawnPoses(&drawnPoses);
+    renderer->SetDrawnPoses(&drawnPoses);
+    const auto forgetDrawnPoses = [&] {
+        if (physics) physics->SetDrawnPoses(nullptr);
+        renderer->SetDrawnPoses(nullptr);
+    };
     // Someone looks now: animated models that a camera sees are posed each frame.
     Animator::SetPosingForCameras(true);
     // ...and the UI's draw list is built after every frame for the renderer.
@@ -90,6 +102,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     if (!options.scene.empty() && !engine.LoadSceneNow(options.scene)) {
         std::fprintf(stderr, "petri: no scene named \"%s\"\n", options.scene.c_str());
         hook->renderer = nullptr;
+        forgetDrawnPoses();
         uiSystem.SetBuildEachFrame(false);
         TextMeasurer::Install(nullptr);
         return 2;
@@ -100,6 +113,12 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     Uint64 timingStart = 0;
     Uint64 fpsStart = last;
     int fpsFrames = 0;
+    // Where the second's pictures went (simulation steps, drawing, the buffer swap), for
+    // the --fps line.
+    Uint64 stepTicks = 0;
+    Uint64 drawTicks = 0;
+    Uint64 swapTicks = 0;
+    int fpsSteps = 0;
     int frame = 0;  // engine steps run: what options.frames counts
     int shown = 0;
     int exitCode = 0;
@@ -128,15 +147,32 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         else if (due.change == FramePacer::Change::KeptUp)
             std::fprintf(stderr, "petri: the display keeps up again\n");
         const bool limited = options.frames >= 0;
+        const Uint64 stepStart = SDL_GetPerformanceCounter();
         for (int i = 0; i < due.frames && !(limited && frame >= options.frames) &&
                         !engine.IsQuitRequested();
              ++i) {
             engine.StepWithoutDrawing(kSimulationFrame);
             ++frame;
+            ++fpsSteps;
             // A picture was asked for in that step: it is drawn before anything runs on.
             if (engine.StepEndedEarly()) break;
         }
+        const Uint64 drawStart = SDL_GetPerformanceCounter();
+        stepTicks += drawStart - stepStart;
+        const bool lastFrame = (limited && frame >= options.frames) || engine.IsQuitRequested();
+        // The picture stands as far past the last step as the real time not yet stepped,
+        // in game time. A picture that is kept (a screenshot) shows the step itself, so it
+        // is the same picture whatever the display's pace.
+        if (ScreenshotRequests::Pending() || (lastFrame && !options.screenshot.empty())) {
+            drawnPoses.SetAlpha(1.0f);
+        } else {
+            const double ahead = pacer.Owed() * Time::TimeScale() * Time::FramesPerStep();
+            drawnPoses.SetAlpha(DrawnPoses::AlphaBetween(engine.GetClock().fixedAccumulator,
+                                                         ahead, Time::FixedDeltaTime()));
+        }
         engine.Render();
+        const Uint64 drawEnd = SDL_GetPerformanceCounter();
+        drawTicks += drawEnd - drawStart;
         ++shown;
         for (const std::string& path : ScreenshotRequests::Take()) {
             int w = 0;
@@ -148,14 +184,15 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
                 exitCode = 1;
             }
         }
-        const bool lastFrame = (limited && frame >= options.frames) || engine.IsQuitRequested();
         if (lastFrame && !options.screenshot.empty()) {
             int w = 0;
             int h = 0;
             auto pixels = renderer->ReadScreen(w, h);
             if (!Screenshot::WritePng(options.screenshot, pixels, w, h)) exitCode = 1;
         }
+        const Uint64 swapStart = SDL_GetPerformanceCounter();
         platform.Swap();
+        swapTicks += SDL_GetPerformanceCounter() - swapStart;
         if (shown == 1) timingStart = SDL_GetPerformanceCounter();
         if (options.reportFps) {
             ++fpsFrames;
@@ -163,13 +200,21 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
             const double seconds = static_cast<double>(at - fpsStart) / frequency;
             if (seconds >= 1.0) {
                 const std::string fields = options.reportFields ? options.reportFields() : "";
-                std::printf("fps=%.1f draw_calls=%zu vertices=%zu%s%s\n", fpsFrames / seconds,
-                            renderer->LastDrawCalls(), renderer->LastVertices(),
-                            fields.empty() ? "" : " ",
-                            fields.c_str());
+                // Milliseconds per picture.
+                const auto perPicture = [&](Uint64 ticks) {
+                    return static_cast<double>(ticks) * 1000.0 / frequency / fpsFrames;
+                };
+                std::printf(
+                    "fps=%.1f draw_calls=%zu vertices=%zu steps=%.1f step_ms=%.2f draw_ms=%.2f "
+                    "swap_ms=%.2f%s%s\n",
+                    fpsFrames / seconds, renderer->LastDrawCalls(), renderer->LastVertices(),
+                    fpsSteps / seconds, perPicture(stepTicks), perPicture(drawTicks),
+                    perPicture(swapTicks), fields.empty() ? "" : " ", fields.c_str());
                 std::fflush(stdout);
                 fpsStart = at;
                 fpsFrames = 0;
+                fpsSteps = 0;
+                stepTicks = drawTicks = swapTicks = 0;
             }
         }
         if (lastFrame) break;
@@ -180,8 +225,10 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
             if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
         }
-        // Without vsync a fast display would spin; it waits for the next simulation frame.
-        {
+        // Without vsync, while bodies move, every picture is a new one (drawn further
+        // between the steps): the loop draws as often as it can. A still dish would only
+        // draw the same picture again, so then it waits for the next simulation frame.
+        if (!drawnPoses.Moving()) {
             const double spent =
                 static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
             const double wait = kSimulationFrame - (pacer.Owed() + spent);
@@ -206,6 +253,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     // The scene's objects may outlive this call; the renderer and fonts do not.
     ScreenshotRequests::SetTaken(false);
     hook->renderer = nullptr;
+    forgetDrawnPoses();
     TextMeasurer::Install(nullptr);
     return exitCode;
 }

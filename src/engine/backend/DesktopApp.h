@@ -27,7 +27,9 @@ struct DesktopOptions {
     /// Wait for the display's refresh between frames.
     bool vsync = true;
     /// Print the frames a second, the draw calls and the vertices submitted in the last
-    /// frame to stdout once a second ("fps=<n> draw_calls=<n> vertices=<n>").
+    /// frame, the simulation steps a second and the milliseconds a picture spent in them,
+    /// in drawing and in the buffer swap to stdout once a second ("fps=<n> draw_calls=<n>
+    /// vertices=<n> steps=<n> step_ms=<n> draw_ms=<n> swap_ms=<n>").
     bool reportFps = false;
     /// Draw each kind of quad and each style with a program compiled for it (false: the
     /// general programs, to show that both draw the same picture).

@@ -542,8 +542,8 @@ void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
         static_cast<float>(draw.width) / static_cast<float>(std::max(draw.height, 1));
     drawList.Collect(
         camera, aspect, [this](const MeshRenderer& r) { return !canvasModels.Contains(&r); },
-        draw.height);
-    const Mat4 view = camera.ViewMatrix();
+        draw.height, drawnPoses);
+    const Mat4 view = camera.DrawnViewMatrix(drawnPoses);
     // Cameras look along their forward axis; the shaders want the way back to the eye.
     const Vec3 towardViewer = -camera.GetTransform().Forward();
     SetLights(litInstanced, towardViewer);

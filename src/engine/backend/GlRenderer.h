@@ -24,6 +24,7 @@
 
 namespace petri::engine {
 class Camera;
+class DrawnPoses;
 class Canvas;
 class GameObject;
 struct UiCanvasDraw;
@@ -56,6 +57,9 @@ public:
     /// Interface quads known to be opaque drawn without blending, and those they hide left
     /// out (true, the default), or every quad drawn blended.
     void SetLayerCuts(bool on) { ui.SetLayerCuts(on); }
+    /// Where pictures between simulation steps draw the moving bodies (null: where the
+    /// last step left them). Not owned.
+    void SetDrawnPoses(const DrawnPoses* poses) { drawnPoses = poses; }
     /// The size the screen cameras drew at in the last frame.
     std::pair<int, int> LastSceneSize() const { return {sceneWidth, sceneHeight}; }
 
@@ -136,6 +140,7 @@ private:
     GlProgram post;
     GLuint emptyVao = 0;
     DrawList drawList;
+    const DrawnPoses* drawnPoses = nullptr;
     // Projection × view of the pass being drawn; each item multiplies its model in.
     Mat4 currentViewProjection{1.0f};
     std::vector<const MeshRenderer*> canvasRenderers;

@@ -18,11 +18,13 @@
 #include "engine/backend/WebPage.h"
 #include "engine/core/Clipboard.h"
 #include "engine/core/Device.h"
+#include "engine/core/DrawnPoses.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Animator.h"
 #include "engine/render/FrameSharpness.h"
 #include "engine/render/PixelBudget.h"
@@ -72,6 +74,8 @@ struct WebLoop {
     FontLibrary fonts;
     std::unique_ptr<GlRenderer> renderer;
     FrameSharpness* sharpness = nullptr;  // the engine's; decides the canvas's pixels
+    // Where each picture draws the bodies, between the last two physics steps.
+    DrawnPoses drawnPoses;
     int cssWidth = 0;
     int cssHeight = 0;
     double pixelRatio = 0.0;  // canvas pixels per CSS pixel
@@ -158,12 +162,19 @@ void Frame(void* arg) {
     // Touches that come in a call without a frame wait in the queue for the next one.
     loop.platform.PumpEvents(
         input.Source(), static_cast<float>(std::min(elapsed, FramePacer::kMaxFrameTime)));
-    // Nothing moved since the last picture: the canvas keeps it.
-    if (due == 0) return;
+    // Nothing moved since the last picture: the canvas keeps it. While bodies move, a call
+    // between two frames draws them further on their way.
+    if (due == 0 && !loop.drawnPoses.Moving()) return;
     for (int i = 0; i < due && !loop.engine->IsQuitRequested(); ++i) {
         loop.engine->StepWithoutDrawing(kSimulationFrame);
         if (loop.engine->StepEndedEarly()) break;
     }
+    // The picture stands as far past the last physics step as the game time the frames
+    // left unstepped and the real time not yet simulated.
+    const double ahead = loop.pacer.Owed() * Time::TimeScale() * Time::FramesPerStep();
+    loop.drawnPoses.SetAlpha(DrawnPoses::AlphaBetween(loop.engine->GetClock().fixedAccumulator,
+                                                      loop.options.fixedStep ? 0.0 : ahead,
+                                                      Time::FixedDeltaTime()));
     loop.engine->Render();
     ++loop.frame;
     if (loop.frame == 1) WebPage::FirstFrameDrawn();
@@ -214,6 +225,9 @@ int RunWeb(Engine& engine, const WebOptions& options) {
         std::make_unique<FrameSharpness>(standardPixels, fixedPixels, options.sharpness));
     FitCanvas(*loop);
     engine.AddSystem(std::make_unique<RenderHook>(loop->renderer.get()));
+    // The loop lives as long as the page, so physics and the renderer may keep its poses.
+    if (PhysicsWorld* physics = PhysicsWorld::Find()) physics->SetDrawnPoses(&loop->drawnPoses);
+    loop->renderer->SetDrawnPoses(&loop->drawnPoses);
     Animator::SetPosingForCameras(true);
 
     auto audio = std::make_unique<OpenAlAudio>();
@@ -225,6 +239,7 @@ int RunWeb(Engine& engine, const WebOptions& options) {
 
     if (!options.scene.empty() && !engine.LoadSceneNow(options.scene)) {
         std::fprintf(stderr, "petri: no scene named \"%s\"\n", options.scene.c_str());
+        if (PhysicsWorld* physics = PhysicsWorld::Find()) physics->SetDrawnPoses(nullptr);
         return 2;
     }
     loop->last = emscripten_get_now() / 1000.0;

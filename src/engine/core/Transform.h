@@ -104,6 +104,7 @@ private:
         localRotation = q;
     }
     friend class Scene;
+    friend class DrawnPoses;
     friend GameObject* detail::NewObjectInCurrentScene(const std::string&, Transform*,
                                                        std::unique_ptr<Transform>);
     // Every move takes the next value of one process-wide counter, so the newest stamp
@@ -121,6 +122,9 @@ private:
     Vec3 localScale{1.0f};
     std::vector<Transform*> children;
     bool keepsWorldRotation = false;
+    // This transform's place among the poses pictures draw between steps (DrawnPoses);
+    // checked against the table before use, so a stale value finds nothing.
+    std::uint32_t drawnSlot = ~std::uint32_t{0};
 };
 
 }  // namespace petri::engine

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/core/DrawnPoses.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefetch.h"
@@ -137,6 +138,7 @@ void PhysicsWorld::UseBroadphase(BroadphaseKind kind) {
 }
 
 void PhysicsWorld::SceneCleared() {
+    if (drawnPoses) drawnPoses->Clear();
     if (!colliders.empty() || !bodies.empty()) return;  // something outlived its scene
     for (const Collider* e : enclosures)
         if (e) return;
@@ -803,6 +805,7 @@ void PhysicsWorld::PullAfterStep(float dt) {
     bool parentSingular = false;
     float fastest = 0.0f;
     const std::size_t count = bodies.size();
+    if (drawnPoses) drawnPoses->BeginStep();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
             const Rigidbody* next = bodies[i + kAhead];
@@ -844,6 +847,7 @@ void PhysicsWorld::PullAfterStep(float dt) {
             q = glm::normalize(parentInverseRotation * q);
         }
         t.SetLocalPoseFromPhysics(p, q);
+        if (drawnPoses) drawnPoses->Moved(t);
     }
     // Bullet boxes each body over its motion before the solver runs; a bounce can move a
     // body by at most its final speed times the step from where the box starts.

@@ -27,6 +27,7 @@ class SphereBoxContacts;
 
 class Collider;
 class GameObject;
+class DrawnPoses;
 class PairCache;
 class PairFilter;
 class Rigidbody;
@@ -58,6 +59,9 @@ public:
     void SceneCleared() override;
 
     // ---- settings ----
+    /// Where each step leaves the bodies it moved, for pictures drawn between steps (null,
+    /// as in a run without pictures: nowhere). Not owned.
+    void SetDrawnPoses(DrawnPoses* poses) { drawnPoses = poses; }
     void SetGravity(const Vec3& gravity);
     const Vec3& GetGravity() const { return gravity; }
     /// Whether colliders on layers a and b touch (all pairs do until told otherwise).
@@ -138,6 +142,7 @@ private:
 
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
+    DrawnPoses* drawnPoses = nullptr;
     ContactTracker tracker;
     std::vector<ContactEvent> events;
     // Bullet's own narrowphase state of one collider against one enclosing volume: the

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Device.h"
+#include "engine/core/DrawnPoses.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Registry.h"
 #include "engine/render/RenderTexture.h"
@@ -33,6 +34,17 @@ Mat4 Camera::ViewMatrix() const {
     Mat4 pose = glm::translate(Mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
     Mat4 flip = glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f));
     return flip * glm::inverse(pose);
+}
+
+void Camera::SetDrawnAnchor(Transform* anchor) { drawnAnchor = anchor; }
+
+Transform* Camera::DrawnAnchor() const { return drawnAnchor.Get(); }
+
+Mat4 Camera::DrawnViewMatrix(const DrawnPoses* poses) const {
+    const Transform* anchor = poses ? drawnAnchor.Get() : nullptr;
+    if (!anchor) return ViewMatrix();
+    const Vec3 shift = poses->Position(*anchor) - anchor->Position();
+    return ViewMatrix() * glm::translate(Mat4(1.0f), -shift);
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {

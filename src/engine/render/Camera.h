@@ -7,11 +7,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 namespace petri::engine {
 
+class DrawnPoses;
 class Material;
 class RenderTexture;
+class Transform;
 
 /// A ray in world space (direction of unit length).
 struct ViewRay {
@@ -63,6 +66,14 @@ public:
     /// mirrors z, so a triangle facing the camera (counter-clockwise seen from outside)
     /// comes out clockwise on screen; the renderer treats clockwise as front.
     Mat4 ViewMatrix() const;
+    /// The view a picture between simulation steps draws with: ViewMatrix, moved by as
+    /// much as the anchor's drawn position is off its simulated one, so an object the
+    /// camera keeps centred stays centred in every picture. Without poses or an anchor,
+    /// ViewMatrix.
+    Mat4 DrawnViewMatrix(const DrawnPoses* poses) const;
+    /// The object whose drawn motion the view carries (a followed unit); null: none.
+    void SetDrawnAnchor(Transform* anchor);
+    Transform* DrawnAnchor() const;
     /// Projection for the given aspect (width / height), GL clip space (-1..1 depth).
     Mat4 ProjectionMatrix(float aspect) const;
     Mat4 ProjectionMatrix() const { return ProjectionMatrix(Aspect()); }
@@ -91,6 +102,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Handle<Transform> drawnAnchor;
 };
 
 }  // namespace petri::engine

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/DrawnPoses.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Beat.h"
@@ -53,7 +54,7 @@ float DrawList::PixelsPerUnit(const Camera& camera, int pixelHeight) {
 }
 
 void DrawList::ChooseStandIns(const Camera& camera, const Mat4& view, int pixelHeight,
-                              const std::array<Vec4, 6>& planes) {
+                              const std::array<Vec4, 6>& planes, const DrawnPoses* poses) {
     const float pixelsPerUnit = PixelsPerUnit(camera, pixelHeight);
     const bool perspective = camera.projection == Camera::Projection::Perspective;
     const std::uint64_t frame = Time::FrameCount();
@@ -64,7 +65,8 @@ void DrawList::ChooseStandIns(const Camera& camera, const Mat4& view, int pixelH
         const GameObject& go = g->GetGameObject();
         if (go.IsBeingDestroyed()) continue;
         if (!camera.DrawsLayer(go.GetLayer())) continue;
-        const Mat4 model = g->GetTransform().LocalToWorld();
+        const Mat4 model =
+            poses ? poses->LocalToWorld(g->GetTransform()) : g->GetTransform().LocalToWorld();
         const Vec3 centre = Vec3(model * Vec4(g->localCentre, 1.0f));
         const float radius = g->localRadius * MaxScale(model);
         if (!SphereVisible(planes, centre, radius)) {
@@ -110,14 +112,14 @@ bool DrawList::IsDrawnBlended(const Material& material) {
 }
 
 void DrawList::Collect(const Camera& camera, float aspect, const Filter& include,
-                       int pixelHeight) {
+                       int pixelHeight, const DrawnPoses* poses) {
     opaque.clear();
     blended.clear();
     standIns = 0;
     ++collectCount;
-    const Mat4 view = camera.ViewMatrix();
+    const Mat4 view = camera.DrawnViewMatrix(poses);
     const auto planes = FrustumPlanes(camera.ProjectionMatrix(aspect) * view);
-    if (pixelHeight > 0) ChooseStandIns(camera, view, pixelHeight, planes);
+    if (pixelHeight > 0) ChooseStandIns(camera, view, pixelHeight, planes, poses);
     const std::vector<MeshRenderer*>& renderers = MeshRenderer::All();
     const std::vector<const LodGroup*>& groups = MeshRenderer::ListedGroups();
     for (std::size_t i = 0; i < renderers.size(); ++i) {
@@ -134,7 +136,7 @@ void DrawList::Collect(const Camera& camera, float aspect, const Filter& include
         if (go.IsBeingDestroyed() || !camera.DrawsLayer(go.GetLayer())) continue;
         if (include && !include(*r)) continue;
         const Transform& t = go.GetTransform();
-        const Mat4 model = t.LocalToWorld();
+        const Mat4 model = poses ? poses->LocalToWorld(t) : t.LocalToWorld();
         const Vec3 centre = Vec3(model * Vec4((mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f, 1));
         const Vec3 s = glm::abs(t.LossyScale());
         const float radius =

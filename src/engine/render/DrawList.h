@@ -14,6 +14,7 @@
 namespace petri::engine {
 
 class Camera;
+class DrawnPoses;
 class Light;
 class Material;
 class MeshRenderer;
@@ -49,9 +50,11 @@ public:
     /// bounds touch the view. `include`, when set, can refuse renderers (the UI pass draws
     /// renderers that sit under canvases itself). With the target's `pixelHeight` given,
     /// a LodGroup drawn smaller than its threshold contributes its stand-in instead of
-    /// its parts (0: every model in full).
+    /// its parts (0: every model in full). With `poses`, bodies are placed where a picture
+    /// between simulation steps draws them, and the camera's view carries its anchor's
+    /// drawn motion.
     void Collect(const Camera& camera, float aspect, const Filter& include = {},
-                 int pixelHeight = 0);
+                 int pixelHeight = 0, const DrawnPoses* poses = nullptr);
 
     /// Pixels that one world unit covers at distance 1 (perspective) or anywhere
     /// (orthographic) for a target `pixelHeight` high.
@@ -75,7 +78,7 @@ public:
 
 private:
     void ChooseStandIns(const Camera& camera, const Mat4& view, int pixelHeight,
-                        const std::array<Vec4, 6>& planes);
+                        const std::array<Vec4, 6>& planes, const DrawnPoses* poses);
 
     // What an item is sorted by, and its place in the list as collected.
     struct SortKey {

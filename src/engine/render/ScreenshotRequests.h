@@ -14,6 +14,8 @@ public:
     static void Request(const std::string& path);
     /// The paths asked for since the last call, oldest first (the backend's call).
     static std::vector<std::string> Take();
+    /// Whether a picture is asked for and not yet taken.
+    static bool Pending() { return !pending.empty(); }
     /// Whether a backend that draws takes requests; without one, Request only logs.
     static void SetTaken(bool taken);
 
