@@ -73,6 +73,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     }
     renderer->SetScreenSize(platform.DrawableWidth(), platform.DrawableHeight());
     renderer->SetShaderVariants(options.shaderVariants);
+    renderer->SetLayerCuts(options.layerCuts);
     RenderHook* hook = engine.AddSystem(std::make_unique<RenderHook>(renderer.get()));
     // Someone looks now: animated models that a camera sees are posed each frame.
     Animator::SetPosingForCameras(true);
