@@ -37,6 +37,8 @@ struct Language {
     LanguageType type;
 };
 
+void PrintTo(const Language& l, std::ostream* os) { *os << l.name; }
+
 constexpr Language kLanguages[] = {{"English", LanguageType::English},
                                    {"Japanese", LanguageType::Japanese},
                                    {"Korean", LanguageType::Korean},
