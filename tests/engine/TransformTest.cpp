@@ -2,6 +2,10 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <cstring>
+#include <ostream>
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -115,6 +119,92 @@ TEST_F(TransformTest, AChildThatKeepsItsWorldRotationIsPlacedButNotTurnedByItsPa
     ExpectNear(t.Forward(), glm::inverse(quarterZ * quarterZ) * quarterZ * Vec3(0, 0, 1),
                "and it turns with the parent again");
 }
+
+// A transform with children keeps its world matrix between reads. Whatever changes on
+// its chain, what it gives afterwards must be exactly what a chain never read before
+// gives after the same change.
+struct Chain {
+    GameObject* other;
+    GameObject* grand;
+    GameObject* parent;
+    GameObject* child;
+    GameObject* leaf;
+};
+
+Chain MakeChain() {
+    Chain c;
+    c.other = GameObject::Create("other");
+    c.other->GetTransform().SetLocalPosition({-3, 1, 2});
+    c.other->GetTransform().SetLocalRotation(glm::angleAxis(0.7f, glm::normalize(Vec3(1, 2, 3))));
+    c.grand = GameObject::Create("grand");
+    c.grand->GetTransform().SetLocalPosition({5, -2, 1});
+    c.grand->GetTransform().SetLocalScale({1.5f, 1.5f, 1.5f});
+    c.parent = GameObject::Create("parent", &c.grand->GetTransform());
+    c.parent->GetTransform().SetLocalRotation(glm::angleAxis(0.3f, Vec3(0, 0, 1)));
+    c.parent->GetTransform().SetLocalPosition({0.5f, 0.25f, 0});
+    c.child = GameObject::Create("child", &c.parent->GetTransform());
+    c.child->GetTransform().SetLocalPosition({1, 2, 3});
+    c.leaf = GameObject::Create("leaf", &c.child->GetTransform());
+    c.leaf->GetTransform().SetLocalPosition({0.1f, -0.2f, 0.3f});
+    return c;
+}
+
+bool SameBits(const Mat4& a, const Mat4& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+struct ChainChange {
+    const char* name;
+    void (*apply)(Chain&);
+};
+
+void PrintTo(const ChainChange& c, std::ostream* os) { *os << c.name; }
+
+const ChainChange kChainChanges[] = {
+    {"GrandparentMoved", [](Chain& c) { c.grand->GetTransform().SetLocalPosition({4, 4, 4}); }},
+    {"ParentTurned",
+     [](Chain& c) { c.parent->GetTransform().SetLocalRotation(glm::angleAxis(1.1f, Vec3(1, 0, 0))); }},
+    {"ChildScaled", [](Chain& c) { c.child->GetTransform().SetLocalScale({2, 0.5f, 1}); }},
+    {"GrandparentTurnedUnderAChildKeepingItsRotation",
+     [](Chain& c) {
+         c.child->GetTransform().SetKeepsWorldRotation(true);
+         c.grand->GetTransform().SetLocalRotation(glm::angleAxis(0.9f, Vec3(0, 1, 0)));
+     }},
+    {"ParentMovedUnderAnotherRoot",
+     [](Chain& c) { c.parent->GetTransform().SetParent(&c.other->GetTransform()); }},
+    {"ChildLeftItsParent", [](Chain& c) { c.child->GetTransform().SetParent(nullptr); }},
+    {"GrandparentMovedTwice",
+     [](Chain& c) {
+         c.grand->GetTransform().SetLocalPosition({1, 1, 1});
+         (void)c.leaf->GetTransform().Position();
+         c.grand->GetTransform().SetLocalPosition({2, 1, 1});
+     }},
+};
+
+class TransformCacheTest : public ::testing::TestWithParam<ChainChange> {
+protected:
+    void SetUp() override { Log::SetEcho(false); }
+    Engine engine;
+};
+
+TEST_P(TransformCacheTest, AMatrixReadBeforeAChangeIsNotReusedAfterIt) {
+    Chain read = MakeChain();
+    const Vec3 before = read.leaf->GetTransform().Position();
+    for (GameObject* go : {read.grand, read.parent, read.child, read.leaf})
+        (void)go->GetTransform().LocalToWorld();
+    GetParam().apply(read);
+    Chain fresh = MakeChain();
+    GetParam().apply(fresh);
+    EXPECT_FALSE(SameBits(read.leaf->GetTransform().Position(), before)) << "the case moves the leaf";
+    EXPECT_TRUE(SameBits(read.leaf->GetTransform().Position(), fresh.leaf->GetTransform().Position()));
+    EXPECT_TRUE(SameBits(read.leaf->GetTransform().LocalToWorld(), fresh.leaf->GetTransform().LocalToWorld()));
+    EXPECT_TRUE(SameBits(read.child->GetTransform().LocalToWorld(), fresh.child->GetTransform().LocalToWorld()));
+    EXPECT_TRUE(SameBits(read.parent->GetTransform().LocalToWorld(), fresh.parent->GetTransform().LocalToWorld()));
+    // Read again: the kept matrices give the same.
+    EXPECT_TRUE(SameBits(read.leaf->GetTransform().Position(), fresh.leaf->GetTransform().Position()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, TransformCacheTest, ::testing::ValuesIn(kChainChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransformTest, ReparentingUnderADescendantIsRefused) {
     GameObject* a = GameObject::Create("a");

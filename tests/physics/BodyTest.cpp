@@ -150,6 +150,35 @@ TEST_F(BodyTest, DynamicBodyIsWrittenBackInItsParentsFrame) {
                 ElementsAre("Ball"));
 }
 
+// Physics writes a body's pose back without marking it as moved by code; what hangs
+// below the body (its model, a mark) must still be placed where the body now is, even
+// when it was read just before the step.
+TEST_F(BodyTest, WhatHangsBelowABodyFollowsItEveryStep) {
+    GameObject* dish = GameObject::Create("Dish");
+    dish->GetTransform().SetLocalPosition(Vec3(3, 0, 0));
+    dish->GetTransform().SetLocalScale(Vec3(2.0f));
+    GameObject* ball = Ball("Ball", Vec3(1, 0, 0), 0.25f, true, &dish->GetTransform());
+    GameObject* mark = GameObject::Create("Mark", &ball->GetTransform());
+    mark->GetTransform().SetLocalPosition(Vec3(0, 0.5f, 0));
+    Body(ball).SetVelocity(Vec3(1, 0.5f, 0));
+    Body(ball).SetAngularVelocity(Vec3(0, 0, 2));
+    Frames(1);
+    Vec3 last = mark->GetTransform().Position();
+    for (int step = 0; step < 10; ++step) {
+        Steps(1);
+        const Transform& b = ball->GetTransform();
+        const Mat4 bodyToWorld = dish->GetTransform().LocalToWorld() *
+                                 glm::translate(Mat4(1.0f), b.LocalPosition()) *
+                                 glm::mat4_cast(b.LocalRotation()) *
+                                 glm::scale(Mat4(1.0f), b.LocalScale());
+        const Vec3 expected = Vec3(bodyToWorld * Vec4(0, 0.5f, 0, 1));
+        const Vec3 now = mark->GetTransform().Position();
+        EXPECT_GT(glm::distance(now, last), 0.005f) << "step " << step;
+        EXPECT_NEAR(glm::distance(now, expected), 0.0f, 1e-5f) << "step " << step;
+        last = now;
+    }
+}
+
 TEST_F(BodyTest, ReparentingUnderAMovingBodyMakesAStaticColliderFollowIt) {
     GameObject* carrier = Ball("Carrier", Vec3(0, 0, 0), 0.25f);
     GameObject* rider = Ball("Rider", Vec3(0, 2, 0), 0.25f, false);

@@ -35,6 +35,19 @@ void Transform::SetLocalScale(const Vec3& s) {
 void Transform::SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(QuatFromEulerDegrees(degrees)); }
 
 Mat4 Transform::LocalToWorld() const {
+    // A transform with children is asked for its matrix once for each of them: units in
+    // the dish, parts of a model. It is kept until something on its chain moves.
+    if (children.empty()) return ComputeLocalToWorld();
+    const std::uint64_t key = PoseKey();
+    if (!worldCache) worldCache = std::make_unique<WorldCache>();
+    if (worldCache->key != key) {
+        worldCache->matrix = ComputeLocalToWorld();
+        worldCache->key = key;
+    }
+    return worldCache->matrix;
+}
+
+Mat4 Transform::ComputeLocalToWorld() const {
     if (parent && keepsWorldRotation) {
         // Placed and scaled by the ancestors, turned by itself alone.
         const Vec3 at = Vec3(parent->LocalToWorld() * Vec4(localPosition, 1.0f));
@@ -106,6 +119,7 @@ void Transform::DetachFromParent() {
     auto& sib = parent->children;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent = nullptr;
+    poseStamp = ++stampCounter;  // no longer placed by the old parent
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {

@@ -102,6 +102,7 @@ private:
     void SetLocalPoseFromPhysics(const Vec3& p, const Quat& q) {
         localPosition = p;
         localRotation = q;
+        poseStamp = ++stampCounter;
     }
     friend class Scene;
     friend class DrawnPoses;
@@ -109,7 +110,15 @@ private:
                                                        std::unique_ptr<Transform>);
     // Every move takes the next value of one process-wide counter, so the newest stamp
     // along the parent chain always grows when anything on the chain moves.
-    void Touch() { changeStamp = ++stampCounter; }
+    void Touch() { poseStamp = changeStamp = ++stampCounter; }
+    // The newest pose stamp on the chain up to the root: it grows whenever anything that
+    // places this transform in the world changes, physics' write-back included.
+    std::uint64_t PoseKey() const {
+        std::uint64_t newest = poseStamp;
+        for (const Transform* t = parent; t; t = t->parent)
+            if (t->poseStamp > newest) newest = t->poseStamp;
+        return newest;
+    }
     // A UI rectangle's pose is part of what the UI draws; a 3D object's is not.
     bool IsUiRect() const { return (Kinds() & kind::RectTransform) != 0; }
     static inline std::uint64_t stampCounter = 1;
@@ -117,6 +126,8 @@ private:
 
     Transform* parent = nullptr;
     std::uint64_t changeStamp = 1;
+    // Like changeStamp, and also taken when physics writes the pose back.
+    std::uint64_t poseStamp = 1;
     Vec3 localPosition{0.0f};
     Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale{1.0f};
@@ -125,6 +136,15 @@ private:
     // This transform's place among the poses pictures draw between steps (DrawnPoses);
     // checked against the table before use, so a stale value finds nothing.
     std::uint32_t drawnSlot = ~std::uint32_t{0};
+    // The local-to-world matrix of a transform that is asked for it as a parent (its
+    // children's world poses all start from it), with the PoseKey it was made at. Kept
+    // apart so that the many leaves of a model do not carry it.
+    struct WorldCache {
+        Mat4 matrix{1.0f};
+        std::uint64_t key = 0;
+    };
+    mutable std::unique_ptr<WorldCache> worldCache;
+    Mat4 ComputeLocalToWorld() const;
 };
 
 }  // namespace petri::engine
