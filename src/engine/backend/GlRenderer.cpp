@@ -6,8 +6,6 @@
 #include <cstddef>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
-#include <map>
-#include <tuple>
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"

@@ -7,7 +7,6 @@
 #include "engine/core/DrawnPoses.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/render/Beat.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LodGroup.h"
