@@ -20,6 +20,7 @@ add_custom_target(petri_web_data
 
 add_executable(petri ${CMAKE_SOURCE_DIR}/src/app/main.cpp ${CMAKE_SOURCE_DIR}/src/app/WebProbe.cpp
   ${CMAKE_SOURCE_DIR}/src/app/WebPageHidden.cpp
+  ${CMAKE_SOURCE_DIR}/src/app/WebPageTexts.cpp
   ${CMAKE_SOURCE_DIR}/web/WebCompat.cpp)
 set_target_properties(petri PROPERTIES OUTPUT_NAME "petri" SUFFIX ".js")
 target_link_libraries(petri PRIVATE petri_app petri_backend_web CLI11::CLI11
@@ -54,7 +55,10 @@ foreach(case library_dish_and_pick_by_touch new_design_survives_reload
     second_tab_is_told_the_data_is_in_use share_copies_the_code_and_import_pastes_it
     a_refused_clipboard_leaves_the_code_selected_and_says_so
     a_saved_run_survives_a_reload_and_plays_on
-    a_name_beyond_the_shipped_faces_draws_once_its_face_arrives)
+    a_name_beyond_the_shipped_faces_draws_once_its_face_arrives
+    a_refused_paste_says_so_and_the_field_takes_a_paste_by_hand
+    a_fuller_face_that_fails_to_come_is_told_and_the_name_is_kept
+    sharpness_is_chosen_in_the_settings_and_kept_over_a_reload)
   add_test(NAME web_${case}
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/tests/test_page.py ${CMAKE_BINARY_DIR}
       PageTest.test_${case})

@@ -8,9 +8,16 @@
   var canvas = document.getElementById('canvas');
   var pastedText = '';
 
-  function notice(text) {
-    noticeBox.querySelector('span').textContent = text;
+  // A notice stays until closed, or for `ms` when given (a passing word).
+  var noticeTimer = null;
+  function notice(said, ms) {
+    noticeBox.querySelector('span').textContent = said;
     noticeBox.style.display = 'block';
+    if (noticeTimer !== null) clearTimeout(noticeTimer);
+    noticeTimer = ms ? setTimeout(function () {
+      noticeBox.style.display = 'none';
+      noticeTimer = null;
+    }, ms) : null;
   }
   noticeBox.querySelector('button').addEventListener('click', function () {
     noticeBox.style.display = 'none';
@@ -34,40 +41,88 @@
     return args;
   }
 
+  // The page's texts in the player's language (the game's language files), or the page's
+  // own English before the game has started or where a language lacks one.
+  function text(key, english) {
+    if (!window.Module || !Module.calledRun || !Module.ccall) return english;
+    var p = Module.ccall('petri_page_text', 'number', ['string'], [key]);
+    if (!p) return english;
+    var found = Module.UTF8ToString(p);
+    Module._free(p);
+    return found || english;
+  }
+
   // The clipboard: copying is allowed after a tap on most browsers; the code is also shown
-  // selectable, for browsers that refuse, and the player is told when they do.
+  // selectable, and the game is told whether the browser took it, so that neither the page
+  // nor the game says "copied" unless it was.
+  function copySettled(copied) {
+    if (window.Module && Module._petri_clipboard_settled) Module._petri_clipboard_settled(copied ? 1 : 0);
+  }
   function selectShared(area, title) {
-    title.textContent = 'Not copied: this browser keeps its clipboard closed to the page. ' +
-      'The code below is selected: copy it from there.';
+    title.textContent = text('page_share_refused',
+      'Not copied: this browser keeps its clipboard closed to the page. ' +
+      'The code below is selected: copy it from there.');
     area.focus({ preventScroll: true });
     area.select();
+    copySettled(false);
   }
-  function copy(text) {
-    pastedText = text;
+  function copy(shared) {
+    pastedText = shared;
     var area = shareBox.querySelector('textarea');
-    area.value = text;
+    area.value = shared;
     shareBox.style.display = 'block';
     var title = document.getElementById('share-title');
-    title.textContent = 'Share code';
+    title.textContent = text('page_share_title', 'Share code');
     if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(text).then(function () {
-        title.textContent = 'Share code (copied to the clipboard)';
+      var written;
+      try {
+        written = navigator.clipboard.writeText(shared);
+      } catch (e) {
+        written = Promise.reject(e);
+      }
+      written.then(function () {
+        title.textContent = text('page_share_title', 'Share code') + ': ' +
+          text('designer_share_copied', 'Copied to the clipboard');
+        copySettled(true);
       }, function () { selectShared(area, title); });
     } else {
       selectShared(area, title);
     }
   }
 
-  // Text the player pasted into the page, or last read from the clipboard where allowed.
+  // Text the player pasted into the page, or last read from the clipboard where allowed;
+  // whether the browser refused the last read (the game then asks for a paste by hand).
+  var readRefused = false;
   document.addEventListener('paste', function (e) {
-    var text = e.clipboardData && e.clipboardData.getData('text/plain');
-    if (text) pastedText = text;
+    var pasted = e.clipboardData && e.clipboardData.getData('text/plain');
+    if (pasted) pastedText = pasted;
   });
   function refreshPasted() {
-    if (!navigator.clipboard || !navigator.clipboard.readText) return;
-    navigator.clipboard.readText().then(function (text) {
-      if (text) pastedText = text;
-    }, function () {});
+    if (!navigator.clipboard || !navigator.clipboard.readText) {
+      readRefused = true;
+      return;
+    }
+    var read;
+    try {
+      read = navigator.clipboard.readText();
+    } catch (e) {
+      read = Promise.reject(e);
+    }
+    read.then(function (got) {
+      readRefused = false;
+      if (got) pastedText = got;
+    }, function () { readRefused = true; });
+  }
+
+  // A larger face a name needs did not arrive (offline, or missing from the server): told
+  // once a page, briefly; the game asks again when a text next needs it.
+  var faceMissingTold = false;
+  function faceMissing() {
+    if (faceMissingTold) return;
+    faceMissingTold = true;
+    notice(text('page_face_missing', 'A font this name needs could not be loaded, so some of ' +
+      'its characters show as boxes. The name itself is kept as typed; the font is tried ' +
+      'again when it is next needed.'), 8000);
   }
 
   // The on-screen keyboard: while a text field in the game edits, a hidden text box has
@@ -146,7 +201,8 @@
     canvas: canvas,
     arguments: argumentsFromAddress(),
     petriPage: { vibrate: vibrate, copy: copy, pasted: function () { return pastedText; },
-      firstFrame: firstFrame, notice: notice, keyboard: keyboard },
+      readRefused: function () { return readRefused && !pastedText; },
+      faceMissing: faceMissing, firstFrame: firstFrame, notice: notice, keyboard: keyboard },
     onStorageInUse: function () {
       notice('Petri is open in another tab. This tab keeps nothing it saves: close it and ' +
         'use the other tab, or close the other tab and reload this one.');

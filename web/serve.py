@@ -18,6 +18,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if self.server.verbose:
             super().log_message(fmt, *args)
 
+    def send_head(self):
+        # Files withheld on purpose (tests of a page whose server lacks them): 404, counted.
+        path = self.path.split("?", 1)[0]
+        if path in self.server.withheld:
+            self.server.withheld_asked.append(path)
+            self.send_error(404, "withheld")
+            return None
+        return super().send_head()
+
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
@@ -28,9 +37,14 @@ class Server(http.server.ThreadingHTTPServer):
     verbose = False
 
 
-def make_server(folder, port=0):
+def make_server(folder, port=0, withheld=()):
+    """A server of `folder`; the paths in `withheld` ("/fonts/x.otf") answer 404, and each
+    request for one is listed in the server's `withheld_asked`."""
     handler = functools.partial(Handler, directory=os.path.abspath(folder))
-    return Server(("127.0.0.1", port), handler)
+    server = Server(("127.0.0.1", port), handler)
+    server.withheld = set(withheld)
+    server.withheld_asked = []
+    return server
 
 
 def main():

@@ -26,8 +26,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/services/StandardSystems.h"
+#include "library/SharpnessPreference.h"
 #include "scenes/CheckScenes.h"
 #include "scenes/DesignPicker.h"
+#include "scenes/LayerCheckScene.h"
 #include "scenes/RunCsv.h"
 #include "scenes/TraitCsv.h"
 #include "sandbox/SandboxReport.h"
@@ -126,6 +128,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--general-shaders", generalShaders,
                  "In a window: draw with each shader's general program instead of the variant "
                  "for each style (slower; the picture must be the same)");
+    bool everyLayer = false;
+    cli.add_flag("--every-layer", everyLayer,
+                 "In a window: draw every interface quad, blended, even those an opaque one hides "
+                 "(slower; the picture must be the same)");
     cli.add_flag("--fps", fps, "In a window: print frames a second, draw calls and the population once a second");
     cli.add_option("--vsync", vsync,
                    "In a window: wait for the display between frames (1) or not (0)");
@@ -227,6 +233,7 @@ int main(int argc, char** argv) {
 #endif
     RegisterBuiltInScenes(engine);
     RegisterCheckScenes(engine);
+    RegisterLayerCheckScene(engine);
     // A run straight from the command line: the library ticks the designs and presses
     // Play, and the dish starts by itself (reporting each second when headless).
     GameStartOptions start;
@@ -301,6 +308,7 @@ int main(int argc, char** argv) {
             desktop.screenshot = options.screenshot;
             desktop.reportFps = fps;
             desktop.shaderVariants = !generalShaders;
+            desktop.layerCuts = !everyLayer;
             desktop.reportFields = [] {
                 return "population=" + std::to_string(DataCenter::population);
             };
@@ -324,6 +332,7 @@ int main(int argc, char** argv) {
         web.fixedStep = fixedStep;
         web.scenePixels = scenePixels;
         web.framePixels = framePixels;
+        web.sharpness = SharpnessPreference::Load();
         web.reportFps = fps;
         web.reportFields = [] { return "population=" + std::to_string(DataCenter::population); };
         // The browser runs the frames from here on; main returns only on failure.

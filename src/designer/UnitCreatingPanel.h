@@ -180,8 +180,11 @@ public:
     // ---- engine hooks ----
     /// Lays the panel out for the device and connects the controls.
     void Awake() override;
-    /// The gestures, once per frame.
-    void Update() override { TouchControl(); }
+    /// The gestures, and the share hint once the clipboard has answered, once per frame.
+    void Update() override {
+        TouchControl();
+        ShowShareOutcome();
+    }
 
     // ---- state, option cycling, model strip, name field ----
     void InitialData();
@@ -257,6 +260,9 @@ public:
     /// The share row for the design on the panel: shown for a stored design, its code
     /// hidden until Share is pressed.
     void ResetShareRow(bool storedDesign);
+    /// The share hint says what the clipboard did with the code: copied, or refused (the
+    /// code stays in its field to copy by hand); nothing while the clipboard has not answered.
+    void ShowShareOutcome();
 
     // ---- help overlay ----
     void ShowItemDetail(const std::string& lgKey);
@@ -316,6 +322,8 @@ private:
     engine::RoutineId deleteWait = 0;
     /// The code last shown; the field is put back to it when the player edits it.
     std::string shareCode;
+    /// A copy of the code waits for the clipboard's answer before the hint shows.
+    bool shareHintWaiting = false;
 };
 
 }  // namespace petri

@@ -10,6 +10,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "library/ShareCode.h"
+#include "localisation/LGKey.h"
 #include "localisation/LanguageManager.h"
 
 namespace petri {
@@ -33,13 +34,30 @@ void UnitCreatingPanel::Event_Click_Share() {
     }
     ClearFailure();
     shareCode = *code.value;
+    if (Text_ShareHint) Text_ShareHint->GetGameObject().SetActive(false);
     engine::Clipboard::SetText(shareCode);
     if (Input_ShareCode) {
         Input_ShareCode->SetTextWithoutNotify(shareCode);
         Input_ShareCode->GetGameObject().SetActive(true);
     }
-    if (Text_ShareHint) Text_ShareHint->GetGameObject().SetActive(true);
+    shareHintWaiting = true;
+    ShowShareOutcome();
     HapticLight();
+}
+
+void UnitCreatingPanel::ShowShareOutcome() {
+    if (!shareHintWaiting) return;
+    const engine::ClipboardCopy copy = engine::Clipboard::LastCopy();
+    if (copy == engine::ClipboardCopy::Waiting) return;
+    shareHintWaiting = false;
+    if (!Text_ShareHint) return;
+    const bool copied = copy == engine::ClipboardCopy::Copied;
+    const char* key = copied ? "designer_share_copied" : "designer_share_refused";
+    // The label keeps its key, so a change of language says the same in the new one.
+    if (auto* label = Text_ShareHint->GetGameObject().GetComponent<LGKey>()) label->SetIGLKey(key);
+    Text_ShareHint->SetText(LanguageManager::TextOr(
+        key, copied ? "Copied to the clipboard" : "Not copied: select the code and copy it yourself"));
+    Text_ShareHint->GetGameObject().SetActive(true);
 }
 
 void UnitCreatingPanel::ResetShareRow(bool storedDesign) {
@@ -49,6 +67,7 @@ void UnitCreatingPanel::ResetShareRow(bool storedDesign) {
         Input_ShareCode->SetTextWithoutNotify("");
         Input_ShareCode->GetGameObject().SetActive(false);
     }
+    shareHintWaiting = false;
     if (Text_ShareHint) Text_ShareHint->GetGameObject().SetActive(false);
 }
 

@@ -74,6 +74,15 @@ void DesignImport::Event_Click_ImportClose() {
 void DesignImport::Event_Click_ImportPaste() {
     if (!Input_Code) return;
     const std::string pasted = engine::Clipboard::PastedLine();
+    if (pasted.empty() && engine::Clipboard::ReadRefused()) {
+        // The field takes the focus (and a phone its keyboard), ready for the player's own paste.
+        ShowMessage(LanguageManager::TextOr(
+            "library_import_paste_refused",
+            "The browser did not let the game read the clipboard: paste the code into the field yourself."));
+        Input_Code->ActivateInputField();
+        engine::Haptics::Impact(engine::HapticImpact::Heavy);
+        return;
+    }
     if (pasted.empty()) {
         ShowMessage(LanguageManager::TextOr(
             "library_import_paste_empty",

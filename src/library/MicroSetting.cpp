@@ -1,16 +1,27 @@
 #include "library/MicroSetting.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "library/LibraryManager.h"
+#include "library/SharpnessPreference.h"
 #include "localisation/LanguageManager.h"
 
 namespace petri {
 
-void MicroSetting::Start() { RegisterButtons(); }
+void MicroSetting::Start() {
+    RegisterButtons();
+    if (sharpnessRow) sharpnessRow->SetActive(Sharpness() != nullptr);
+    ShowSharpness();
+}
+
+engine::FrameSharpness* MicroSetting::Sharpness() const {
+    return engine::Engine::Exists() ? engine::Engine::Get().GetSystem<engine::FrameSharpness>() : nullptr;
+}
 
 void MicroSetting::RegisterButtons() {
     const std::pair<engine::Handle<engine::Button>&, void (MicroSetting::*)()> wiring[] = {
@@ -23,6 +34,35 @@ void MicroSetting::RegisterButtons() {
     };
     for (const auto& [button, handler] : wiring)
         if (button) button->onClick.AddListener([this, h = handler] { (this->*h)(); });
+    const std::pair<engine::Handle<engine::Button>&, engine::Sharpness> levels[] = {
+        {BTN_SharpnessLow, engine::Sharpness::Low},
+        {BTN_SharpnessStandard, engine::Sharpness::Standard},
+        {BTN_SharpnessHigh, engine::Sharpness::High},
+    };
+    for (const auto& [button, level] : levels)
+        if (button) button->onClick.AddListener([this, l = level] { Event_Click_Sharpness(l); });
+}
+
+void MicroSetting::Event_Click_Sharpness(engine::Sharpness level) {
+    engine::FrameSharpness* sharpness = Sharpness();
+    if (!sharpness) return;
+    sharpness->SetLevel(level);
+    SharpnessPreference::Save(level);
+    ShowSharpness();
+}
+
+void MicroSetting::ShowSharpness() {
+    const engine::FrameSharpness* sharpness = Sharpness();
+    if (!sharpness) return;
+    const std::pair<engine::Handle<engine::Button>&, engine::Sharpness> levels[] = {
+        {BTN_SharpnessLow, engine::Sharpness::Low},
+        {BTN_SharpnessStandard, engine::Sharpness::Standard},
+        {BTN_SharpnessHigh, engine::Sharpness::High},
+    };
+    for (const auto& [button, level] : levels)
+        if (button)
+            if (auto* image = button->GetGameObject().GetComponent<engine::Image>())
+                image->SetColor(level == sharpness->Level() ? chosenColor : otherColor);
 }
 
 void MicroSetting::ChooseLanguage(LanguageType language) {

@@ -1,5 +1,6 @@
 #include "sandbox/Cell.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Tweens.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "sandbox/Main.h"
@@ -91,20 +93,26 @@ void Cell::Die() {
     if (dead) return;
     dead = true;
     if (rig) rig->SetVelocity(Vec3(0.0f));
+    // A dead cell stops swimming: its body no longer breathes and its flagellum is still.
+    if (auto* animator = GetGameObject().GetComponentInChildren<engine::Animator>())
+        animator->speed = 0.0f;
     Tweens::Scale(GetTransform(), Vec3(0.0f), kDieSeconds).SetEase(Ease::InQuad);
     engine::Handle<engine::GameObject> self(&GetGameObject());
-    engine::Material* material = BodyMaterial();
-    if (!material) {
+    const std::vector<engine::Material*> materials = PartMaterials();
+    if (materials.empty()) {
         engine::Destroy(&GetGameObject(), kDieSeconds);
         return;
     }
-    // Blended, so the fade to transparent shows instead of only darkening.
-    material->SetBlended(true);
-    Tweens::ColorTo(*material, Color(0.0f, 0.0f, 0.0f, 0.0f), kDieSeconds)
-        .SetEase(Ease::InQuad)
-        .OnComplete([self] {
-            if (self) engine::Destroy(self.Get());
-        });
+    for (engine::Material* material : materials) {
+        // Blended, so the fade to transparent shows instead of only darkening.
+        material->SetBlended(true);
+        engine::Tween fade = Tweens::ColorTo(*material, Color(0.0f, 0.0f, 0.0f, 0.0f), kDieSeconds);
+        fade.SetEase(Ease::InQuad);
+        if (material == materials.front())
+            fade.OnComplete([self] {
+                if (self) engine::Destroy(self.Get());
+            });
+    }
 }
 
 void Cell::Copulate(Cell& other) {
@@ -146,9 +154,17 @@ engine::Material* Cell::BodyMaterial() const {
     return renderer ? renderer->GetMaterial() : nullptr;
 }
 
+std::vector<engine::Material*> Cell::PartMaterials() const {
+    std::vector<engine::Material*> out;
+    for (engine::MeshRenderer* renderer : GetGameObject().GetComponentsInChildren<engine::MeshRenderer>())
+        if (engine::Material* m = renderer->GetMaterial();
+            m && std::find(out.begin(), out.end(), m) == out.end())
+            out.push_back(m);
+    return out;
+}
+
 void Cell::TintTo(const Color& color) {
-    if (engine::Material* material = BodyMaterial())
-        Tweens::ColorTo(*material, color, kTintSeconds);
+    for (engine::Material* material : PartMaterials()) Tweens::ColorTo(*material, color, kTintSeconds);
 }
 
 Vec3 Cell::CurrentScale() const { return GetTransform().LocalScale(); }
@@ -159,11 +175,11 @@ void Cell::Infect() {
 }
 
 void Cell::Flash() {
-    engine::Material* material = BodyMaterial();
-    if (!material) return;
-    const Color was = material->GetColor("_Color", material->GetColor());
-    material->SetColor("_Color", Color::White());
-    Tweens::ColorTo(*material, was, kFlashSeconds);
+    for (engine::Material* material : PartMaterials()) {
+        const Color was = material->GetColor("_Color", material->GetColor());
+        material->SetColor("_Color", Color::White());
+        Tweens::ColorTo(*material, was, kFlashSeconds);
+    }
 }
 
 }  // namespace petri::sandbox

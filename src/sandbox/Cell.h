@@ -2,6 +2,8 @@
 // One cell of the evolution demo: it grows in, ages, matures once, may starve or catch a
 // virus, and on contact mates, infects or eats. Its kind is the template it was made from.
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -64,10 +66,13 @@ public:
     void Touch(Cell& other);
     void Eat(Cell& other);
 
-    /// The material all of the cell's parts share (tints, flashes and the death fade
-    /// drive it), or null for a cell without a renderer.
+    /// The body's material (the first part's), or null for a cell without a renderer.
     engine::Material* BodyMaterial() const;
-    /// Tweens the body's colour to `color` over 1 s.
+    /// Every material of the cell's parts, each once: the body's first. A part that moves
+    /// its own way (a beating flagellum) has a material of its own; tints, flashes and the
+    /// death fade drive them all alike.
+    std::vector<engine::Material*> PartMaterials() const;
+    /// Tweens the colour of every part to `color` over 1 s.
     void TintTo(const engine::Color& color);
     /// Current local scale (the growth tweens move it).
     engine::Vec3 CurrentScale() const;

@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/FrameSharpness.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -139,6 +140,15 @@ constexpr float kSavedRunGap = 12.0f;
 constexpr float kSettingsWidth = 760.0f;
 constexpr float kSettingsHeight = 1100.0f;
 constexpr float kSettingsButtonHeight = 120.0f;
+// The sharpness rows under the Cell demo, where the frame's pixels can be chosen: a title
+// and a row of three levels; the panel grows by their height.
+constexpr float kSharpnessTitleTop = 260.0f;  // from the language buttons' end: under Cell demo
+constexpr float kSharpnessTitleHeight = 60.0f;
+constexpr float kSharpnessButtonsTop = 330.0f;
+constexpr float kSharpnessButtonHeight = 100.0f;
+constexpr float kSharpnessButtonGap = 20.0f;
+constexpr float kSharpnessRowsHeight = 190.0f;
+constexpr int kSharpnessTitleFontSize = 40;
 constexpr float kSelectVolume = 0.7f;
 constexpr float kStartOxygen = LibraryEnvironmentStart::oxygen;
 constexpr float kStartHeat = LibraryEnvironmentStart::heat;
@@ -513,13 +523,50 @@ void BuildEnvironmentPanel(LibraryManager& lm, engine::Transform& panel, const L
     lm.EnvironmentPanel = &env->GetGameObject();
 }
 
+// Low / Standard / High, `top` below the panel's top; the level in use is drawn green.
+void BuildSharpnessRows(LibraryManager& lm, engine::Transform& box, MicroSetting& setting, float top) {
+    engine::RectTransform* row = UiFactory::Rect(
+        box, "SharpnessRow",
+        UiPlace::TopLeft(0, top + kSharpnessTitleTop, kSettingsWidth, kSharpnessRowsHeight));
+    engine::Transform& r = row->GetTransform();
+    KeyedLabel(lm, r, "SharpnessTitle", "settings_sharpness", "Sharpness",
+               UiPlace::TopLeft(80, 0, kSettingsWidth - 160, kSharpnessTitleHeight),
+               kSharpnessTitleFontSize);
+    struct Level {
+        const char* name;
+        const char* key;
+        const char* fallback;
+        engine::Handle<engine::Button>* slot;
+    };
+    const Level levels[] = {
+        {"BTN_SharpnessLow", "settings_sharpness_low", "Low", &setting.BTN_SharpnessLow},
+        {"BTN_SharpnessStandard", "settings_sharpness_standard", "Standard",
+         &setting.BTN_SharpnessStandard},
+        {"BTN_SharpnessHigh", "settings_sharpness_high", "High", &setting.BTN_SharpnessHigh},
+    };
+    const float width = (kSettingsWidth - 160 - 2 * kSharpnessButtonGap) / 3;
+    for (std::size_t i = 0; i < std::size(levels); ++i) {
+        *levels[i].slot = KeyedButton(
+            lm, r, levels[i].name, levels[i].key, levels[i].fallback,
+            UiPlace::TopLeft(80 + static_cast<float>(i) * (width + kSharpnessButtonGap),
+                             kSharpnessButtonsTop - kSharpnessTitleTop, width, kSharpnessButtonHeight),
+            kButtonColor);
+    }
+    setting.chosenColor = kPlayColor;
+    setting.otherColor = kButtonColor;
+    setting.sharpnessRow = &row->GetGameObject();
+}
+
 void BuildSettingsPanel(LibraryManager& lm, engine::Transform& canvas, GameObject& holder) {
+    // The sharpness rows only where the frame's pixels can be chosen.
+    const bool sharpness = engine::Engine::Exists() &&
+                           engine::Engine::Get().GetSystem<engine::FrameSharpness>() != nullptr;
+    const float height = kSettingsHeight + (sharpness ? kSharpnessRowsHeight : 0.0f);
     engine::Image* shade = UiFactory::Panel(canvas, "SettingPanel", UiPlace::Fill(), kShadeColor);
     auto* group = shade->GetGameObject().AddComponent<engine::CanvasGroup>();
     group->SetAlpha(0.0f);
     engine::Image* box = UiFactory::Panel(shade->GetTransform(), "Box",
-                                          UiPlace::At(0, 0, kSettingsWidth, kSettingsHeight),
-                                          kPanelColor);
+                                          UiPlace::At(0, 0, kSettingsWidth, height), kPanelColor);
     box->SetShape(engine::Image::Shape::RoundedRectangle);
     engine::Transform& t = box->GetTransform();
     auto* setting = holder.AddComponent<MicroSetting>();
@@ -554,6 +601,7 @@ void BuildSettingsPanel(LibraryManager& lm, engine::Transform& canvas, GameObjec
         engine::Engine& e = engine::Engine::Get();
         if (e.HasScene("Sandbox")) e.LoadScene("Sandbox");
     });
+    if (sharpness) BuildSharpnessRows(lm, t, *setting, top);
     setting->settingPanel = &shade->GetGameObject();
     shade->GetGameObject().SetActive(false);
     lm.microSetting = setting;

@@ -310,7 +310,7 @@ void BuildMainScene(engine::Scene& /*scene*/, const MainStartOptions& start) {
     for (engine::Text* label : BuildDriftPanel(*controls, canvas, designs))
         gm->LanguageText.emplace_back(label);
     BuildInfoPanel(engine, *gm, *ui, canvas, dishCamera);
-    for (engine::Text* label : BuildLineageTree(*gm, *controls, canvas, ui->lineageView.Get()))
+    for (engine::Text* label : BuildLineageTree(places, *controls, canvas, ui->lineageView.Get()))
         gm->LanguageText.emplace_back(label);
     if (start.session) {
         if (controls->graphPanel)

@@ -10,6 +10,8 @@
 #include "scenes/ScreenShape.h"
 #include "engine/ui/CanvasScaler.h"
 
+#include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "domain/DataCenter.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMeasurer.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiFactory.h"
 #include "localisation/LGKey.h"
@@ -70,12 +73,24 @@ constexpr struct PanelLayout {
     float barPadding = 10.0f;  // the top bar's backdrop reaches this far below the buttons
     Box start{30, 0, 280, 120};
     Box stop{325, 0, 170, 120};
+    // The family tree's button after Stop, where the bar has room for it (a phone's width
+    // and wider); a narrower canvas (a tall phone's is 770 to 960 units wide) puts it in
+    // the side column under the run speed instead.
+    Box tree{510, 0, 180, 120};
     Box library{155, 0, 220, 120};  // from the top-right corner
     Box setting{30, 0, 110, 120};   // from the top-right corner
-    // Beside the rows, under the settings button: the graph and the run speed.
+    float barGap = 15.0f;           // the least room between two of the bar's buttons
+    int barFont = 40;
+    int treeFont = 36;
+    // Beside the rows, under the settings button: the graph, the run speed and, on a
+    // narrow canvas, the family tree.
     Box graph{30, 170, 130, 80};  // from the top-right corner, y below the top inset
     Box speed{30, 262, 130, 80};
+    Box sideTree{30, 354, 130, 80};
     int sideFont = 32;
+    // Where the canvas is too narrow for the bar's buttons (or the rows beside the side
+    // column), their widths, gaps and captions shrink together to fit.
+    float sideGap = 15.0f;  // between the rows' last column and the side column
 
     // Population rows, one under the other from rowTop below the top inset.
     float rowTop = 170.0f;
@@ -98,9 +113,13 @@ constexpr struct PanelLayout {
     int countFont = 36;
     Box bar{30, 64, 0, UnitStateInfo::kBarHeight};
     // Room for "<id>: <count>" on one line, a designer-made id being up to 17 digits.
+    // The list stands under the side column; where its longest line would reach across
+    // to the rows' last column, it moves down under the rows.
     Box typeText{30, 360, 420, 300};  // from the top-right corner, y below the top inset
     int typeTextFont = 28;
     float typeTextAlpha = 0.7f;
+    float typeTextGap = 14.0f;             // below the side column or the rows
+    const char* widestCount = "0000";      // a count as wide as the cap allows
 
     // The tool row along the bottom, centred.
     float toolSize = 140.0f;
@@ -111,6 +130,10 @@ constexpr struct PanelLayout {
                          {"BTN_Sun", "sun", "simulation_tool_sun"},
                          {"BTN_Oxygen", "O2", "simulation_tool_oxygen"}};
     int toolFont = 30;
+
+    // The least room left and right of the tool row and the gauges: on a canvas narrower
+    // than they are (the tallest phones), both shrink to fit.
+    float bottomEdge = 12.0f;
 
     // The gauges above the tools: a strip gaugeGap above the tool row.
     float gaugeGap = 30.0f;
@@ -190,6 +213,58 @@ const Insets& InsetsFor(DeviceType device) {
     }
 }
 
+// ---- fitting the canvas's width ----
+
+/// How the layout fits the width of the canvas it is built on.
+struct Fit {
+    bool treeInBar = true;  // the family tree's button stands in the top bar
+    float bar = 1.0f;       // share of their widths the bar's buttons and captions keep
+    float rows = 1.0f;      // share of their widths the rows' columns and fonts keep
+    float bottom = 1.0f;    // share of their size the tool row and the gauges keep
+};
+
+/// Phones match the canvas to the screen's width; tall phones and tablets to its height.
+float CanvasMatch(DeviceType device) {
+    return device == DeviceType::iphonex || device == DeviceType::ipad ? 1.0f : 0.0f;
+}
+
+/// The canvas's width in canvas units on this screen.
+float CanvasWidth(const engine::CanvasScaler& scaler) {
+    const engine::Vec2 screen{static_cast<float>(engine::Device::ScreenWidth()),
+                              static_cast<float>(engine::Device::ScreenHeight())};
+    const float scale = screen.x > 0.0f && screen.y > 0.0f ? scaler.ScaleFor(screen) : 0.0f;
+    return scale > 0.0f ? screen.x / scale : scaler.ReferenceResolution().x;
+}
+
+Fit FitFor(float width) {
+    const auto& L = kLayout;
+    Fit f;
+    const float libraryLeft = width - L.library.x - L.library.w;
+    f.treeInBar = L.tree.x + L.tree.w + L.barGap <= libraryLeft;
+    if (!f.treeInBar) {
+        const float needs = L.stop.x + L.stop.w + L.barGap + L.library.x + L.library.w;
+        f.bar = std::min(1.0f, width / needs);
+    }
+    const float rowsEnd = L.leading.x + L.leading.w;
+    const float room = width - L.graph.x - L.graph.w - L.sideGap;
+    f.rows = std::min(1.0f, room / rowsEnd);
+    const float toolRow = 5.0f * (L.toolSize + L.toolGap);
+    const float gauges = L.lightToggle.x + L.lightToggle.w + L.toggleCaptionGap + L.toggleCaptionWidth;
+    f.bottom = std::min(1.0f, (width - 2.0f * L.bottomEdge) / std::max({toolRow, gauges, L.gaugeStrip.w}));
+    return f;
+}
+
+/// A box whose horizontal place and width keep `share` of their size.
+Box Across(const Box& b, float share) { return {b.x * share, b.y, b.w * share, b.h}; }
+/// A box kept square about its centre while it shrinks to `share`.
+Box Shrunk(const Box& b, float share) {
+    const float w = b.w * share, h = b.h * share;
+    return {b.x * share, b.y + (b.h - h) * 0.5f, w, h};
+}
+int FontAt(int size, float share) {
+    return share >= 1.0f ? size : static_cast<int>(std::floor(static_cast<float>(size) * share));
+}
+
 // ---- placing boxes ----
 
 UiPlace TopLeft(const Box& b, float dy = 0.0f) { return UiPlace::TopLeft(b.x, b.y + dy, b.w, b.h); }
@@ -225,6 +300,14 @@ engine::Button* MakeButton(engine::Transform& parent, const char* name, const st
     return b;
 }
 
+/// One of the top bar's buttons, its caption at the bar's size.
+engine::Button* MakeBarButton(engine::Transform& parent, const char* name, const std::string& label,
+                              const UiPlace& place, float share, Color color = kLayout.button) {
+    engine::Button* b = MakeButton(parent, name, label, place, color);
+    if (engine::Text* t = Caption(b)) t->SetFontSize(FontAt(kLayout.barFont, share));
+    return b;
+}
+
 /// A label and the language key it is translated by, gathered while building.
 struct LabelKey {
     engine::Text* label;
@@ -234,55 +317,66 @@ using Labels = std::vector<LabelKey>;
 
 // ---- sections ----
 
-void BuildRunControls(GameManager& gm, engine::Transform& main, const Insets& in, Labels& labels) {
+void BuildRunControls(GameManager& gm, engine::Transform& main, const Insets& in, const Fit& fit,
+                      Labels& labels) {
     const auto& L = kLayout;
     UiFactory::Panel(main, "TopBar", UiPlace::TopRow(0, in.top + L.barHeight + L.barPadding),
                      L.panel);
     const float y = in.top;
-    gm.BTN_Start = MakeButton(main, "BTN_Start", "start", TopLeft(L.start, y));
-    gm.BTN_Pause = MakeButton(main, "BTN_Pause", "pause", TopLeft(L.start, y));
-    gm.BTN_Play = MakeButton(main, "BTN_Play", "play", TopLeft(L.start, y));
+    const float s = fit.bar;
+    const UiPlace start = TopLeft(Across(L.start, s), y);
+    gm.BTN_Start = MakeBarButton(main, "BTN_Start", "start", start, s);
+    gm.BTN_Pause = MakeBarButton(main, "BTN_Pause", "pause", start, s);
+    gm.BTN_Play = MakeBarButton(main, "BTN_Play", "play", start, s);
     gm.startText = Caption(gm.BTN_Start.Get());
     gm.pauseText = Caption(gm.BTN_Pause.Get());
-    gm.startText->GetGameObject().AddComponent<LGKey>("simulation_start");
-    gm.pauseText->GetGameObject().AddComponent<LGKey>("simulation_pause");
+    // Translated with the other labels, so Start says its word before any run; a run
+    // then writes its time after the word.
+    labels.push_back({gm.startText.Get(), "simulation_start"});
+    labels.push_back({gm.pauseText.Get(), "simulation_pause"});
     labels.push_back({Caption(gm.BTN_Play.Get()), "simulation_play"});
-    gm.BTN_Stop = MakeButton(main, "BTN_Stop", "stop", TopLeft(L.stop, y), L.stopButton);
+    gm.BTN_Stop = MakeBarButton(main, "BTN_Stop", "stop", TopLeft(Across(L.stop, s), y), s,
+                                L.stopButton);
     labels.push_back({Caption(gm.BTN_Stop.Get()), "simulation_stop"});
-    gm.BTN_Library = MakeButton(main, "BTN_Library", "library", TopRight(L.library, y));
+    gm.BTN_Library =
+        MakeBarButton(main, "BTN_Library", "library", TopRight(Across(L.library, s), y), s);
     labels.push_back({Caption(gm.BTN_Library.Get()), "simulation_library"});
-    gm.BTN_Setting = MakeButton(main, "BTN_Setting", "...", TopRight(L.setting, y));
+    gm.BTN_Setting = MakeBarButton(main, "BTN_Setting", "...", TopRight(Across(L.setting, s), y), s);
     gm.BTN_Pause->GetGameObject().SetActive(false);
     gm.BTN_Play->GetGameObject().SetActive(false);
 }
 
 float Luminance(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
-void BuildRow(GameManager& gm, engine::Transform& parent, int index, float top, Labels& labels) {
+void BuildRow(GameManager& gm, engine::Transform& parent, int index, float top, float share,
+              Labels& labels) {
     const auto& L = kLayout;
+    const float r = share;
     engine::RectTransform* row = UiFactory::Rect(parent, "UnitState" + std::to_string(index),
                                                  UiPlace::TopRow(top, L.rowHeight));
     GameObject& go = row->GetGameObject();
     auto* info = go.AddComponent<UnitStateInfo>();
     info->canvas = go.AddComponent<engine::CanvasGroup>();
-    info->swatch = UiFactory::Panel(*row, "Swatch", TopLeft(L.swatch));
+    info->swatch = UiFactory::Panel(*row, "Swatch", TopLeft(Shrunk(L.swatch, r)));
     info->swatch->SetShape(engine::Image::Shape::Circle);
     info->nameImage =
-        UiFactory::Panel(*row, "NamePlate", TopLeft(L.plate), L.plates[index % 4]);
-    info->unit_name = UiFactory::Label(info->nameImage->GetTransform(), "Name", "",
-                                       UiPlace::Fill(L.plateInset, 0, L.plateInset, 0), L.plateFont);
-    info->count_unit = UiFactory::Label(*row, "Count", "0", TopLeft(L.count), L.countFont);
+        UiFactory::Panel(*row, "NamePlate", TopLeft(Across(L.plate, r)), L.plates[index % 4]);
+    info->unit_name =
+        UiFactory::Label(info->nameImage->GetTransform(), "Name", "",
+                         UiPlace::Fill(L.plateInset * r, 0, L.plateInset * r, 0), FontAt(L.plateFont, r));
+    const int countFont = FontAt(L.countFont, r);
+    info->count_unit = UiFactory::Label(*row, "Count", "0", TopLeft(Across(L.count, r)), countFont);
     info->count_mutation =
-        UiFactory::Label(*row, "Mutations", "0", TopLeft(L.mutations), L.countFont);
-    engine::Image* bar = UiFactory::Panel(*row, "Bar", TopLeft(L.bar), L.bar_);
+        UiFactory::Label(*row, "Mutations", "0", TopLeft(Across(L.mutations, r)), countFont);
+    engine::Image* bar = UiFactory::Panel(*row, "Bar", TopLeft(Across(L.bar, r)), L.bar_);
     info->bar = bar->GetRectTransform();
     for (engine::Text* t : {info->count_unit.Get(), info->count_mutation.Get()})
         t->SetColor(L.text);
     const Color plate = L.plates[index % 4];
     info->unit_name->SetColor(Luminance(plate) > L.plateTextSwitch ? L.plateTextDark
                                                                      : L.plateTextLight);
-    info->leadingMark = UiFactory::Label(*row, "Leading", "leading", TopLeft(L.leading),
-                                         L.leadingFont);
+    info->leadingMark = UiFactory::Label(*row, "Leading", "leading", TopLeft(Across(L.leading, r)),
+                                         FontAt(L.leadingFont, r));
     info->leadingMark->SetColor(L.text);
     info->leadingMark->GetGameObject().SetActive(false);
     labels.push_back({info->leadingMark.Get(), "simulation_leading"});
@@ -290,25 +384,50 @@ void BuildRow(GameManager& gm, engine::Transform& parent, int index, float top, 
     gm.StateList.emplace_back(&go);
 }
 
-void BuildPopulation(GameManager& gm, engine::Transform& main, const Insets& in, Labels& labels) {
+/// The list's top below the top inset: under the side column, or under the rows where its
+/// longest line would reach across to their last column.
+float TypeTextTop(const engine::Text& list, float canvasWidth, const Fit& fit) {
+    const auto& L = kLayout;
+    float top = L.typeText.y;
+    if (!fit.treeInBar) top = std::max(top, L.sideTree.y + L.sideTree.h + L.typeTextGap);
+    float longest = 0.0f;
+    for (const auto& entry : DataCenter::SelectedUnitProperty) {
+        const std::string line = entry.first + ": " + L.widestCount;
+        longest = std::max(longest, engine::TextMeasurer::Get()
+                                        .Measure(line, list.Font(), list.FontSize(), 0.0f)
+                                        .x);
+    }
+    const float rowsEnd = (L.leading.x + L.leading.w) * fit.rows;
+    const std::size_t shown =
+        std::min<std::size_t>(DataCenter::SelectedUnitProperty.Size(), static_cast<std::size_t>(L.rows));
+    const float rowsBottom = L.rowTop + static_cast<float>(shown) * L.rowHeight;
+    if (canvasWidth - L.typeText.x - longest < rowsEnd + L.sideGap && rowsBottom > top)
+        top = rowsBottom + L.typeTextGap;
+    return top;
+}
+
+void BuildPopulation(GameManager& gm, engine::Transform& main, const Insets& in, float canvasWidth,
+                     const Fit& fit, Labels& labels) {
     const auto& L = kLayout;
     const float headingTop = in.top + L.rowTop - L.headingHeight;
     for (const auto& [box, text, key] :
          {std::tuple{L.count, "live", "simulation_live"},
           std::tuple{L.mutations, "mutations", "simulation_mutations"}}) {
-        engine::Text* heading =
-            UiFactory::Label(main, key, text, TopLeft({box.x, 0, box.w, L.headingHeight}, headingTop),
-                             L.headingFont);
+        engine::Text* heading = UiFactory::Label(
+            main, key, text, TopLeft(Across({box.x, 0, box.w, L.headingHeight}, fit.rows), headingTop),
+            FontAt(L.headingFont, fit.rows));
         labels.push_back({heading, key});
         // Headings mean something only over rows.
         heading->GetGameObject().SetActive(DataCenter::SelectedUnitProperty.Size() > 0);
     }
     for (int i = 0; i < L.rows; ++i)
-        BuildRow(gm, main, i, in.top + L.rowTop + static_cast<float>(i) * L.rowHeight,
+        BuildRow(gm, main, i, in.top + L.rowTop + static_cast<float>(i) * L.rowHeight, fit.rows,
                  labels);
     gm.typeText = UiFactory::Label(main, "TypeText", "", TopRight(L.typeText, in.top), L.typeTextFont,
                                    engine::TextAnchor::UpperRight);
     gm.typeText->SetColor(L.text.WithAlpha(L.typeTextAlpha));
+    static_cast<engine::RectTransform&>(gm.typeText->GetTransform())
+        .SetAnchoredPosition({-L.typeText.x, -(in.top + TypeTextTop(*gm.typeText, canvasWidth, fit))});
 }
 
 UiPlace ToolRowPlace(const Insets& in) {
@@ -316,10 +435,12 @@ UiPlace ToolRowPlace(const Insets& in) {
     return Bottom({0, in.bottom, 5 * (L.toolSize + L.toolGap), L.toolSize});
 }
 
-void BuildToolRow(GameManager& gm, engine::Transform& main, const Insets& in, Labels& labels) {
+void BuildToolRow(GameManager& gm, engine::Transform& main, const Insets& in, const Fit& fit,
+                  Labels& labels) {
     const auto& L = kLayout;
     const float pitch = L.toolSize + L.toolGap;
     engine::RectTransform* toolRow = UiFactory::Rect(main, "ToolRow", ToolRowPlace(in));
+    if (fit.bottom < 1.0f) toolRow->SetLocalScale(engine::Vec3(fit.bottom, fit.bottom, 1.0f));
     engine::Button* tools[5] = {};
     for (int i = 0; i < 5; ++i) {
         const float x = (static_cast<float>(i) - 2.0f) * pitch;
@@ -364,10 +485,12 @@ void PutCaptionBeside(engine::Toggle& toggle, Labels& labels) {
 }
 
 /// Returns the height of the gauge strip's bottom edge.
-float BuildGauges(MicroEnv& env, engine::Transform& main, const Insets& in, Labels& labels) {
+float BuildGauges(MicroEnv& env, engine::Transform& main, const Insets& in, const Fit& fit,
+                  Labels& labels) {
     const auto& L = kLayout;
-    const float gaugeY = in.bottom + L.toolSize + L.gaugeGap;
+    const float gaugeY = in.bottom + (L.toolSize + L.gaugeGap) * fit.bottom;
     engine::RectTransform* gauges = UiFactory::Rect(main, "Gauges", Bottom(L.gaugeStrip, gaugeY));
+    if (fit.bottom < 1.0f) gauges->SetLocalScale(engine::Vec3(fit.bottom, fit.bottom, 1.0f));
     labels.push_back({UiFactory::Label(*gauges, "OxygenLabel", "oxygen", TopLeft(L.oxygenLabel),
                                        L.gaugeFont),
                       "simulation_oxygen"});
@@ -490,27 +613,34 @@ const std::vector<std::string>& MainSceneLabelKeys() {
 }
 
 MainPanelPlaces BuildMainPanels(GameManager& gm, MicroEnv& env, DishControls& controls) {
+    const auto& L = kLayout;
     const Insets& in = InsetsFor(DataCenter::deviceType);
-    engine::Canvas* canvas = UiFactory::ScreenCanvas("Canvas", 0.0f);
-    if (IsLandscapeScreen())
-        canvas->GetGameObject().GetComponent<engine::CanvasScaler>()->SetReferenceResolution(
-            kLandscapeCanvas);
+    engine::Canvas* canvas = UiFactory::ScreenCanvas("Canvas", CanvasMatch(DataCenter::deviceType));
+    auto* scaler = canvas->GetGameObject().GetComponent<engine::CanvasScaler>();
+    if (IsLandscapeScreen()) scaler->SetReferenceResolution(kLandscapeCanvas);
+    const float width = CanvasWidth(*scaler);
+    const Fit fit = FitFor(width);
     gm.canvas_main = canvas;
     engine::RectTransform* main =
         UiFactory::Rect(canvas->GetTransform(), "MainPanel", UiPlace::Fill());
     gm.MainPanel = &main->GetGameObject();
 
     Labels labels;
-    BuildRunControls(gm, *main, in, labels);
-    BuildPopulation(gm, *main, in, labels);
-    BuildToolRow(gm, *main, in, labels);
+    BuildRunControls(gm, *main, in, fit, labels);
+    BuildPopulation(gm, *main, in, width, fit, labels);
+    BuildToolRow(gm, *main, in, fit, labels);
     BuildDishControls(controls, *main, in, labels);
-    const float gaugeY = BuildGauges(env, *main, in, labels);
+    const float gaugeY = BuildGauges(env, *main, in, fit, labels);
     BuildHint(gm, *main, in, gaugeY);
     BuildDishNotices(controls, *main, in, gaugeY, labels);
+    // The family tree's button is built with the tree; its place is kept here, before the
+    // settings panel, so the open panel covers it as it covers the other controls.
+    engine::RectTransform* treePlace = UiFactory::Rect(
+        *main, "TreeButtonPlace", fit.treeInBar ? TopLeft(L.tree, in.top) : TopRight(L.sideTree, in.top));
     BuildSettings(gm, *main, in, labels);
     BindLabels(gm, labels);
-    return {&main->GetTransform(), ToolRowPlace(in)};
+    return {&main->GetTransform(), ToolRowPlace(in), &treePlace->GetTransform(),
+            fit.treeInBar ? L.treeFont : L.sideFont};
 }
 
 }  // namespace petri

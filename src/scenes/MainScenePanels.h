@@ -21,6 +21,11 @@ struct MainPanelPlaces {
     engine::Transform* panel = nullptr;
     /// The tool row's place on it (free while a run is paused: the tools hide then).
     engine::UiPlace toolRow;
+    /// Where the family tree's open button goes, to be filled by it: in the top bar where
+    /// the canvas is wide enough, else in the side column (drawn under the settings panel
+    /// like its neighbours); and its caption's size.
+    engine::Transform* treeButton = nullptr;
+    int treeFont = 0;
 };
 
 MainPanelPlaces BuildMainPanels(GameManager& gm, MicroEnv& env, DishControls& controls);

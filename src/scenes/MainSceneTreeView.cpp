@@ -1,6 +1,6 @@
 // The family tree panel: a heading, a tab per chosen design, and the branches as rows in a
-// scrolled column, each indented under the branch it grew from. Its open button repeats
-// the run-speed button's size and look one step further down the dish's edge.
+// scrolled column, each indented under the branch it grew from. Its open button, placed
+// where the dish's panels leave room, has the run-speed button's look.
 
 #include "scenes/MainSceneTreeView.h"
 
@@ -16,6 +16,7 @@
 #include "engine/ui/UiFactory.h"
 #include "localisation/LGKey.h"
 #include "scenes/MainScene.h"
+#include "scenes/MainScenePanels.h"
 #include "scenes/ScreenShape.h"
 #include "simulation/DishControls.h"
 #include "simulation/GameManager.h"
@@ -37,11 +38,6 @@ struct TreeLayout {
     float inset = 30.0f;
     float closeSize = 96.0f;
     float closeInset = 20.0f;
-    // The open button in the top bar after Stop (Stop ends at 495 of 1080 and Library
-    // begins at 705 on a phone).
-    float openGap = 15.0f;
-    float openWidth = 180.0f;
-    int openFont = 36;
     // Heading, the design tabs, the summary and hint.
     float titleTop = 28.0f;
     float titleHeight = 70.0f;
@@ -94,31 +90,18 @@ engine::Text* CaptionOf(engine::Button* button) {
     return caption ? caption->GetGameObject().GetComponent<engine::Text>() : nullptr;
 }
 
-// The open button, in the top bar's free room after Stop: as tall as Stop, in the look of
-// the run-speed button (a plain control, not a warning).
-engine::Button* BuildOpenButton(const TreeLayout& L, GameManager& gm, DishControls& controls,
+// The open button where the dish's panels leave room for it, in the look of the run-speed
+// button (a plain control, not a warning).
+engine::Button* BuildOpenButton(engine::Transform& place, int font, DishControls& controls,
                                 std::vector<engine::Text*>& labels) {
-    engine::Button* stop = gm.BTN_Stop.Get();
-    if (!stop || !stop->GetTransform().Parent()) return nullptr;
-    auto& from = static_cast<engine::RectTransform&>(stop->GetTransform());
-    UiPlace place;
-    place.anchorMin = from.AnchorMin();
-    place.anchorMax = from.AnchorMax();
-    place.pivot = from.Pivot();
-    place.size = {L.openWidth, from.SizeDelta().y};
-    // Left edge a gap after Stop's right edge, whatever Stop's pivot.
-    const float stopRight = from.AnchoredPosition().x + (1.0f - from.Pivot().x) * from.SizeDelta().x;
-    place.position = {stopRight + L.openGap + place.pivot.x * L.openWidth,
-                      from.AnchoredPosition().y};
     engine::Button* speed = controls.BTN_Speed.Get();
     Color look = Color::White();
     if (auto* image = speed ? speed->GetGameObject().GetComponent<engine::Image>() : nullptr)
         look = image->GetColor();
-    engine::Button* open =
-        UiFactory::Button(*stop->GetTransform().Parent(), "BTN_Tree", "Tree", place, look);
+    engine::Button* open = UiFactory::Button(place, "BTN_Tree", "Tree", UiPlace::Fill(), look);
     if (engine::Text* caption = CaptionOf(open)) {
         if (engine::Text* speedCaption = CaptionOf(speed)) caption->SetColor(speedCaption->GetColor());
-        caption->SetFontSize(L.openFont);
+        caption->SetFontSize(font);
         caption->GetGameObject().AddComponent<LGKey>("simulation_tree");
         labels.push_back(caption);
     }
@@ -219,7 +202,7 @@ void PlaceRow(const TreeLayout& L, LineageTreeRow& row, std::int32_t depth) {
 
 }  // namespace
 
-std::vector<engine::Text*> BuildLineageTree(GameManager& gm, DishControls& controls,
+std::vector<engine::Text*> BuildLineageTree(const MainPanelPlaces& places, DishControls& controls,
                                             engine::Transform& column, LineageView* lineageView) {
     const TreeLayout& L = IsLandscapeScreen() ? kTreeLandscape : kTree;
     std::vector<engine::Text*> labels;
@@ -228,7 +211,8 @@ std::vector<engine::Text*> BuildLineageTree(GameManager& gm, DishControls& contr
     back->SetShape(engine::Image::Shape::RoundedRectangle);
     back->SetCornerRadius(L.corner);
     auto* view = back->GetGameObject().AddComponent<LineageTreeView>();
-    view->btn_open = BuildOpenButton(L, gm, controls, labels);
+    if (places.treeButton)
+        view->btn_open = BuildOpenButton(*places.treeButton, places.treeFont, controls, labels);
     if (engine::Button* open = view->btn_open.Get())
         open->onClick.AddListener([tree = engine::Handle<LineageTreeView>(view)] {
             if (LineageTreeView* t = tree.Get()) t->Toggle();

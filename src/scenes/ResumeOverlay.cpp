@@ -33,9 +33,10 @@ constexpr float kBoxHeight = 420.0f;
 constexpr float kBarHeight = 50.0f;
 constexpr int kTitleFontSize = 44;
 constexpr int kButtonFontSize = 40;
-// The notice that the rebuilt dish differs: above the dish's middle, clear of the bars.
+// The notice that the rebuilt dish differs: over the dish's upper half, clear of the
+// counts and the side list above it.
 constexpr Color kNoticeColor{0.45f, 0.22f, 0.12f, 0.95f};
-constexpr float kNoticeY = 420.0f;
+constexpr float kNoticeY = 300.0f;
 constexpr float kNoticeWidth = 900.0f;
 constexpr float kNoticeHeight = 250.0f;
 constexpr float kNoticeMargin = 30.0f;

@@ -76,6 +76,7 @@ void RunExport::Start() {
 }
 
 void RunExport::Update() {
+    if (copyWaiting) SayCopyOutcome();
     // A run's moment can be shared once it has one: started, paused, and the player's.
     const bool shown = session && session->Recording() && DataCenter::gameStart &&
                        DataCenter::gamePause && session->Frame() > 0;
@@ -100,12 +101,30 @@ void RunExport::Event_Click_ShareRun() {
     }
     if (text.size() <= kClipboardMaxBytes) {
         engine::Clipboard::SetText(text);
-        Say(WithPath("simulation_run_shared", "Saved as {0} and copied to the clipboard", *path));
+        sharedPath = *path;
+        copyWaiting = true;
+        SayCopyOutcome();
     } else {
         Say(WithPath("simulation_run_shared_file_only",
                      "Saved as {0}; it is too long for the clipboard", *path));
     }
     engine::Haptics::Impact(engine::HapticImpact::Light);
+}
+
+void RunExport::SayCopyOutcome() {
+    switch (engine::Clipboard::LastCopy()) {
+    case engine::ClipboardCopy::Waiting:
+        Say(WithPath("simulation_run_saved", "Saved as {0}", sharedPath));
+        return;
+    case engine::ClipboardCopy::Copied:
+        Say(WithPath("simulation_run_shared", "Saved as {0} and copied to the clipboard", sharedPath));
+        break;
+    case engine::ClipboardCopy::Refused:
+        Say(WithPath("simulation_run_shared_not_copied",
+                     "Saved as {0}; the clipboard refused it: copy it by hand", sharedPath));
+        break;
+    }
+    copyWaiting = false;
 }
 
 void RunExport::Say(const std::string& text) {

@@ -53,6 +53,11 @@ public:
 
 private:
     void Say(const std::string& text);
+    /// Tells where the run was saved and, once the clipboard has answered, whether it holds it.
+    void SayCopyOutcome();
+
+    std::string sharedPath;
+    bool copyWaiting = false;
 };
 
 /// Builds the row in `place` on `panel` (hidden until a recorded run is paused).

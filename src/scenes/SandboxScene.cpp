@@ -10,12 +10,14 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Beat.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -105,6 +107,17 @@ struct SandboxSceneValues {
     /// the screen radius (pixels) below which a cell is drawn as one blob.
     static constexpr float cellWobble = 0.05f;
     static constexpr float cellStandInBelow = 6.0f;
+    /// A flagellate's whip: from inside the back of its body, pointing backwards; the
+    /// renderer bends it in a wave from base to tip with the cell's swimming clock
+    /// (sideways reach per unit of length at the tip).
+    static constexpr float flagellumRadius = 0.05f;
+    static constexpr float flagellumLength = 0.75f;
+    static constexpr int flagellumSides = 6;
+    static constexpr int flagellumRows = 6;
+    static constexpr float flagellumTipShare = 0.4f;
+    static constexpr Vec3 flagellumBase{0.0f, 0.0f, -0.25f};
+    static constexpr Vec3 flagellumEuler{-90.0f, 0.0f, 0.0f};  // +Y (base to tip) to -Z
+    static constexpr float flagellumReach = 0.3f;
 
     // ---- dish (vertical axis Y) ----
     static constexpr float dishRadius = 6.3f;
@@ -123,6 +136,9 @@ struct SandboxSceneValues {
     static constexpr Vec3 cameraOffset{0.0f, 10.0f, -26.0f};
     static constexpr Vec3 cameraEuler{20.0f, 0.0f, 0.0f};
     static constexpr float fieldOfView = 50.0f;
+    /// The screen shape the view is framed for (a phone's 9:16): a narrower screen (a tall
+    /// phone) widens the view until the glass fits its width as it does there.
+    static constexpr float framedAspect = 9.0f / 16.0f;
     static constexpr Color backgroundColor{0.03f, 0.06f, 0.09f, 1.0f};
     static constexpr float lensStrength = 0.25f;
     static constexpr Vec3 sunEuler{50.0f, 30.0f, 0.0f};
@@ -180,8 +196,9 @@ GameObject* Part(engine::Transform& parent, const char* name,
     return part;
 }
 
-// The visible body (parts share one material, so one tint colours the whole cell) and
-// its "Swim" state: the body breathes and any tail or spikes sway.
+// The visible body (its parts share one material; a flagellum, which beats instead of
+// rippling, has its own, and the cell tints them alike) and its "Swim" state: the body
+// breathes, the pseudopods bob, and the flagellum beats with the same clock.
 void BuildBody(GameObject& cell, BodyShape shape) {
     using engine::MeshFactory;
     using Kind = engine::PartMotion::Kind;
@@ -219,10 +236,12 @@ void BuildBody(GameObject& cell, BodyShape shape) {
             GameObject* body = Part(root, "Body", MeshFactory::Sphere(0.4f, 18), material,
                                     Vec3(0.0f, 0.0f, 0.08f), Vec3(0.9f, 0.9f, 1.25f));
             add(body, Kind::Pulse, Vec3(0.5f, 0.5f, -0.4f), 0.06f, 1.0f);
-            GameObject* tail = Part(root, "Flagellum", MeshFactory::Capsule(0.05f, 0.8f, 8, 3),
-                                    material, Vec3(0.0f, 0.0f, -0.6f), Vec3(1.0f),
-                                    Vec3(90.0f, 0.0f, 0.0f));
-            add(tail, Kind::Sway, Vec3(1.0f, 0.0f, 0.0f), 30.0f, 2.0f);
+            auto whip = engine::Material::Create(V::newbornColor, false, engine::Material::Shader::Soft);
+            whip->SetFloat(engine::Beat::kAmount, V::flagellumReach);
+            Part(root, "Flagellum",
+                 MeshFactory::Whip(V::flagellumRadius, V::flagellumLength, V::flagellumSides,
+                                   V::flagellumRows, V::flagellumTipShare),
+                 whip, V::flagellumBase, Vec3(1.0f), V::flagellumEuler);
             break;
         }
         case BodyShape::Hunter: {
@@ -338,6 +357,14 @@ void BuildDish(engine::Transform& dish) {
 }
 
 // ---- view: a pivot at the dish's centre turns; the camera hangs from it ----
+
+/// The vertical field of view for a screen of `aspect` (width / height).
+float FieldOfViewFor(float aspect) {
+    if (!(aspect > 0.0f) || aspect >= V::framedAspect) return V::fieldOfView;
+    const float halfWidth = std::tan(glm::radians(V::fieldOfView * 0.5f)) * V::framedAspect;
+    return glm::degrees(2.0f * std::atan(halfWidth / aspect));
+}
+
 void BuildView() {
     GameObject* pivot = GameObject::Create("CameraPivot");
     pivot->AddComponent<sandbox::Cam>();
@@ -345,7 +372,9 @@ void BuildView() {
     cameraObject->GetTransform().SetLocalPosition(V::cameraOffset);
     cameraObject->GetTransform().SetLocalEulerAngles(V::cameraEuler);
     auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->fieldOfView = V::fieldOfView;
+    const int height = engine::Device::ScreenHeight();
+    camera->fieldOfView = FieldOfViewFor(
+        height > 0 ? static_cast<float>(engine::Device::ScreenWidth()) / static_cast<float>(height) : 0.0f);
     camera->backgroundColor = V::backgroundColor;
     auto lens = engine::Material::Create(Color::White(), false, engine::Material::Shader::FishEye);
     lens->SetFloat("_Strength", V::lensStrength);

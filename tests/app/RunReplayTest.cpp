@@ -205,6 +205,56 @@ TEST_F(RunReplayTest, CancellingAResumeLeavesTheSavedRunAsItWas) {
     EXPECT_TRUE(ResumeButton()) << "the run can still be resumed";
 }
 
+// A resume that does not come out as the dish that was saved says so at the hand-over, on
+// the dish, until tapped; one that does says nothing.
+TEST_F(RunReplayTest, AResumeThatDiffersFromTheSavedDishIsToldUntilTapped) {
+    struct Case {
+        const char* name;
+        bool hashAltered;
+    };
+    for (const Case c : {Case{"the saved dish", false}, Case{"a dish unlike the saved one", true}}) {
+        SCOPED_TRACE(c.name);
+        BeginLive(21);
+        TapOn(gm().BTN_Start);
+        Step(300);
+        TapOn(gm().BTN_Library);
+        if (c.hashAltered) {
+            // The file as another machine's rebuild would meet it: its dish a different one.
+            std::string error;
+            auto saved = RunFile::ReadFile(SavePath(), error);
+            ASSERT_TRUE(saved) << error;
+            saved->stateHash ^= 0x5a5a;
+            const auto text = RunFile::Write(*saved, error);
+            ASSERT_TRUE(text) << error;
+            engine::TextFile::WriteAllBytesAtomic(SavePath(), *text);
+            ASSERT_TRUE(engine->LoadSceneNow("Library"));
+        }
+        Step(5);
+        TapOn(ResumeButton());
+        for (int i = 0; i < 2000 && !session->ReplayDone(); ++i) Step(1);
+        ASSERT_TRUE(session->ReplayDone());
+        EXPECT_EQ(session->Verified(), std::optional<bool>(!c.hashAltered));
+        Step(2);
+        // Only a shown object is found by its name.
+        const auto notice = Control<engine::Button>("BTN_ResumeNotice");
+        EXPECT_EQ(notice && notice->GetGameObject().IsActiveInHierarchy(), c.hashAltered);
+        if (!c.hashAltered) continue;
+        ASSERT_TRUE(notice);
+        const auto text = Control<engine::Text>("ResumeNoticeText");
+        ASSERT_TRUE(text);
+        EXPECT_NE(text->GetText().find("rebuilt"), std::string::npos) << text->GetText();
+        // A tap on it closes it, and is not a tap on the dish: the run stays paused.
+        const std::size_t inputs = session->Record().inputs.size();
+        TapOn(notice);
+        EXPECT_FALSE(notice->GetGameObject().IsActiveInHierarchy());
+        EXPECT_TRUE(DataCenter::gamePause);
+        Step(120);
+        EXPECT_FALSE(notice->GetGameObject().IsActiveInHierarchy()) << "told once";
+        for (std::size_t i = inputs; i < session->Record().inputs.size(); ++i)
+            EXPECT_EQ(session->Record().inputs[i].kind, RunInputKind::Tilt);
+    }
+}
+
 TEST_F(RunReplayTest, RewindToSecondTwentyOfAMinuteIsTheRunAsItWasAtTwenty) {
     BeginLive(19);
     PlayHalfAMinute();

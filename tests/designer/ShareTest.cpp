@@ -90,5 +90,59 @@ TEST_F(DesignerShare, ANewDesignHasNoShareRowAndAStoredOneStartsWithoutItsCode) 
     EXPECT_FALSE(CodeShown());
 }
 
+// A clipboard that answers a copy later, as a browser's does: the case gives the answer.
+std::string lateClipboardText;
+engine::ClipboardCopy CopyLater(const std::string& text) {
+    lateClipboardText = text;
+    return engine::ClipboardCopy::Waiting;
+}
+std::string ReadLate() { return lateClipboardText; }
+
+struct ClipboardAnswer {
+    const char* name;
+    bool copied;
+    const char* hintStart;
+};
+
+class DesignerShareAnswered : public DesignerShare,
+                              public ::testing::WithParamInterface<ClipboardAnswer> {
+protected:
+    bool HintShown() {
+        return panel().Text_ShareHint && panel().Text_ShareHint->GetGameObject().IsActiveInHierarchy();
+    }
+};
+
+// The hint says what the clipboard did, once it has said: never "copied" for a refused copy,
+// and the code stays in its field either way for the player to copy by hand.
+TEST_P(DesignerShareAnswered, TheHintWaitsForTheClipboardAndTellsItsAnswer) {
+    const ClipboardAnswer& answer = GetParam();
+    engine::Clipboard::SetBackend(&CopyLater, &ReadLate);
+    OpenStored(StoredDesign("20260106"));
+    Tap(panel().BTN_Share);
+    ASSERT_TRUE(CodeShown());
+    const std::string code = CodeText();
+    EXPECT_EQ(lateClipboardText, code);
+    Step(10);
+    EXPECT_FALSE(HintShown()) << "the hint spoke before the clipboard answered: "
+                              << panel().Text_ShareHint->GetText();
+
+    engine::Clipboard::CopySettled(answer.copied);
+    Step(1);
+    ASSERT_TRUE(HintShown());
+    EXPECT_EQ(panel().Text_ShareHint->GetText().rfind(answer.hintStart, 0), 0u)
+        << panel().Text_ShareHint->GetText();
+    EXPECT_EQ(CodeText(), code);
+    EXPECT_TRUE(CodeShown());
+
+    // A second Share asks again: the last answer is not taken for the new copy's.
+    Tap(panel().BTN_Share);
+    EXPECT_FALSE(HintShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DesignerShareAnswered,
+                         ::testing::Values(ClipboardAnswer{"copied", true, "Copied"},
+                                           ClipboardAnswer{"refused", false, "Not copied"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace petri::testing

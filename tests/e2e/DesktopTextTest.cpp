@@ -214,3 +214,38 @@ TEST(FontCheck, AFullerFaceIsAskedForOnceAndThenDrawsWhatTheCutDownFacesLack) {
 }
 
 }  // namespace
+
+// A fuller face that did not arrive (offline, missing on the server) is asked for again by
+// the next text that needs it, never again by one that already asked (texts are laid out
+// every frame, so that would fetch in a loop), and not while an answer is awaited.
+TEST(FontCheck, AMissedFullerFaceIsAskedForAgainByTheNextTextThatNeedsIt) {
+    const std::string latin = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
+    const std::string cjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    if (!std::filesystem::exists(latin) || !std::filesystem::exists(cjk))
+        GTEST_SKIP() << "Noto Sans and Noto Sans CJK are not both installed";
+    Log::SetEcho(false);
+    FontLibrary fonts;
+    ASSERT_TRUE(fonts.Init(latin));
+    int asked = 0;
+    fonts.OnFullerFaceWanted([&asked](FontFace) { ++asked; });
+
+    fonts.Layout("微生物", "English", 20, 0.0f);
+    fonts.Layout("细菌", "English", 20, 0.0f);  // while the first answer is awaited
+    EXPECT_EQ(asked, 1);
+    fonts.FaceMissed(FontFace::FullerHan);
+    for (int frame = 0; frame < 3; ++frame) fonts.Layout("微生物", "English", 20, 0.0f);
+    EXPECT_EQ(asked, 1) << "the text that already asked asks again";
+    fonts.Layout("细菌", "English", 20, 0.0f);
+    EXPECT_EQ(asked, 2) << "the next text that needs the face does not ask";
+    fonts.Layout("真菌", "English", 20, 0.0f);
+    EXPECT_EQ(asked, 2) << "asked again while the second answer is awaited";
+    // A missed Han face leaves the Hangul one alone, and the name's text is never touched.
+    fonts.Layout("미생물", "English", 20, 0.0f);
+    EXPECT_EQ(asked, 3);
+    fonts.FaceMissed(FontFace::FullerHan);
+    fonts.UseFace(FontFace::FullerHan, cjk);
+    TextLayout drawn = fonts.Layout("微生物", "English", 20, 0.0f);
+    ASSERT_EQ(drawn.lines.size(), 1u);
+    EXPECT_EQ(drawn.lines[0], "微生物");
+    EXPECT_EQ(asked, 3);
+}

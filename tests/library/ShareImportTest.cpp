@@ -162,6 +162,30 @@ TEST_F(ShareImport, PasteWithNothingOnTheClipboardSaysSoAndKeepsTheField) {
     EXPECT_TRUE(Find("ImportPanel")->IsActiveSelf());
 }
 
+// A clipboard whose reads are refused, as a browser's is without the player's leave.
+std::string NothingReadable() { return {}; }
+engine::ClipboardCopy KeepNothing(const std::string&) { return engine::ClipboardCopy::Refused; }
+bool ReadsRefused() { return true; }
+
+TEST_F(ShareImport, PasteFromARefusedClipboardSaysSoAndLeavesTheFieldReadyForAPasteByHand) {
+    Load();
+    engine::Clipboard::SetBackend(&KeepNothing, &NothingReadable, &ReadsRefused);
+    const auto cards = CardIds();
+    ASSERT_TRUE(Tap("BTN_Import"));
+    ASSERT_TRUE(Tap("BTN_ImportPaste"));
+    EXPECT_NE(Message().find("did not let the game read the clipboard"), std::string::npos) << Message();
+    EXPECT_EQ(Message().find("holds no text"), std::string::npos) << "a refusal told as an empty clipboard";
+    auto* field = Find("Input_Code")->GetComponent<engine::InputField>();
+    EXPECT_TRUE(field->IsFocused());
+    // The player pastes by hand (the keyboard's paste types the text) and imports.
+    const std::string code = *ShareCode::Encode(Item("1004")->currentUP).value;
+    Step(input->Type(code) + 1);
+    EXPECT_EQ(FieldText(Find("Input_Code")), code);
+    ASSERT_TRUE(Tap("BTN_ImportConfirm"));
+    Step(2);
+    EXPECT_EQ(CardIds().size(), cards.size() + 1);
+}
+
 TEST_F(ShareImport, ABadCodeShowsWhatIsWrongAndChangesNothing) {
     Load();
     const std::string good = *ShareCode::Encode(Item("1002")->currentUP).value;

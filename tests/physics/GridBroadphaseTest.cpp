@@ -288,7 +288,9 @@ TEST_P(GridBroadphaseTest, BoxQueriesBetweenStepsSeeEveryChangeMadeBeforeThem) {
     rng.seed(s.seed + 200);
     if (s.dish) AddDish(s.spread + 1.0f, s.spread);
     for (int i = 0; i < s.bodies; ++i) Add(RandomCentre(s.spread), RandomHalf(s), false);
-    if (s.hugeHalf > 0) Add(btVector3(0, 0, 0), btVector3(s.hugeHalf, s.hugeHalf, s.hugeHalf), false);
+    Body* huge = nullptr;
+    if (s.hugeHalf > 0)
+        huge = &Add(btVector3(0, 0, 0), btVector3(s.hugeHalf, s.hugeHalf, s.hugeHalf), false);
     struct SetCollector final : btBroadphaseAabbCallback {
         bool process(const btBroadphaseProxy* proxy) override {
             const int id = static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
@@ -317,6 +319,19 @@ TEST_P(GridBroadphaseTest, BoxQueriesBetweenStepsSeeEveryChangeMadeBeforeThem) {
                     Add(RandomCentre(s.spread), RandomHalf(s), false);
                 }
             }
+            // The huge body (tested apart from the grid's cells) moves too, and leaves.
+            if (huge && q % 8 == 5) Move(*huge, RandomCentre(s.spread * 0.5f));
+            if (huge && step == 3 && q == 20) {
+                for (std::size_t i = 0; i < bodies.size(); ++i)
+                    if (bodies[i].get() == huge) Remove(i);
+                huge = nullptr;
+            }
+            if (step == 2 && q == 12) {
+                // Most of the crowd leaves at once: the broadphase closes up its slots
+                // between two queries.
+                for (std::size_t i = bodies.size(); i-- > 0;)
+                    if (!bodies[i]->fixed && i % 4 != 0) Remove(i);
+            }
             const btVector3 centre = RandomCentre(s.spread);
             const float r = 0.2f + 0.15f * static_cast<float>(q);
             const btVector3 half(r, r, r);
@@ -334,6 +349,40 @@ TEST_P(GridBroadphaseTest, BoxQueriesBetweenStepsSeeEveryChangeMadeBeforeThem) {
     }
     Step();
     EXPECT_EQ(Pairs(grid.Cache(), false, this), Truth());
+}
+
+// Slots close up when half of them are free; that can happen between two queries with
+// the grid built before it, which then names proxies by slots they no longer have.
+TEST_F(GridBroadphaseTest, BoxQueriesRightAfterTheSlotsCloseUp) {
+    rng.seed(5);
+    for (int i = 0; i < 200; ++i) Add(RandomCentre(3.0f), btVector3(0.3f, 0.3f, 0.3f), false);
+    // Half of them leave: one more and the slots close up.
+    for (std::size_t i = bodies.size(); i-- > 0;)
+        if (i % 2 == 1) Remove(i);
+    Step();
+    struct SetCollector final : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            found.insert(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
+            return true;
+        }
+        std::set<int> found;
+    };
+    for (int leaving = 0; leaving < 8; ++leaving) {
+        Remove(bodies.size() / 2);
+        for (int q = 0; q < 4; ++q) {
+            const btVector3 centre = RandomCentre(3.0f);
+            const btVector3 half(1.5f, 1.5f, 1.5f);
+            SetCollector got;
+            grid.Broadphase().aabbTest(centre - half, centre + half, got);
+            Body probe;
+            probe.centre = centre;
+            probe.half = half;
+            std::set<int> expected;
+            for (const auto& b : bodies)
+                if (Touch(*b, probe)) expected.insert(b->id);
+            ASSERT_EQ(got.found, expected) << "after " << leaving + 1 << " more left, query " << q;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GridBroadphaseTest, ::testing::ValuesIn(kScenes),

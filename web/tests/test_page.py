@@ -26,9 +26,13 @@ LOAD_SECONDS = 300
 # CSS pixel: software WebGL draws a 3x page nine times slower.
 LIGHT = {"test_share_copies_the_code_and_import_pastes_it",
          "test_a_refused_clipboard_leaves_the_code_selected_and_says_so",
+         "test_a_refused_paste_says_so_and_the_field_takes_a_paste_by_hand",
          "test_a_saved_run_survives_a_reload_and_plays_on",
-         "test_a_name_beyond_the_shipped_faces_draws_once_its_face_arrives"}
+         "test_a_name_beyond_the_shipped_faces_draws_once_its_face_arrives",
+         "test_a_fuller_face_that_fails_to_come_is_told_and_the_name_is_kept"}
 SECOND_LINES = 5
+# Tests that need a screen denser than one pixel per CSS pixel, but not a phone's full three.
+SCALES = {"test_sharpness_is_chosen_in_the_settings_and_kept_over_a_reload": 2}
 
 
 class Game:
@@ -134,8 +138,8 @@ class Game:
         return self.wait_text("petri_where", name, "!s.includes(' hidden')", frames)
 
 
-def serve_page():
-    server = serve.make_server(PAGE)
+def serve_page(withheld=()):
+    server = serve.make_server(PAGE, withheld=withheld)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, "http://127.0.0.1:%d/" % server.server_address[1]
 
@@ -145,7 +149,8 @@ class PageTest(unittest.TestCase):
         if not cdp.find_browser():
             self.skipTest("no headless Chromium (scripts/install-web-deps installs it)")
         self.server, self.url = serve_page()
-        self.browser = cdp.Browser(scale=1 if self._testMethodName in LIGHT else 3)
+        name = self._testMethodName
+        self.browser = cdp.Browser(scale=SCALES.get(name, 1 if name in LIGHT else 3))
         self.tab = self.browser.new_tab()
         self.game = Game(self.tab)
 
@@ -322,6 +327,10 @@ class PageTest(unittest.TestCase):
         self.assertTrue(self.game.wait_shown("BTN_Share"), "the card opened no designer")
         self.tab.frames(30)
         self.assertIsNotNone(self.game.reveal("BTN_Share"), "Share never came on screen")
+        # A list let go still glides a little: the tap waits until Share has come to rest
+        # inside the band, where it is then drawn.
+        self.tab.frames(30)
+        self.assertIsNotNone(self.game.reveal("BTN_Share"), "Share glided off the screen")
         self.game.tap("BTN_Share")
         self.assertTrue(self.game.wait_shown("Input_ShareCode", 120), "Share showed no code")
         (_, code), = self.game.where("Input_ShareCode")
@@ -350,11 +359,19 @@ class PageTest(unittest.TestCase):
         self.assertTrue(self.tab.wait_for("%s.includes(%r)" % (title, words), 300),
                         "%s: %r" % (message, self.tab.eval(title)))
 
+    def expect_share_hint(self, start, message):
+        """The game's own hint under Share comes to begin with `start`."""
+        self.assertTrue(self.game.wait_text("petri_where", "Text_ShareHint",
+                                            "!s.includes(' hidden') && s.includes('|' + %r)"
+                                            % start, 300),
+                        "%s: %r" % (message, self.game.where("Text_ShareHint")))
+
     def test_share_copies_the_code_and_import_pastes_it(self):
         self.clipboard(True)
         self.open()
         code = self.share_from_the_designer("1003")
-        self.expect_share_title("copied", "the page never said the code was copied")
+        self.expect_share_title("Copied to the clipboard", "the page never said the code was copied")
+        self.expect_share_hint("Copied to the clipboard", "the game never said the code was copied")
         self.assertEqual(self.tab.eval("navigator.clipboard.readText()"), code)
         self.assertEqual(self.tab.eval("document.querySelector('#share textarea').value"), code)
         # A fresh page knows nothing of the copy: what Import pastes comes from the
@@ -367,6 +384,11 @@ class PageTest(unittest.TestCase):
         self.open()
         code = self.share_from_the_designer("1003")
         self.expect_share_title("Not copied", "the refusal was not told")
+        self.expect_share_hint("Not copied", "the game did not tell the refusal")
+        self.assertNotIn("Copied", self.tab.eval(
+            "document.getElementById('share-title').textContent"))
+        (_, shown), = self.game.where("Input_ShareCode")
+        self.assertEqual(shown, code, "the game's own field lost the code")
         self.assertEqual(self.tab.eval(
             "(() => { const a = document.querySelector('#share textarea');"
             " return document.activeElement === a && a.selectionStart === 0 &&"
@@ -384,6 +406,34 @@ class PageTest(unittest.TestCase):
         self.tab.frames(20)
         self.paste_and_import(code)
 
+    def test_a_refused_paste_says_so_and_the_field_takes_a_paste_by_hand(self):
+        # A code from elsewhere (another app), on a page that may not read the clipboard.
+        self.clipboard(False)
+        self.open()
+        code = self.share_from_the_designer("1003")
+        self.open()
+        before = self.game.shown("BTN_Detail_")
+        self.game.tap("BTN_Import")
+        self.assertTrue(self.game.wait_shown("BTN_ImportPaste"), "Import opened no panel")
+        self.tab.frames(10)
+        self.game.tap("BTN_ImportPaste")
+        self.assertTrue(self.game.wait_text("petri_where", "Text_ImportMessage",
+                                            "s.includes('did not let the game read')", 120),
+                        "the refused read was not told: %r" % self.game.where("Text_ImportMessage"))
+        self.assertNotIn("holds no text", self.game.where("Text_ImportMessage")[0][1])
+        # The field has the focus, with the phone's keyboard box under it: the player's own
+        # paste there lands in the field.
+        self.assertTrue(self.tab.wait_for("document.activeElement.id === 'keyboard'", 60),
+                        "the field did not take the focus for a paste by hand")
+        self.tab.call("Input.insertText", text=code)
+        self.assertTrue(
+            self.game.wait_text("petri_where", "Input_Code",
+                                "s.endsWith('|' + %r + '\\n')" % code, 120),
+            "the paste by hand did not reach the field: %r" % self.game.where("Input_Code"))
+        self.game.tap("BTN_ImportConfirm")
+        self.assertTrue(self.game.wait_cards(len(before)), "the pasted code made no card")
+        self.assertEqual(len(self.game.shown("BTN_Detail_") - before), 1)
+
     def table(self, start=0):
         """The dish's table lines printed since console line `start`, by their second."""
         lines = {}
@@ -394,7 +444,9 @@ class PageTest(unittest.TestCase):
         return lines
 
     def test_a_saved_run_survives_a_reload_and_plays_on(self):
-        query = "seed=1&fixed-step&verbose&report"
+        # Paced by the page's own clock, as a player's page is: the run must not depend on
+        # how the browser spaces its frames.
+        query = "seed=1&verbose&report"
         self.open(query)
         self.game.tap("BTN_Select")
         self.assertTrue(self.game.wait_shown("Toggle_1001"), "Select showed no ticks")
@@ -427,11 +479,14 @@ class PageTest(unittest.TestCase):
         rebuilt = self.table(start)
         detail = "offer %r\nbefore the reload %r\nrebuilt %r" % (offer, whole, rebuilt)
         # Nothing the player saw before the reload is lost: the page saved the run as it
-        # went, and the rebuild reaches the second the player last saw and begins as that
-        # run began.
+        # went, and the rebuild reaches the second the player last saw and is, second by
+        # second, the run that was played.
         self.assertGreaterEqual(max(rebuilt or [0]), last, "seconds lost:\n" + detail)
         self.assertEqual(sorted(rebuilt)[:last], list(range(1, last + 1)), detail)
-        self.assertEqual(rebuilt[1], whole[1], detail)
+        differ = [t for t in range(1, last + 1) if rebuilt[t] != whole[t]]
+        self.assertEqual(differ, [], "the rebuilt run is not the run played:\n" + detail)
+        # The rebuilt dish is the saved one: the hand-over has nothing to tell.
+        self.assertEqual(self.game.shown("BTN_ResumeNotice"), set(), detail)
         # Start plays on from there: the next seconds follow on, none again, none missing.
         played = len(self.tab.console)
         self.game.tap("BTN_Start")
@@ -511,6 +566,44 @@ class PageTest(unittest.TestCase):
         changed = sum(1 for a, b in zip(again, drawn) if sum(abs(x - y) for x, y in zip(a, b)) > 90)
         self.assertLess(changed, len(drawn) * 0.01, "the name draws otherwise after a reload")
 
+    def notice_text(self):
+        return self.tab.eval("document.getElementById('notice').style.display === 'block' &&"
+                             " document.querySelector('#notice span').textContent")
+
+    def test_a_fuller_face_that_fails_to_come_is_told_and_the_name_is_kept(self):
+        # A server without the fuller Han face (as one that was never given it, or offline).
+        self.server.shutdown()
+        self.server.server_close()
+        self.server, self.url = serve_page(withheld=("/fonts/fuller-han.otf",))
+        asked = self.server.withheld_asked
+        name = "\u9f39\u9f37"
+        self.open()
+        self.assertEqual(self.notice_text(), False, "a notice before any name needed the face")
+        self.create_named(name)
+        self.assertTrue(self.tab.wait_for(
+            "document.getElementById('notice').style.display === 'block'", 300),
+            "the missing face was not told:\n" + "\n".join(self.tab.console[-20:]))
+        self.assertIn("could not be loaded", self.notice_text())
+        # Asked for once, not again and again by the same name drawn every frame.
+        self.tab.frames(120)
+        self.assertEqual(len(asked), 1, asked)
+        # The next name that needs it asks again; the player is not told a second time.
+        self.tab.eval("document.getElementById('notice').style.display = 'none'")
+        self.create_named("\u9f31\u9f32")
+        for _ in range(30):
+            if len(asked) >= 2:
+                break
+            self.tab.frames(10)
+        self.tab.frames(60)
+        self.assertEqual(len(asked), 2, asked)
+        self.assertEqual(self.notice_text(), False, "told again within the same page")
+        # The name is kept exactly: stored, reloaded, and shown again as typed.
+        self.open()
+        self.name_label(name)
+        self.assertTrue(self.tab.wait_for(
+            "document.getElementById('notice').style.display === 'block'", 300),
+            "the reloaded page did not tell the missing face")
+
     def test_canvas_is_drawn_within_its_frame_budget_and_taps_land_where_drawn(self):
         # (address setting, most canvas pixels, fewest): a budget the phone's screen is
         # over, and the page's own choice where WebGL is drawn in software (this browser),
@@ -537,6 +630,46 @@ class PageTest(unittest.TestCase):
                 self.assertTrue(self.game.wait_shown("BTN_Select"), "no Select button")
                 self.game.tap("BTN_Select")
                 self.assertTrue(self.game.wait_shown("Toggle_1001"), "Select showed no ticks")
+
+    def canvas_becomes(self, size, message, frames=300):
+        self.assertTrue(self.tab.wait_for("canvas.width === %d && canvas.height === %d" % size,
+                                          frames),
+                        "%s: the canvas is %r" % (message, self.tab.eval("[canvas.width, canvas.height]")))
+
+    def test_sharpness_is_chosen_in_the_settings_and_kept_over_a_reload(self):
+        # Two device pixels per CSS pixel; this browser draws WebGL in software, so the
+        # page's standard is one pixel per CSS pixel and High the screen's own two.
+        css = (390, 844)
+        one, two = css, (css[0] * 2, css[1] * 2)
+        self.open()
+        self.canvas_becomes(one, "the standard sharpness in software WebGL")
+        self.game.tap("BTN_Setting")
+        self.assertTrue(self.game.wait_shown("BTN_SharpnessHigh"), "the settings offer no sharpness")
+        self.tab.frames(30)
+        self.game.tap("BTN_SharpnessHigh")
+        self.canvas_becomes(two, "High did not draw at the screen's own pixels", 120)
+        # A tap still lands where the control is drawn on the re-fitted canvas.
+        self.game.tap("BTN_Close")
+        self.assertTrue(self.game.wait_text("petri_where", "BTN_SharpnessHigh",
+                                            "s.includes(' hidden')", 120),
+                        "Close, tapped on the sharper canvas, did not close the settings")
+        # The choice is kept: the next load draws as sharp from its first frames.
+        self.open()
+        self.canvas_becomes(two, "the reloaded page forgot High")
+        # A budget in the address wins for that load, and the choice is still kept after it.
+        self.open("seed=1&fixed-step&verbose&frame-pixels=400000")
+        width, height = self.tab.eval("[canvas.width, canvas.height]")
+        self.assertLessEqual(width * height, 400000)
+        self.assertGreater(width * height, one[0] * one[1])
+        self.game.tap("BTN_Setting")
+        self.assertTrue(self.game.wait_shown("BTN_SharpnessLow"), "the settings offer no sharpness")
+        self.tab.frames(30)
+        self.game.tap("BTN_SharpnessLow")
+        self.tab.frames(30)
+        self.assertEqual(self.tab.eval("[canvas.width, canvas.height]"), [width, height],
+                         "the address's budget gave way to the setting")
+        self.open()
+        self.canvas_becomes(one, "Low, chosen under the address's budget, was not kept")
 
     def test_second_tab_is_told_the_data_is_in_use(self):
         self.open()

@@ -75,6 +75,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     }
     renderer->SetScreenSize(platform.DrawableWidth(), platform.DrawableHeight());
     renderer->SetShaderVariants(options.shaderVariants);
+    renderer->SetLayerCuts(options.layerCuts);
     RenderHook* hook = engine.AddSystem(std::make_unique<RenderHook>(renderer.get()));
     // Pictures come between simulation steps too: physics leaves each step's poses here
     // and the renderer draws the bodies part of the way from the step before.

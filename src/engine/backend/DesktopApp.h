@@ -34,6 +34,9 @@ struct DesktopOptions {
     /// Draw each kind of quad and each style with a program compiled for it (false: the
     /// general programs, to show that both draw the same picture).
     bool shaderVariants = true;
+    /// Draw opaque quads without blending and leave out the quads they hide (false: every
+    /// quad blended, to show that both draw the same picture).
+    bool layerCuts = true;
     /// More fields for that line, written after a space (say, the game's population, so a
     /// reading can be put beside what was on screen); empty: none.
     std::function<std::string()> reportFields;

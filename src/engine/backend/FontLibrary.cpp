@@ -239,12 +239,16 @@ FontFace FontLibrary::FaceForText(FontFace preferred, std::string_view text, int
     const FontFace fuller = hangul ? FontFace::FullerHangul : FontFace::FullerHan;
     FaceFile& file = files[static_cast<int>(fuller)];
     if (!file.path.empty()) return fuller;
-    if (fullerWanted && !fullerAsked[static_cast<int>(fuller)]) {
-        fullerAsked[static_cast<int>(fuller)] = true;
+    const int index = static_cast<int>(fuller);
+    if (fullerWanted && !fullerAsked[index] && !fullerAskedBy[index].contains(text)) {
+        fullerAsked[index] = true;
+        fullerAskedBy[index].emplace(text);
         fullerWanted(fuller);
     }
     return byScript;
 }
+
+void FontLibrary::FaceMissed(FontFace face) { fullerAsked[static_cast<int>(face)] = false; }
 
 void FontLibrary::UseFace(FontFace face, const std::string& path) {
     files[static_cast<int>(face)] = {path, 0};

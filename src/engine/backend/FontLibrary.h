@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,9 +77,13 @@ public:
     /// Closes every open font (they reopen on demand).
     void CloseAll();
 
-    /// Called once per fuller face (FullerHan or FullerHangul) the first time a text needs
-    /// it and it has no file yet; the one who asked fetches it and gives it with UseFace.
+    /// Called for a fuller face (FullerHan or FullerHangul) the first time a text needs it
+    /// and it has no file yet; the one who asked fetches it and gives it with UseFace, or
+    /// tells FaceMissed that it did not come. Not called again while that answer is awaited.
     void OnFullerFaceWanted(std::function<void(FontFace)> wanted) { fullerWanted = std::move(wanted); }
+    /// The fuller face asked for did not come: the next text that needs it asks again. The
+    /// texts that already asked do not (they are laid out again often, and would ask in a loop).
+    void FaceMissed(FontFace face);
     /// Draws with the font file at `path` as `face` from now on (fonts reopen on demand).
     void UseFace(FontFace face, const std::string& path);
 
@@ -92,6 +97,8 @@ private:
     bool started = false;
     std::function<void(FontFace)> fullerWanted;
     bool fullerAsked[static_cast<int>(FontFace::Count)] = {};
+    /// The texts that have asked for each fuller face: each asks once a page.
+    std::set<std::string, std::less<>> fullerAskedBy[static_cast<int>(FontFace::Count)];
 };
 
 /// Decodes UTF-8 into code points; invalid bytes become U+FFFD.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
 #include <tuple>
@@ -15,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/LevelOfDetail.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderResources.h"
 #include "engine/render/RenderSettings.h"
@@ -125,6 +127,9 @@ const char* kImpostorVertex = "#version 330 core\n" PETRI_INSTANCE_INPUTS R"(
 uniform vec3 uViewRight;
 uniform vec3 uViewUp;
 uniform vec3 uViewDirection;
+// 1 places the card at the ball's front (a translucent ball, drawn over what is inside
+// it), 0 across its middle.
+uniform float uFront;
 )" PETRI_LIT_OUTPUTS R"(void main() {
     mat3 m = mat3(iModel0.xyz, iModel1.xyz, iModel2.xyz);
     vec3 a1 = uViewRight * m;
@@ -142,7 +147,7 @@ uniform vec3 uViewDirection;
     // The body's clock swells and shrinks it a little, as the parts' ripple would.
     float swell = 1.0 + 1.4 * iAnim.y * sin(6.2831853 * 2.0 * iAnim.x);
     vec2 corner = aPosition.xy * 2.0;
-    vec3 centre = iModel3.xyz;
+    vec3 centre = iModel3.xyz + uViewDirection * (uFront * 0.5 * length(uViewDirection * m));
     vWorld = centre + (axisA * (corner.x * 0.5 * sqrt(big)) + axisB * (corner.y * 0.5 * sqrt(small))) * swell;
     vNormal = uViewDirection;
     vUv = corner * 0.5 + 0.5;
@@ -187,13 +192,20 @@ int StyleOf(const Material& m) {
     }
 }
 
+// Whether drawing `items` unblended leaves alpha below 1 somewhere: a shell's alpha comes
+// from its outline whatever its colour.
+bool WritesAlphaBelowOne(const std::vector<DrawItem>& items) {
+    return std::any_of(items.begin(), items.end(),
+                       [](const DrawItem& i) { return StyleOf(*i.material) == kShell; });
+}
+
 // The style's one number: the floor's edge radius, the shell's fragments, or where the
 // band starts.
 float StyleValueOf(const Material& m) {
     switch (m.GetShader()) {
-        case Material::Shader::Ground: return m.GetFloat("_Radius", 1.0f);
-        case Material::Shader::Shell: return m.GetFloat("_Fragments", 0.0f);
-        case Material::Shader::Band: return m.GetFloat("_Inner", 0.8f);
+        case Material::Shader::Ground: return m.Get(Material::Param::Radius, 1.0f);
+        case Material::Shader::Shell: return m.Get(Material::Param::Fragments);
+        case Material::Shader::Band: return m.Get(Material::Param::Inner, 0.8f);
         default: return 0.0f;
     }
 }
@@ -431,6 +443,11 @@ void GlRenderer::Render() {
         if (!c->targetTexture) continue;
         GpuTarget& t = resources.Get(*c->targetTexture, frame);
         DrawCamera(*c, {t.fbo, t.width, t.height});
+        // Cleared to an opaque colour, the picture stays opaque: widgets and models blend
+        // over it keeping its alpha at 1. A post effect's output is not known to be.
+        t.opaque = c->clearFlags == Camera::ClearFlags::SolidColor &&
+                   c->backgroundColor.a >= 1.0f && !c->postEffect &&
+                   !WritesAlphaBelowOne(drawList.Opaque());
         c->targetTexture->lastDrawnFrame = Time::FrameCount();
         drawnByCamera.push_back(c->targetTexture.get());
     }
@@ -458,9 +475,12 @@ void GlRenderer::Render() {
             if (std::find(drawnByCamera.begin(), drawnByCamera.end(), rt) == drawnByCamera.end()) {
                 glClearColor(0, 0, 0, 0);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                t.opaque = false;
                 drawnByCamera.push_back(rt);
             }
+            canvasWroteAlphaBelowOne = false;
             DrawCanvas(cd, target);
+            if (canvasWroteAlphaBelowOne) t.opaque = false;
         }
     }
 
@@ -532,15 +552,9 @@ void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
     impostor.Set("uViewRight", SafeNormalize(camera.GetTransform().Right()));
     impostor.Set("uViewUp", SafeNormalize(camera.GetTransform().Up()));
     SetLights(lit, towardViewer);
-    // Pixels that one world unit covers at distance 1 (perspective) or anywhere.
-    lodPerspective = camera.projection == Camera::Projection::Perspective;
-    lodPixelsPerUnit =
-        lodPerspective
-            ? static_cast<float>(draw.height) /
-                  (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f))
-            : static_cast<float>(draw.height) / (2.0f * std::max(camera.orthographicSize, 1e-6f));
+    detail.emplace(camera, draw.height);
     DrawScene(drawList, camera.ProjectionMatrix(aspect) * view);
-    lodPixelsPerUnit = 0.0f;
+    detail.reset();
     if (scratch) PostEffect(*camera.postEffect, scratch->color, target);
 }
 
@@ -601,7 +615,7 @@ void GlRenderer::DrawOne(const DrawItem& item, float alpha) {
     lit.Set("uAnim", Vec4(item.phase, item.wobble, item.beat, item.beatOffset));
     lit.Set("uStyle", StyleOf(m));
     lit.Set("uStyleValue", StyleValueOf(m));
-    lit.Set("uEmission", m.GetFloat("_Emission", 0.0f));
+    lit.Set("uEmission", m.Get(Material::Param::Emission));
     GLuint tex = m.mainTexture ? resources.ColorOf(*m.mainTexture) : 0;
     lit.Set("uHasTexture", tex ? 1 : 0);
     // Unit 0 is bound even without a texture: a stale binding of the texture being drawn
@@ -618,24 +632,9 @@ void GlRenderer::DrawOne(const DrawItem& item, float alpha) {
 }
 
 const std::vector<DrawItem>& GlRenderer::WithLevelOfDetail(const std::vector<DrawItem>& items) {
-    if (lodPixelsPerUnit <= 0.0f) return items;
+    if (!detail) return items;
     lodItems.assign(items.begin(), items.end());
-    for (DrawItem& d : lodItems) {
-        // Only whole-mesh items: a lighter mesh has other index ranges.
-        while (d.mesh->coarser && d.range.firstIndex == 0 &&
-               d.range.indexCount == d.mesh->indices.size()) {
-            const float scale =
-                std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])),
-                          glm::length(Vec3(d.model[2]))});
-            const float depth = lodPerspective ? std::max(d.distance, 1e-3f) : 1.0f;
-            const float pixels = d.mesh->BoundingRadius() * scale * lodPixelsPerUnit / depth;
-            if (pixels >= kCoarseBelowPixels) break;
-            d.mesh = d.mesh->coarser.get();
-            d.range = d.mesh->GetSubMesh(0);
-            // Still small at half the detail: one step lighter again, while there is one.
-            if (pixels >= kCoarseBelowPixels * 0.5f) break;
-        }
-    }
+    for (DrawItem& d : lodItems) detail->Apply(d);
     return lodItems;
 }
 
@@ -649,35 +648,43 @@ void GlRenderer::DrawGrouped(const std::vector<DrawItem>& listed, bool blended) 
     // list and its members back to front: unlike translucent parts that overlap on
     // screen may blend in another order than one by one, a small price for a picture
     // that no longer costs a call per unit.
-    using Key =
-        std::tuple<int, int, const Mesh*, std::uint32_t, std::uint32_t, const void*, int, float,
-                   float>;
     const auto keyOf = [blended](const DrawItem& d) {
         const Material& m = *d.material;
-        return Key{blended ? m.renderQueue : 0,
-                   blended ? d.renderer->sortingOrder : 0,
-                   d.mesh,
-                   static_cast<std::uint32_t>(d.range.firstIndex),
-                   static_cast<std::uint32_t>(d.range.indexCount),
-                   m.mainTexture.get(),
-                   StyleOf(m),
-                   m.GetFloat("_Emission", 0.0f),
-                   StyleValueOf(m)};
+        return GroupKey{d.mesh,
+                        static_cast<std::uint32_t>(d.range.firstIndex),
+                        static_cast<std::uint32_t>(d.range.indexCount),
+                        m.mainTexture.get(),
+                        blended ? m.renderQueue : 0,
+                        blended ? d.renderer->sortingOrder : 0,
+                        StyleOf(m),
+                        m.Get(Material::Param::Emission),
+                        StyleValueOf(m)};
     };
-    // Each item's group is named by the place of the group's first item in the list.
-    std::map<Key, std::uint32_t> firstOf;
+    // Groups are numbered in the order their first items stand in the list, and each
+    // group keeps the list's order of its items. A pass holds a few dozen kinds of item,
+    // so the kinds are searched in place, the last one found first (neighbours in the
+    // list are often alike).
+    groupKeys.clear();
     groupRank.resize(items.size());
-    groupOrder.resize(items.size());
+    std::size_t last = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        groupOrder[i] = static_cast<std::uint32_t>(i);
-        // try_emplace makes a node only for a new kind of item (emplace made one for
-        // every item, and threw most away).
-        groupRank[i] =
-            firstOf.try_emplace(keyOf(items[i]), static_cast<std::uint32_t>(i)).first->second;
+        const GroupKey key = keyOf(items[i]);
+        std::size_t g = last;
+        if (g >= groupKeys.size() || !(groupKeys[g] == key)) {
+            g = 0;
+            while (g < groupKeys.size() && !(groupKeys[g] == key)) ++g;
+            if (g == groupKeys.size()) groupKeys.push_back(key);
+        }
+        last = g;
+        groupRank[i] = static_cast<std::uint32_t>(g);
     }
-    // Stable, so each group keeps the list's order of its items.
-    std::stable_sort(groupOrder.begin(), groupOrder.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return groupRank[a] < groupRank[b]; });
+    // Counting sort by group: stable, and linear in the items.
+    groupStart.assign(groupKeys.size() + 1, 0);
+    for (std::uint32_t g : groupRank) ++groupStart[g + 1];
+    for (std::size_t g = 1; g < groupStart.size(); ++g) groupStart[g] += groupStart[g - 1];
+    groupOrder.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        groupOrder[groupStart[groupRank[i]]++] = static_cast<std::uint32_t>(i);
     for (std::size_t i = 0; i < groupOrder.size();) {
         std::size_t end = i + 1;
         while (end < groupOrder.size() && groupRank[groupOrder[end]] == groupRank[groupOrder[i]])
@@ -696,8 +703,10 @@ void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t b
     const DrawItem& first = items[groupOrder[begin]];
     const Material& m = *first.material;
     const bool impostorGroup = first.mesh->impostor;
-    instanceData.clear();
-    for (std::size_t k = begin; k < end; ++k) {
+    // Filled in place: the buffer keeps its size between frames, so nothing is allocated.
+    instanceData.resize((end - begin) * sizeof(InstanceData));
+    std::uint8_t* out = instanceData.data();
+    for (std::size_t k = begin; k < end; ++k, out += sizeof(InstanceData)) {
         const DrawItem& d = items[groupOrder[k]];
         InstanceData data{};
         const float* model = glm::value_ptr(d.model);
@@ -717,17 +726,17 @@ void GlRenderer::DrawInstanced(const std::vector<DrawItem>& items, std::size_t b
         data.anim[1] = d.wobble;
         data.anim[2] = d.beat;
         data.anim[3] = d.beatOffset;
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&data);
-        instanceData.insert(instanceData.end(), bytes, bytes + sizeof data);
+        std::memcpy(out, &data, sizeof data);
     }
     GlProgramFamily& program = first.mesh->impostor ? impostor : litInstanced;
     program.Set("uViewProjection", currentViewProjection);
     program.Set("uTexture", 0);
     program.Set("uStyle", StyleOf(m));
     program.Set("uStyleValue", StyleValueOf(m));
-    program.Set("uEmission", m.GetFloat("_Emission", 0.0f));
+    program.Set("uEmission", m.Get(Material::Param::Emission));
     GLuint tex = m.mainTexture ? resources.ColorOf(*m.mainTexture) : 0;
     program.Set("uHasTexture", tex ? 1 : 0);
+    if (impostorGroup) program.Set("uFront", blended ? 1.0f : 0.0f);
     // A card is turned to the camera either way round; both of its sides are its front.
     if (first.mesh->impostor) glDisable(GL_CULL_FACE);
     // Unit 0 is bound even without a texture: a stale binding of the texture being drawn
@@ -973,8 +982,11 @@ void GlRenderer::DrawCanvasModels(const Target& target, float scale) {
     };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (const CanvasItem& c : items)
-        if (!c.blended) draw(c);
+    for (const CanvasItem& c : items) {
+        if (c.blended) continue;
+        if (StyleOf(*c.item.material) == kShell) canvasWroteAlphaBelowOne = true;
+        draw(c);
+    }
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     for (const CanvasItem& c : items)
@@ -1032,7 +1044,7 @@ void GlRenderer::PostEffect(const Material& material, GLuint source, const Targe
     post.Use();
     post.Set("uTexture", 0);
     post.Set("uEffect", material.GetShader() == Material::Shader::FishEye ? 1 : 0);
-    post.Set("uStrength", material.GetFloat("_Strength", 0.35f));
+    post.Set("uStrength", material.Get(Material::Param::Strength, 0.35f));
     post.Set("uColor", material.GetColor());
     post.Set("uAspect",
              static_cast<float>(target.width) / static_cast<float>(std::max(target.height, 1)));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/LevelOfDetail.h"
 
 namespace petri::engine {
 class Camera;
@@ -55,6 +57,9 @@ public:
     /// Where pictures between simulation steps draw the moving bodies (null: where the
     /// last step left them). Not owned.
     void SetDrawnPoses(const DrawnPoses* poses) { drawnPoses = poses; }
+    /// Interface quads known to be opaque drawn without blending, and those they hide left
+    /// out (true, the default), or every quad drawn blended.
+    void SetLayerCuts(bool on) { ui.SetLayerCuts(on); }
     /// The size the screen cameras drew at in the last frame.
     std::pair<int, int> LastSceneSize() const { return {sceneWidth, sceneHeight}; }
 
@@ -110,13 +115,27 @@ private:
     GLuint instanceVbo = 0;
     // Copies below this count are drawn one by one.
     static constexpr std::size_t kInstancingFrom = 2;
+    // What makes copies drawable in one call: the same mesh range, texture, pass order
+    // and style.
+    struct GroupKey {
+        const Mesh* mesh;
+        std::uint32_t firstIndex;
+        std::uint32_t indexCount;
+        const void* texture;
+        int queue;
+        int sortingOrder;
+        int style;
+        float emission;
+        float styleValue;
+        bool operator==(const GroupKey&) const = default;
+    };
+    std::vector<GroupKey> groupKeys;
     std::vector<std::uint32_t> groupOrder;
     std::vector<std::uint32_t> groupRank;
+    std::vector<std::uint32_t> groupStart;
     std::vector<std::uint8_t> instanceData;
-    // Level of detail for the camera being drawn (0: off, as for canvas models).
-    static constexpr float kCoarseBelowPixels = 12.0f;
-    float lodPixelsPerUnit = 0.0f;
-    bool lodPerspective = true;
+    // Level of detail for the camera being drawn (none for canvas models).
+    std::optional<LevelOfDetail> detail;
     std::vector<DrawItem> lodItems;
     GlProgram post;
     GLuint emptyVao = 0;
@@ -131,6 +150,9 @@ private:
     // A camera this frame draws over its target's depth without clearing it, so canvas
     // models clear all of their target's depth, not only where they draw.
     bool anyCameraKeepsDepth = false;
+    // A canvas drawn into a texture drew a model unblended that leaves alpha below 1, so
+    // the texture is not opaque this frame.
+    bool canvasWroteAlphaBelowOne = false;
     // Where each canvas's models go between its draw items, worked out once for each
     // build of the UI's draw list (walking the canvas's whole hierarchy every frame cost
     // more than drawing a library of a thousand cards).

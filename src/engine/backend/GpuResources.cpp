@@ -102,6 +102,11 @@ GLuint GpuResources::ColorOf(const RenderTexture& texture) const {
     return it == targets.end() ? 0 : it->second.color;
 }
 
+bool GpuResources::IsOpaque(const RenderTexture& texture) const {
+    auto it = targets.find(KeyOf(texture));
+    return it != targets.end() && it->second.opaque;
+}
+
 void GpuResources::Trim(std::uint64_t frame, std::uint64_t frames) {
     for (auto it = meshes.begin(); it != meshes.end();) {
         if (it->second.lastUsedFrame + frames < frame) {

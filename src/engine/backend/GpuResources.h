@@ -31,6 +31,9 @@ struct GpuTarget {
     int height = 0;
     std::uint64_t revision = 0;
     std::uint64_t lastUsedFrame = 0;
+    // This frame's picture has alpha 1 everywhere (a camera cleared it to an opaque
+    // colour; what draws over it blends into that), so it can be shown without blending.
+    bool opaque = false;
 };
 
 /// Owns every GPU buffer the renderer made. Needs the GL context current for all calls.
@@ -49,6 +52,9 @@ public:
     GpuTarget& Scratch(int key, int width, int height, std::uint64_t frame);
     /// The colour texture of a live render texture's target, or 0 if it was never drawn.
     GLuint ColorOf(const RenderTexture& texture) const;
+    /// Whether the texture's target holds an opaque picture this frame (false when it
+    /// has none).
+    bool IsOpaque(const RenderTexture& texture) const;
 
     /// Frees meshes not drawn in the last `frames` frames and the targets of textures
     /// that no longer exist.

@@ -70,7 +70,9 @@ void RumbleImpact(HapticImpact strength) {
     }
 }
 
-void SetSystemClipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+ClipboardCopy SetSystemClipboard(const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0 ? ClipboardCopy::Copied : ClipboardCopy::Refused;
+}
 
 std::string GetSystemClipboard() {
     char* text = SDL_GetClipboardText();

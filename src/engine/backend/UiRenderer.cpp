@@ -13,6 +13,10 @@ namespace {
 /// Behind the selected text of a focused field.
 constexpr Color kSelectionColor{0.3f, 0.55f, 0.95f, 0.55f};
 
+/// An opaque quad hides the quads under it when it covers at least this share of the
+/// target (smaller ones would only cost the test).
+constexpr float kLeastCoverShare = 0.05f;
+
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 2) in vec2 aUv;
@@ -120,6 +124,20 @@ void UiRenderer::Quad(const std::array<Vec2, 4>& c, const QuadLook& look) {
                             c[1].x, c[1].y, 0, 1, c[2].x, c[2].y, 1, 1};
     vertices.insert(vertices.end(), std::begin(data), std::end(data));
     looks.push_back(look);
+    QuadBounds b;
+    b.x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x});
+    b.x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+    b.y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+    b.y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    b.exact = c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y;
+    if (look.clipped) {
+        const auto& s = look.scissor;
+        b.x0 = std::max(b.x0, static_cast<float>(s[0]));
+        b.y0 = std::max(b.y0, static_cast<float>(s[1]));
+        b.x1 = std::min(b.x1, static_cast<float>(s[0] + s[2]));
+        b.y1 = std::min(b.y1, static_cast<float>(s[1] + s[3]));
+    }
+    bounds.push_back(b);
 }
 
 void UiRenderer::Quad(float x0, float y0, float x1, float y1, const QuadLook& look) {
@@ -131,6 +149,7 @@ void UiRenderer::Draw(const UiDrawItem* begin, const UiDrawItem* end, int width,
     if (begin >= end) return;
     vertices.clear();
     looks.clear();
+    bounds.clear();
     // Text met for the first time gets its line textures here, on the unit drawing uses.
     glActiveTexture(GL_TEXTURE0);
     for (const UiDrawItem* it = begin; it != end; ++it) {
@@ -156,7 +175,31 @@ void UiRenderer::Draw(const UiDrawItem* begin, const UiDrawItem* end, int width,
                 break;
         }
     }
+    HideCovered(width, height);
     Flush(width, height);
+}
+
+void UiRenderer::HideCovered(int width, int height) {
+    if (!layerCuts) return;
+    // Only quads of some size are worth testing as covers: a screen's backgrounds and
+    // panels, which the views and panels drawn over them hide.
+    const float least = static_cast<float>(width) * static_cast<float>(height) * kLeastCoverShare;
+    covers.clear();
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        const QuadBounds& b = bounds[i];
+        if (looks[i].opaque && b.exact && (b.x1 - b.x0) * (b.y1 - b.y0) >= least) covers.push_back(i);
+    }
+    if (covers.empty()) return;
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        QuadBounds& b = bounds[i];
+        for (auto c = covers.rbegin(); c != covers.rend() && *c > i; ++c) {
+            const QuadBounds& o = bounds[*c];
+            if (o.x0 <= b.x0 && o.y0 <= b.y0 && o.x1 >= b.x1 && o.y1 >= b.y1) {
+                b.hidden = true;
+                break;
+            }
+        }
+    }
 }
 
 void UiRenderer::Flush(int width, int height) {
@@ -174,8 +217,18 @@ void UiRenderer::Flush(int width, int height) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                  vertices.data(), GL_STREAM_DRAW);
     const QuadLook* last = nullptr;
+    bool blending = true;
     for (std::size_t i = 0; i < looks.size(); ++i) {
         const QuadLook& q = looks[i];
+        if (bounds[i].hidden) continue;
+        const bool opaque = q.opaque && layerCuts;
+        if (opaque == blending) {
+            blending = !opaque;
+            if (blending)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+        }
         if (!last || q.mode != last->mode) program.Set("uMode", q.mode);
         if (!last || q.color != last->color) program.Set("uColor", q.color);
         if (!last || q.size != last->size) program.Set("uSize", q.size);
@@ -198,6 +251,7 @@ void UiRenderer::Flush(int width, int height) {
         last = &q;
     }
     glDisable(GL_SCISSOR_TEST);
+    if (!blending) glEnable(GL_BLEND);
     glBindVertexArray(0);
 }
 
@@ -218,6 +272,7 @@ void UiRenderer::DrawImage(const UiDrawItem& item, QuadLook look) {
         if (item.fillAmount <= 0.0f) return;
     }
     look.fillAmount = item.fillAmount;
+    look.opaque = look.shape == 0 && look.fill == 0 && look.color.a >= 1.0f;
     Quad(item.corners, look);
 }
 
@@ -230,6 +285,7 @@ void UiRenderer::DrawRawImage(const UiDrawItem& item, QuadLook look) {
     look.color = item.color;
     look.uvRect = Vec4(item.uvRect.x, item.uvRect.y, item.uvRect.width, item.uvRect.height);
     look.texture = tex;
+    look.opaque = look.color.a >= 1.0f && resources.IsOpaque(*texture);
     Quad(item.corners, look);
 }
 

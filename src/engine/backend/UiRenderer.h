@@ -35,6 +35,9 @@ public:
     bool Init();
     /// See GlProgramFamily::SetVariantsUsed.
     void SetShaderVariants(bool on) { program.SetVariantsUsed(on); }
+    /// Opaque quads drawn without blending and the quads they cover left out (true), or
+    /// every quad drawn blended (the same picture, for comparison).
+    void SetLayerCuts(bool on) { layerCuts = on; }
     /// Draws the items [begin, end) onto a target of `width` × `height` pixels (already
     /// bound), in order.
     void Draw(const UiDrawItem* begin, const UiDrawItem* end, int width, int height,
@@ -72,6 +75,21 @@ private:
         GLuint texture = 0;
         bool clipped = false;
         std::array<GLint, 4> scissor{};
+        // Writes every pixel it covers with alpha 1 (a plain rectangle of a solid colour,
+        // or an opaque render texture): drawn without blending, which gives the same pixels
+        // for less work.
+        bool opaque = false;
+    };
+    /// Where a quad draws, in target pixels: its corners' bounds cut to its scissor.
+    struct QuadBounds {
+        float x0 = 0.0f;
+        float y0 = 0.0f;
+        float x1 = 0.0f;
+        float y1 = 0.0f;
+        // The bounds are the quad itself (an upright rectangle), not just around it.
+        bool exact = false;
+        // A later opaque quad covers every pixel of this one: not drawn.
+        bool hidden = false;
     };
 
     // First pass: each appends its quads (corners and look) to the range's list.
@@ -80,6 +98,8 @@ private:
     void DrawImage(const UiDrawItem& item, QuadLook look);
     void DrawRawImage(const UiDrawItem& item, QuadLook look);
     void DrawText(const UiDrawItem& item, QuadLook look, std::uint64_t frame);
+    /// Marks the quads that a later opaque quad of the range covers entirely.
+    void HideCovered(int width, int height);
     // Second pass: one upload, then the draws, each uniform set only when it changes.
     void Flush(int width, int height);
     CachedText& TextFor(const UiDrawItem& item, int pixelSize, float maxWidth, std::uint64_t frame);
@@ -93,6 +113,10 @@ private:
     // The range being drawn: four corners (x, y, u, v) per quad, and each quad's look.
     std::vector<float> vertices;
     std::vector<QuadLook> looks;
+    std::vector<QuadBounds> bounds;
+    bool layerCuts = true;
+    // Scratch of HideCovered: the opaque quads large enough to hide others.
+    std::vector<std::size_t> covers;
 };
 
 }  // namespace petri::engine::backend

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/FontLibrary.h"
@@ -25,6 +26,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Animator.h"
+#include "engine/render/FrameSharpness.h"
 #include "engine/render/PixelBudget.h"
 #include "engine/render/ScreenshotRequests.h"
 #include "engine/ui/TextMeasurer.h"
@@ -44,6 +46,7 @@ EM_JS(void, petri_fetch_face, (const char* name, const char* path, void* loop, i
         done(true);
     }, function (e) {
         console.warn('petri: the fuller face ' + file + ' did not arrive: ' + e);
+        if (Module.petriPage && Module.petriPage.faceMissing) Module.petriPage.faceMissing();
         done(false);
     });
 });
@@ -72,6 +75,7 @@ struct WebLoop {
     std::unique_ptr<GlRenderer> renderer;
     // Where each picture draws the bodies, between the last two physics steps.
     DrawnPoses drawnPoses;
+    FrameSharpness* sharpness = nullptr;  // the engine's; decides the canvas's pixels
     int cssWidth = 0;
     int cssHeight = 0;
     double pixelRatio = 0.0;  // canvas pixels per CSS pixel
@@ -105,7 +109,7 @@ void FitCanvas(WebLoop& loop) {
     double cssH = 0.0;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     const double ratio = PixelRatioWithin(cssW, cssH, emscripten_get_device_pixel_ratio(),
-                                          loop.options.framePixels);
+                                          loop.sharpness->FramePixels());
     const int w = std::max(1, static_cast<int>(std::lround(cssW)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH)));
     const auto [pixelsW, pixelsH] = CanvasPixels(cssW, cssH, ratio);
@@ -211,9 +215,14 @@ int RunWeb(Engine& engine, const WebOptions& options) {
         return 1;
     }
     loop->renderer->SetScenePixelBudget(options.scenePixels);
-    if (loop->options.framePixels == WebOptions::kAutoFramePixels)
-        loop->options.framePixels = WebPage::SoftwareWebGl() ? WebOptions::kSoftwareFramePixels
-                                                             : WebOptions::kDefaultFramePixels;
+    // The player's sharpness picks the canvas's pixels (looked at every frame, so a change
+    // re-fits the canvas at once); a budget in the page's address wins for this page load.
+    const std::size_t standardPixels = WebPage::SoftwareWebGl() ? WebOptions::kSoftwareFramePixels
+                                                                : WebOptions::kDefaultFramePixels;
+    std::optional<std::size_t> fixedPixels;
+    if (options.framePixels != WebOptions::kAutoFramePixels) fixedPixels = options.framePixels;
+    loop->sharpness = engine.AddSystem(
+        std::make_unique<FrameSharpness>(standardPixels, fixedPixels, options.sharpness));
     FitCanvas(*loop);
     engine.AddSystem(std::make_unique<RenderHook>(loop->renderer.get()));
     // The loop lives as long as the page, so physics and the renderer may keep its poses.
@@ -244,13 +253,18 @@ int RunWeb(Engine& engine, const WebOptions& options) {
 
 extern "C" {
 
-/// A fuller face fetched by petri_fetch_face has arrived (or not: the boxes stay). Every
-/// text is laid out and drawn again with it.
+/// A fuller face fetched by petri_fetch_face has arrived: every text is laid out and drawn
+/// again with it. Or it has not: the boxes stay, and the next text that needs it asks again.
 EMSCRIPTEN_KEEPALIVE void petri_face_arrived(void* loopPointer, int face, int ok) {
     using namespace petri::engine::backend;
     auto* loop = static_cast<WebLoop*>(loopPointer);
-    if (!loop || !ok || !loop->renderer) return;
+    if (!loop) return;
     const auto which = static_cast<FontFace>(face);
+    if (!ok) {
+        loop->fonts.FaceMissed(which);
+        return;
+    }
+    if (!loop->renderer) return;
     loop->renderer->RedrawTexts();
     loop->fonts.UseFace(which, std::string(kFullerFolder) + FullerFile(which));
     std::printf("petri: fuller face %s ready\n", FullerFile(which));

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/render/FrameSharpness.h"
+
 namespace petri::engine {
 class Engine;
 }
@@ -41,6 +43,8 @@ struct WebOptions {
     static constexpr std::size_t kAutoFramePixels = static_cast<std::size_t>(-1);
     static constexpr std::size_t kDefaultFramePixels = 1'400'000;
     static constexpr std::size_t kSoftwareFramePixels = 1;
+    /// The player's sharpness (its preference), used unless `framePixels` is given.
+    Sharpness sharpness = Sharpness::Standard;
 };
 
 /// Opens the canvas and installs the real backends on `engine`, then hands the frame loop

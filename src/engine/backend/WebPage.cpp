@@ -17,8 +17,14 @@
 EM_JS(void, petri_vibrate, (int ms), {
     if (Module.petriPage && Module.petriPage.vibrate) Module.petriPage.vibrate(ms);
 });
+// The page answers a copy through petri_clipboard_settled once the browser has (a page
+// without a clipboard of its own refuses at once).
 EM_JS(void, petri_copy, (const char* text), {
     if (Module.petriPage && Module.petriPage.copy) Module.petriPage.copy(UTF8ToString(text));
+    else Module._petri_clipboard_settled(0);
+});
+EM_JS(int, petri_read_refused, (), {
+    return (Module.petriPage && Module.petriPage.readRefused && Module.petriPage.readRefused()) ? 1 : 0;
 });
 EM_JS(char*, petri_pasted, (), {
     var text = (Module.petriPage && Module.petriPage.pasted) ? Module.petriPage.pasted() : "";
@@ -50,7 +56,12 @@ void Vibrate(HapticImpact strength) {
     petri_vibrate(strength == HapticImpact::Light ? 10 : strength == HapticImpact::Medium ? 20 : 35);
 }
 
-void Copy(const std::string& text) { petri_copy(text.c_str()); }
+ClipboardCopy Copy(const std::string& text) {
+    petri_copy(text.c_str());
+    return ClipboardCopy::Waiting;
+}
+
+bool ReadRefused() { return petri_read_refused() != 0; }
 
 std::string Pasted() {
     char* text = petri_pasted();
@@ -63,7 +74,7 @@ std::string Pasted() {
 
 void WebPage::Install() {
     Haptics::SetRumbleHandler(&Vibrate);
-    Clipboard::SetBackend(&Copy, &Pasted);
+    Clipboard::SetBackend(&Copy, &Pasted, &ReadRefused);
 }
 
 bool WebPage::SoftwareWebGl() { return petri_software_webgl() != 0; }
@@ -96,6 +107,11 @@ EMSCRIPTEN_KEEPALIVE void petri_type_text(const char* text) {
     }
 }
 
+/// The browser's answer to the last copy: 1 copied, 0 refused.
+EMSCRIPTEN_KEEPALIVE void petri_clipboard_settled(int copied) {
+    petri::engine::Clipboard::CopySettled(copied != 0);
+}
+
 /// The on-screen keyboard's delete key, as Backspace pressed and let go.
 EMSCRIPTEN_KEEPALIVE void petri_type_backspace() {
     for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
@@ -109,7 +125,3 @@ EMSCRIPTEN_KEEPALIVE void petri_type_backspace() {
 }
 
 }  // extern "C"
-
-namespace petri::engine::backend {
-
-}  // namespace petri::engine::backend

@@ -2,8 +2,10 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <cstdlib>
 
 // The sanitizers' hooks, when the program is linked with their runtime (weak: null
 // otherwise). This file may itself be built without them while the program has them (the
@@ -44,12 +46,23 @@ BlockPool::BlockPool(std::size_t grainBytes, std::size_t largest, std::size_t ra
     : grain(grainBytes), classes(largest / grainBytes) {
     assert(grain >= sizeof(FreeBlock) && (grain & (grain - 1)) == 0);
     assert(classes >= 1 && classes <= kMaxClasses && largest % grain == 0);
+#ifdef __EMSCRIPTEN__
+    // WebAssembly cannot reserve address space: its mmap takes the bytes from the heap and
+    // zero-fills them at once, which for a gigabyte's range cost the page two seconds of its
+    // start and a gigabyte of the phone's memory. There the range comes from the heap as it
+    // is (the pool never relies on zeroed blocks), held to a size a phone can spare.
+    const std::size_t range = std::min(rangeBytes, kHeapRangeBytes) / kChunkBytes * kChunkBytes;
+    void* region = range ? std::aligned_alloc(kChunkBytes, range) : nullptr;
+    // Without the range every Allocate says no and the callers use the general heap.
+    if (!region) return;
+#else
     const std::size_t range = rangeBytes / kChunkBytes * kChunkBytes;
     void* region = range ? mmap(nullptr, range, PROT_READ | PROT_WRITE,
                                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)
                          : MAP_FAILED;
     // Without the range every Allocate says no and the callers use the general heap.
     if (region == MAP_FAILED) return;
+#endif
     base = static_cast<char*>(region);
     end = base + range;
     nextChunk = base;
@@ -60,7 +73,11 @@ BlockPool::~BlockPool() {
     if (!base) return;
     for (char* chunk = base; chunk != nextChunk; chunk += kChunkBytes)
         Unwatch(chunk, kChunkBytes);
+#ifdef __EMSCRIPTEN__
+    std::free(base);
+#else
     munmap(base, static_cast<std::size_t>(end - base));
+#endif
 }
 
 bool BlockPool::TakeChunk(std::size_t cls) {

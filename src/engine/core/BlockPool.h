@@ -15,7 +15,8 @@ namespace petri::engine {
 /// dropped all the time stay packed together in memory instead of being spread over the
 /// general heap among everything allocated between them.
 ///
-/// The range is address space only (pages are taken as they are first used). Past it, or
+/// The range is address space only (pages are taken as they are first used; in
+/// WebAssembly, heap memory of at most kHeapRangeBytes). Past it, or
 /// for a block too large or too strictly aligned, Allocate returns null and the caller uses
 /// the general heap. Freed blocks are kept for reuse, never returned. Thread-safe.
 /// In the sanitizer build freed blocks are poisoned, so a use after free is still caught.
@@ -45,6 +46,9 @@ public:
     std::size_t BytesInUse() const;
 
     static constexpr std::size_t kChunkBytes = 64 * 1024;
+    /// In WebAssembly, which has no address space to reserve, the most of a range taken
+    /// from the heap (past it blocks come from the general heap, as past any range).
+    static constexpr std::size_t kHeapRangeBytes = 32 * 1024 * 1024;
     static constexpr std::size_t kMaxClasses = 64;
 
 private:

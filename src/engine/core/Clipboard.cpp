@@ -4,16 +4,22 @@ namespace petri::engine {
 
 namespace {
 std::string memoryText;
-void (*backendSet)(const std::string&) = nullptr;
+ClipboardCopy (*backendSet)(const std::string&) = nullptr;
 std::string (*backendGet)() = nullptr;
+bool (*backendReadRefused)() = nullptr;
+ClipboardCopy lastCopy = ClipboardCopy::Copied;
 }  // namespace
 
 void Clipboard::SetText(const std::string& text) {
-    if (backendSet) {
-        backendSet(text);
+    if (!backendSet) {
+        memoryText = text;
+        lastCopy = ClipboardCopy::Copied;
         return;
     }
-    memoryText = text;
+    // A backend may answer during the call itself (CopySettled) and still return Waiting.
+    lastCopy = ClipboardCopy::Waiting;
+    const ClipboardCopy outcome = backendSet(text);
+    if (outcome != ClipboardCopy::Waiting) lastCopy = outcome;
 }
 
 std::string Clipboard::GetText() { return backendGet ? backendGet() : memoryText; }
@@ -31,13 +37,24 @@ std::string Clipboard::AsOneLine(const std::string& text) {
     return line;
 }
 
-void Clipboard::SetBackend(void (*set)(const std::string&), std::string (*get)()) {
+ClipboardCopy Clipboard::LastCopy() { return lastCopy; }
+
+void Clipboard::CopySettled(bool copied) {
+    if (lastCopy == ClipboardCopy::Waiting) lastCopy = copied ? ClipboardCopy::Copied : ClipboardCopy::Refused;
+}
+
+bool Clipboard::ReadRefused() { return backendGet && backendReadRefused && backendReadRefused(); }
+
+void Clipboard::SetBackend(ClipboardCopy (*set)(const std::string&), std::string (*get)(),
+                           bool (*readRefused)()) {
     if (set && get) {
         backendSet = set;
         backendGet = get;
+        backendReadRefused = readRefused;
     } else {
         backendSet = nullptr;
         backendGet = nullptr;
+        backendReadRefused = nullptr;
     }
 }
 
@@ -45,6 +62,8 @@ void Clipboard::Reset() {
     memoryText.clear();
     backendSet = nullptr;
     backendGet = nullptr;
+    backendReadRefused = nullptr;
+    lastCopy = ClipboardCopy::Copied;
 }
 
 }  // namespace petri::engine

@@ -26,6 +26,9 @@ constexpr float kCellSlack = 1.001f;
 // before one rebuilds it: a rebuild costs about as much as ten such queries, and the
 // queries after it are far cheaper.
 constexpr int kQueriesBeforeRebuild = 6;
+// Moving proxies changed since the grid was built that box queries still test one by one
+// beside the grid; beyond this share of them the grid is treated as out of date.
+constexpr std::size_t kChangedShare = 16;
 
 float Width(const float min[3], const float max[3]) {
     return std::max({max[0] - min[0], max[1] - min[1], max[2] - min[2]});
@@ -75,8 +78,10 @@ btBroadphaseProxy* GridBroadphase::createProxy(const btVector3& aabbMin, const b
     boxes.emplace_back();
     cellOf.push_back(-1);
     fixedSeen.push_back(0);
+    changedMark.push_back(0);
     proxy->slot = slot;
     (proxy->fixed ? fixedSlots : movingSlots).push_back(slot);
+    if (!proxy->fixed) NoteChanged(slot);
     setAabb(proxy, aabbMin, aabbMax, nullptr);
     (proxy->fixed ? fixedStale : movingStale) = true;
     return proxy;
@@ -88,6 +93,7 @@ void GridBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispat
     std::vector<int>& kind = p->fixed ? fixedSlots : movingSlots;
     kind.erase(std::lower_bound(kind.begin(), kind.end(), p->slot));
     (p->fixed ? fixedStale : movingStale) = true;
+    if (!p->fixed) NoteChanged(p->slot);
     slots[static_cast<std::size_t>(p->slot)] = nullptr;
     cellOf[static_cast<std::size_t>(p->slot)] = -1;
     delete p;
@@ -109,6 +115,9 @@ void GridBroadphase::Compact() {
     boxes.resize(to);
     cellOf.assign(to, -1);
     fixedSeen.assign(to, 0);
+    changedMark.assign(to, 0);
+    changedSlots.clear();
+    gridMatchesSlots = false;  // the grid names slots by their old numbers
     holes = 0;
     movingSlots.clear();
     fixedSlots.clear();
@@ -130,7 +139,28 @@ void GridBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
         b.max[a] = aabbMax[a];
     }
     // A world that re-boxes its resting walls every step leaves the fixed grid alone.
-    if (changed) (p->fixed ? fixedStale : movingStale) = true;
+    if (!changed) return;
+    if (p->fixed) {
+        fixedStale = true;
+    } else {
+        movingStale = true;
+        // A step re-boxes every body once the grid is past keeping count: one test each.
+        if (gridMatchesSlots) NoteChanged(p->slot);
+    }
+}
+
+void GridBroadphase::NoteChanged(int slot) {
+    if (!gridMatchesSlots) return;
+    std::uint8_t& mark = changedMark[static_cast<std::size_t>(slot)];
+    if (mark) return;
+    if (changedSlots.size() * kChangedShare >= movingSlots.size() + kChangedShare) {
+        // So many have changed (a step re-boxing every body) that the next query may as
+        // well rebuild; the marks are cleared then.
+        gridMatchesSlots = false;
+        return;
+    }
+    mark = 1;
+    changedSlots.push_back(slot);
 }
 
 void GridBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin,
@@ -162,6 +192,9 @@ void GridBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) c
 void GridBroadphase::BuildMovingGrid() {
     movingStale = false;
     staleQueries = 0;
+    for (int s : changedSlots) changedMark[static_cast<std::size_t>(s)] = 0;
+    changedSlots.clear();
+    gridMatchesSlots = true;
     wideSlots.clear();
     const std::size_t n = movingSlots.size();
     widths.resize(n);
@@ -445,9 +478,12 @@ void GridBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax
         q.max[a] = aabbMax[a];
     }
     // Between steps the game adds, removes and moves bodies, so the moving grid is often
-    // out of date when it asks; the next step rebuilds it anyway. A few queries read the
-    // boxes directly (a tenth of a rebuild each); only a run of them pays for the grid.
-    if (movingStale && staleQueries < kQueriesBeforeRebuild) {
+    // out of date when it asks; the next step rebuilds it anyway. While only a few bodies
+    // have changed, the grid answers for the others and the changed ones are tested one
+    // by one. Past that, a few queries read every box directly (a tenth of a rebuild
+    // each); only a run of them pays for the grid.
+    const bool besideGrid = movingStale && gridMatchesSlots;
+    if (movingStale && !besideGrid && staleQueries < kQueriesBeforeRebuild) {
         ++staleQueries;
         for (int s : movingSlots)
             if (Overlap(q, boxes[static_cast<std::size_t>(s)]))
@@ -456,7 +492,7 @@ void GridBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax
             q, [this, &callback](int f) { callback.process(slots[static_cast<std::size_t>(f)]); });
         return;
     }
-    if (movingStale) BuildMovingGrid();
+    if (movingStale && !besideGrid) BuildMovingGrid();
     // A box in the grid has its centre within half a cell of its edges.
     // Strays beyond the grid sit in its edge cells, so a query beyond it looks there.
     int lo[3], hi[3];
@@ -470,14 +506,24 @@ void GridBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax
         for (int z = lo[2]; z <= hi[2]; ++z)
             for (int y = lo[1]; y <= hi[1]; ++y) {
                 const std::size_t row = static_cast<std::size_t>((z * gy + y) * gx);
-                for (int j = cellStart[row + lo[0]]; j < cellStart[row + hi[0] + 1]; ++j)
-                    if (Overlap(q, cellBoxes[static_cast<std::size_t>(j)]))
-                        callback.process(slots[static_cast<std::size_t>(cellSlots[static_cast<std::size_t>(j)])]);
+                for (int j = cellStart[row + lo[0]]; j < cellStart[row + hi[0] + 1]; ++j) {
+                    if (!Overlap(q, cellBoxes[static_cast<std::size_t>(j)])) continue;
+                    const auto s = static_cast<std::size_t>(cellSlots[static_cast<std::size_t>(j)]);
+                    if (besideGrid && changedMark[s]) continue;  // met below, where it is now
+                    callback.process(slots[s]);
+                }
             }
     }
-    for (int s : wideSlots)
+    for (int s : wideSlots) {
+        if (besideGrid && changedMark[static_cast<std::size_t>(s)]) continue;
         if (Overlap(q, boxes[static_cast<std::size_t>(s)]))
             callback.process(slots[static_cast<std::size_t>(s)]);
+    }
+    if (besideGrid)
+        for (int s : changedSlots) {
+            Proxy* p = slots[static_cast<std::size_t>(s)];
+            if (p && Overlap(q, boxes[static_cast<std::size_t>(s)])) callback.process(p);
+        }
     ForEachFixedOverlapping(
         q, [this, &callback](int f) { callback.process(slots[static_cast<std::size_t>(f)]); });
 }

@@ -84,6 +84,8 @@ private:
     void ForEachFixedOverlapping(const Box& box, Touch&& touch);
     void CollectPairs();
     void AddPair(int a, int b);
+    // Notes that a moving proxy's box is not the one the grid holds for it.
+    void NoteChanged(int slot);
     void NextVisit();
 
     btOverlappingPairCache* pairs;
@@ -98,6 +100,11 @@ private:
     // of the proxies in cell order.
     bool movingStale = true;
     int staleQueries = 0;           // box queries answered without the grid since it went stale
+    // Moving proxies added, moved or removed since the grid was built, while they are few
+    // and the grid's slot numbers still hold (gridMatchesSlots); marked by slot.
+    bool gridMatchesSlots = false;
+    std::vector<int> changedSlots;
+    std::vector<std::uint8_t> changedMark;
     float cell = 1.0f;
     float inverseCell = 1.0f;
     float origin[3] = {0, 0, 0};

@@ -13,6 +13,7 @@
 #include "engine/core/Prefetch.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PairCache.h"
+#include "engine/physics/BasisRotation.h"
 #include "engine/physics/BulletMemory.h"
 #include "engine/physics/BulletSettings.h"
 #include "engine/physics/PairFilter.h"
@@ -829,7 +830,7 @@ void PhysicsWorld::PullAfterStep(float dt) {
         fastest = std::max(fastest, b.getLinearVelocity().length2());
         const btTransform& w = b.getWorldTransform();
         Vec3 p = ToVec3(w.getOrigin());
-        Quat q = glm::normalize(ToQuat(w.getRotation()));
+        Quat q = glm::normalize(ToQuat(RotationOfBasis(w.getBasis())));
         Transform& t = *rb->transform;
         if (const Transform* parent = t.Parent()) {
             if (parent != cachedParent) {

@@ -102,9 +102,9 @@ void DrawList::SetMotion(DrawItem& item, bool ripple) {
     if (!group || item.material->GetShader() != Material::Shader::Soft) return;
     const Material& m = *item.material;
     item.phase = group->Phase();
-    if (ripple) item.wobble = m.GetFloat("_Wobble", 0.0f) * item.mesh->BoundingRadius();
-    item.beat = m.GetFloat(Beat::kAmount, 0.0f);
-    if (item.beat != 0.0f) item.beatOffset = m.GetFloat(Beat::kOffset, 0.0f);
+    if (ripple) item.wobble = m.Get(Material::Param::Wobble) * item.mesh->BoundingRadius();
+    item.beat = m.Get(Material::Param::Beat);
+    if (item.beat != 0.0f) item.beatOffset = m.Get(Material::Param::BeatOffset);
 }
 
 bool DrawList::IsDrawnBlended(const Material& material) {

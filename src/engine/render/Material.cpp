@@ -1,11 +1,16 @@
 #include "engine/render/Material.h"
 
+#include <iterator>
+
 #include "engine/render/RenderTexture.h"
 
 namespace petri::engine {
 
 namespace {
 constexpr const char* kMainColor = "_Color";
+// In the order of Material::Param.
+constexpr std::string_view kParamNames[] = {"_Emission", "_Wobble",    "_Beat",  "_BeatOffset",
+                                            "_Radius",   "_Fragments", "_Inner", "_Strength"};
 }
 
 Material::Material(const Color& color, bool blended, Shader shader)
@@ -19,6 +24,8 @@ std::shared_ptr<Material> Material::Clone() const {
     auto copy = std::make_shared<Material>(color, blended, shader);
     copy->colors = colors;
     copy->floats = floats;
+    copy->params = params;
+    copy->paramsSet = paramsSet;
     copy->mainTexture = mainTexture;
     copy->renderQueue = renderQueue;
     return copy;
@@ -49,7 +56,17 @@ float Material::GetFloat(std::string_view name, float fallback) const {
     return value ? *value : fallback;
 }
 
+std::string_view Material::NameOf(Param param) {
+    static_assert(std::size(kParamNames) == kParams);
+    return kParamNames[static_cast<std::size_t>(param)];
+}
+
 void Material::SetFloat(const std::string& name, float value) {
+    for (std::size_t i = 0; i < kParams; ++i)
+        if (kParamNames[i] == name) {
+            params[i] = value;
+            paramsSet |= 1u << i;
+        }
     for (auto& [key, held] : floats)
         if (key == name) {
             held = value;

@@ -1,6 +1,9 @@
 #pragma once
 // Surface appearance of a mesh renderer: an RGBA colour, opaque or blended.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +64,18 @@ public:
     /// Named float properties ("_Strength", "_Emission"). Unknown names read `fallback`.
     float GetFloat(std::string_view name, float fallback = 0.0f) const;
     void SetFloat(const std::string& name, float value);
+
+    /// The float properties the renderer reads for every drawn item, each kept in a slot
+    /// of its own when set, so a draw reads it without comparing names.
+    enum class Param { Emission, Wobble, Beat, BeatOffset, Radius, Fragments, Inner, Strength };
+    /// The property's name ("_Emission", "_Wobble", "_Beat", "_BeatOffset", "_Radius",
+    /// "_Fragments", "_Inner", "_Strength").
+    static std::string_view NameOf(Param param);
+    /// The same value GetFloat(NameOf(param), fallback) reads.
+    float Get(Param param, float fallback = 0.0f) const {
+        const auto at = static_cast<std::size_t>(param);
+        return (paramsSet >> at) & 1u ? params[at] : fallback;
+    }
     bool HasProperty(const std::string& name) const;
 
     /// Optional texture (a camera's render texture, for example); null means plain colour.
@@ -79,6 +94,9 @@ private:
     // the drawing it fed.
     std::vector<std::pair<std::string, float>> floats;
     const float* FindFloat(std::string_view name) const;
+    static constexpr std::size_t kParams = 8;
+    std::array<float, kParams> params{};
+    std::uint32_t paramsSet = 0;
 };
 
 }  // namespace petri::engine

@@ -19,6 +19,7 @@ Mesh::Mesh(const Mesh& other)
       indices(other.indices),
       subMeshes(other.subMeshes),
       impostor(other.impostor),
+      ballRadius(other.ballRadius),
       name(other.name),
       id(NextMeshId()),
       boundsMin(other.boundsMin),
@@ -32,6 +33,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
     subMeshes = other.subMeshes;
     name = other.name;
     impostor = other.impostor;
+    ballRadius = other.ballRadius;
     MarkChanged();
     return *this;
 }

@@ -70,6 +70,10 @@ public:
     /// body its model matrix describes (a sphere of diameter 1 in model units, stretched
     /// and turned as the matrix says): a few pixels of ellipsoid for four vertices.
     bool impostor = false;
+    /// Radius of the sphere about the local origin that this mesh is (MeshFactory's
+    /// spheres); 0 for any other shape. Drawn only a few pixels across, such a ball looks
+    /// the same as an impostor card shading it, for a tiny share of the vertices.
+    float ballRadius = 0.0f;
 
 private:
     std::string name;

@@ -123,7 +123,9 @@ std::shared_ptr<const Mesh> MeshFactory::SphereMesh(float radius, int segments, 
             float s = i == 0 || i == rings ? 0.0f : std::sin(theta);
             profile.push_back({radius * s, radius * std::cos(theta), s, std::cos(theta), v});
         }
-        return Lathe("Sphere", profile, segments);
+        Mesh mesh = Lathe("Sphere", profile, segments);
+        mesh.ballRadius = radius;
+        return mesh;
     });
 }
 
