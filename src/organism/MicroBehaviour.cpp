@@ -153,11 +153,17 @@ void MicroBehaviour::SetUnitSpeed() {
     engine::Rigidbody* body = mu ? mu->rigid.Get() : nullptr;
     if (!body) body = GetGameObject().GetComponent<engine::Rigidbody>();
     const float m = unitProperty.maxSpeed;
-    Vec3 v(Random::Range(-m, m), Random::Range(-m, m), Random::Range(-m, m));
+    // One draw a statement, the last component first: a call's arguments have no fixed
+    // order, and a run must draw the same numbers for the same axes on every compiler.
+    const float vz = Random::Range(-m, m);
+    const float vy = Random::Range(-m, m);
+    const float vx = Random::Range(-m, m);
+    Vec3 v(vx, vy, vz);
     if (glm::length(v) > m) v = engine::SafeNormalize(v) * m;
-    const Vec3 spin(static_cast<float>(Random::Range(-3, 3)),
-                    static_cast<float>(Random::Range(-3, 3)),
-                    static_cast<float>(Random::Range(-3, 3)));
+    const int sz = Random::Range(-3, 3);
+    const int sy = Random::Range(-3, 3);
+    const int sx = Random::Range(-3, 3);
+    const Vec3 spin(static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(sz));
     if (!body) return;
     body->SetVelocity(v);
     body->SetAngularVelocity(spin);

@@ -49,7 +49,12 @@ void UnitSpore::OnDestroy() {
 void UnitSpore::InitialUnit() {
     const float m = unitProperty.maxSpeed;
     // Every component is zero or positive: spores drift away from the parent one way.
-    Vec3 v(Random::Range(0.0f, m), Random::Range(0.0f, m), Random::Range(0.0f, m));
+    // One draw a statement, the last component first (a call's arguments have no fixed
+    // order; every compiler must give the same drift).
+    const float vz = Random::Range(0.0f, m);
+    const float vy = Random::Range(0.0f, m);
+    const float vx = Random::Range(0.0f, m);
+    Vec3 v(vx, vy, vz);
     if (glm::length(v) >= m) v = engine::SafeNormalize(v) * m;
     initialized = false;
     engine::Transform& transform = GetTransform();

@@ -85,12 +85,17 @@ void Main::Create() {
 
 void Main::SetUpSpawned(GameObject& copy, const engine::Template& kind) {
     engine::Transform& t = copy.GetTransform();
-    t.SetLocalPosition(Vec3(Random::Range(-kSpawnReach, kSpawnReach),
-                            Random::Range(-kSpawnReach, kSpawnReach),
-                            Random::Range(-kSpawnReach, kSpawnReach)));
+    // One draw a statement, the last component first: a call's arguments have no fixed
+    // order, and the demo must look the same from every compiler.
+    const float pz = Random::Range(-kSpawnReach, kSpawnReach);
+    const float py = Random::Range(-kSpawnReach, kSpawnReach);
+    const float px = Random::Range(-kSpawnReach, kSpawnReach);
+    t.SetLocalPosition(Vec3(px, py, pz));
     t.SetLocalScale(t.LocalScale() * Between(sizeRandom));
-    t.SetLocalEulerAngles(Vec3(Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f),
-                               Random::Range(0.0f, 360.0f)));
+    const float rz = Random::Range(0.0f, 360.0f);
+    const float ry = Random::Range(0.0f, 360.0f);
+    const float rx = Random::Range(0.0f, 360.0f);
+    t.SetLocalEulerAngles(Vec3(rx, ry, rz));
     auto* body = copy.GetComponent<engine::Rigidbody>();
     Cell* cell = copy.GetComponent<Cell>();
     if (!body || !cell) {

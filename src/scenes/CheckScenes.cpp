@@ -258,8 +258,12 @@ void BuildSpheres(Scene& scene) {
                 s->GetTransform().SetLocalPosition(Vec3(x * kSphereSpacing - half,
                                                         y * kSphereSpacing - half,
                                                         z * kSphereSpacing - half));
-                Color c(Random::Range(0.2f, 1.0f), Random::Range(0.2f, 1.0f),
-                        Random::Range(0.2f, 1.0f));
+                // One draw a statement, blue first (a call's arguments have no
+                // fixed order; the same colours from every compiler).
+                const float blue = Random::Range(0.2f, 1.0f);
+                const float green = Random::Range(0.2f, 1.0f);
+                const float red = Random::Range(0.2f, 1.0f);
+                Color c(red, green, blue);
                 s->AddComponent<MeshRenderer>(MeshFactory::Sphere(0.5f), Material::Create(c));
             }
 }

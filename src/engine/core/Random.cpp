@@ -99,7 +99,13 @@ bool Random::Coin() { return Value() < 0.5f; }
 
 Vec3 Random::InsideUnitSphere() {
     for (;;) {
-        Vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        // One draw a statement: the arguments of a call have no fixed order, and each
+        // compiler picked its own; the last component is drawn first, as it always was
+        // in the desktop build.
+        const float z = Range(-1.0f, 1.0f);
+        const float y = Range(-1.0f, 1.0f);
+        const float x = Range(-1.0f, 1.0f);
+        const Vec3 p(x, y, z);
         if (glm::dot(p, p) <= 1.0f) return p;
     }
 }
@@ -114,7 +120,10 @@ Vec3 Random::OnUnitSphere() {
 
 Vec2 Random::InsideUnitCircle() {
     for (;;) {
-        Vec2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        // In a fixed order (see InsideUnitSphere): y first.
+        const float y = Range(-1.0f, 1.0f);
+        const float x = Range(-1.0f, 1.0f);
+        const Vec2 p(x, y);
         if (glm::dot(p, p) <= 1.0f) return p;
     }
 }
