@@ -1,17 +1,16 @@
 #!/usr/bin/python3
 """Font files for the page: the faces the game opens, cut down to the characters its own
 texts use (the five language files, the default designs, ASCII and Latin-1), so the page
-loads quickly; the whole faces are kept beside the page for names that need more.
+loads quickly; fuller faces are written beside the page for names that need more.
 
 usage: subset-fonts.py ASSETS_DIR OUT_ASSETS_DIR FULL_FONTS_DIR
 Writes OUT_ASSETS_DIR/../fonts-subset/{NotoSans-Regular.ttf,NotoSansCJK-Regular.ttc},
-copies the whole faces into FULL_FONTS_DIR, and writes there the two fuller faces the page
+and into FULL_FONTS_DIR the two fuller faces the page
 fetches when a text first holds a character the cut-down faces lack: fuller-han.otf (the
 Simplified Chinese face's ideographs, kana and punctuation) and fuller-hangul.otf (the
 Korean face's syllables and jamo).
 """
 import os
-import shutil
 import sys
 
 from fontTools import subset
@@ -89,7 +88,6 @@ def main():
         font = TTFont(LATIN)
         subset_font(font, text)
         font.save(os.path.join(out, os.path.basename(LATIN)))
-        shutil.copyfile(LATIN, os.path.join(full, os.path.basename(LATIN)))
     if os.path.exists(CJK):
         collection = TTCollection(CJK)
         # The game opens the first four faces: Japanese, Korean, Simplified and Traditional
@@ -99,9 +97,8 @@ def main():
             subset_font(face, text)
         collection.fonts = faces
         collection.save(os.path.join(out, os.path.basename(CJK)))
-        full_cjk = os.path.join(full, os.path.basename(CJK))
-        if not os.path.exists(full_cjk) or os.path.getsize(full_cjk) != os.path.getsize(CJK):
-            shutil.copyfile(CJK, full_cjk)
+        # Only the fuller faces go beside the page: it never fetches the whole ones (20 MB
+        # that a host would otherwise serve for nothing).
         write_fuller(full)
     print("subset-fonts: %d characters" % len(text))
 
