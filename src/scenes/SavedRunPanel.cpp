@@ -62,8 +62,20 @@ void SavedRunPanel::Start() {
         GetGameObject().SetActive(false);
         return;
     }
-    std::string error;
-    saved = RunFile::ReadFile(path, error);
+    saved = RunFile::ReadFile(path, readError);
+    ShowTexts();
+}
+
+void SavedRunPanel::Update() {
+    if (DataCenter::currentLanguage != shownIn) ShowTexts();
+}
+
+void SavedRunPanel::ShowTexts() {
+    shownIn = DataCenter::currentLanguage;
+    if (BTN_Resume)
+        if (engine::Transform* caption = BTN_Resume->GetTransform().GetChild(0))
+            if (auto* c = caption->GetGameObject().GetComponent<engine::Text>())
+                c->SetText(LanguageManager::TextOr("library_resume", "Resume"));
     if (!label) return;
     if (saved) {
         label->SetText(Describe(*saved));
@@ -71,7 +83,7 @@ void SavedRunPanel::Start() {
         // Nothing is lost by saying so: the file stays as it is until a new run is saved.
         label->SetText(LanguageManager::TextOr("library_saved_run_bad",
                                                "The saved run cannot be resumed") +
-                       ": " + error);
+                       ": " + readError);
         label->SetColor(kWarningColor);
         if (BTN_Resume) BTN_Resume->GetGameObject().SetActive(false);
     }

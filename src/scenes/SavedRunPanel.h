@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "domain/DataCenter.h"
 #include "scenes/RunFile.h"
 
 namespace petri::engine {
@@ -29,6 +30,9 @@ public:
 
     /// Reads the saved run and shows the strip (or hides it when there is none).
     void Start() override;
+    /// Tells the strip again in the player's language once it changes (the settings panel
+    /// changes it while the library stays built).
+    void Update() override;
     /// Rebuilds the saved run in the dish, paused where it was left.
     void Event_Click_Resume();
 
@@ -38,7 +42,11 @@ public:
                                 const char* leadFallback = "Saved run");
 
 private:
+    void ShowTexts();
+
     std::optional<RunRecord> saved;
+    std::string readError;
+    LanguageType shownIn = LanguageType::English;
 };
 
 /// Builds the strip under `panel`, its bottom edge `bottom` units above the screen's.

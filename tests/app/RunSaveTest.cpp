@@ -10,6 +10,7 @@
 
 #include "FileSizeLimit.h"
 #include "RunSessionFixture.h"
+#include "localisation/LanguageManager.h"
 #include "scenes/SavedRunPanel.h"
 
 namespace petri {
@@ -58,6 +59,36 @@ TEST_F(RunSaveTest, TwoQuickSavesLeaveTheNewerOneForTheLibrary) {
     ASSERT_TRUE(run);
     EXPECT_EQ(run->frames, leftAt);
     EXPECT_EQ(shown, SavedRunPanel::Describe(*run));
+}
+
+TEST_F(RunSaveTest, TheStripSpeaksTheLanguageThePlayerChoosesInTheLibrary) {
+    BeginLive(44);
+    TapOn(gm().BTN_Start);
+    StepToFrame(RunSession::kSaveEvery + 59);
+    TapOn(gm().BTN_Library);
+    auto resume = Control<engine::Button>("BTN_Resume");
+    ASSERT_TRUE(resume);
+    const auto* label = engine::GameObject::Find("SavedRunText");
+    ASSERT_NE(label, nullptr);
+    const auto caption = [&] {
+        return resume->GetTransform().GetChild(0)->GetGameObject().GetComponent<engine::Text>()
+            ->GetText();
+    };
+    const std::string before = label->GetComponent<engine::Text>()->GetText();
+    const std::string resumeBefore = caption();
+    // The player switches to Japanese in the settings while the library stays built.
+    TapOn(Control<engine::Button>("BTN_Setting"));
+    Step(20);
+    TapOn(Control<engine::Button>("BTN_Japanese"));
+    TapOn(Control<engine::Button>("BTN_Close"));
+    Step(2);
+    ASSERT_EQ(DataCenter::currentLanguage, LanguageType::Japanese);
+    const std::string after = label->GetComponent<engine::Text>()->GetText();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after.rfind(LanguageManager::GetTextByKey("library_saved_run"), 0), 0u) << after;
+    EXPECT_NE(after.find("00:11"), std::string::npos) << after;
+    EXPECT_NE(caption(), resumeBefore);
+    EXPECT_EQ(caption(), LanguageManager::GetTextByKey("library_resume"));
 }
 
 TEST_F(RunSaveTest, ASaveTheDiskRefusesIsToldAndTheSaveBeforeItStays) {
