@@ -12,15 +12,7 @@
 #include <sstream>
 #include <string>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include "JourneyShot.h"
 
 namespace {
 
@@ -86,9 +78,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s SCREENSHOT.png LOG.txt\n", argv[0]);
         return 2;
     }
-    int width = 0, height = 0, channels = 0;
-    unsigned char* data = stbi_load(argv[1], &width, &height, &channels, 3);
-    if (!data) {
+    journey::Picture shot;
+    if (!shot.Load(argv[1])) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 1;
     }
@@ -112,8 +103,9 @@ int main(int argc, char** argv) {
         const int x = r.x + static_cast<int>(s.x * r.w);
         const int y = r.y + static_cast<int>(s.y * r.h);
         Rgb got{0, 0, 0};
-        if (x >= 0 && y >= 0 && x < width && y < height) {
-            const unsigned char* p = data + (static_cast<std::size_t>(y) * width + x) * 3;
+        if (x >= 0 && y >= 0 && x < shot.width && y < shot.height) {
+            // The cells are reported from the top-left; the picture is read from the bottom.
+            const unsigned char* p = shot.At(x, shot.height - 1 - y);
             got = {p[0], p[1], p[2]};
         }
         const bool ok = Near(got, s.expected);
@@ -121,6 +113,5 @@ int main(int argc, char** argv) {
                     Describe(got).c_str(), Describe(s.expected).c_str(), s.what);
         if (!ok) ++failures;
     }
-    stbi_image_free(data);
     return failures ? 1 : 0;
 }

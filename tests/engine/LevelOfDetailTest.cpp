@@ -149,7 +149,9 @@ TEST_F(LevelOfDetailTest, ALargeBallIsACardOnlyWhenItIsASmoothBubble) {
         d.wobble = c.wobble;
         LevelOfDetail(*camera, kPixelHeight).Apply(d);
         EXPECT_EQ(d.mesh->impostor, c.card) << c.name;
-        if (!c.card) EXPECT_EQ(d.mesh, ball.get()) << c.name;
+        if (!c.card) {
+            EXPECT_EQ(d.mesh, ball.get()) << c.name;
+        }
     }
 }
 
@@ -184,7 +186,9 @@ TEST(MaterialParamTest, EachSlotReadsWhatItsNameReadsAndCopiesKeepIt) {
         EXPECT_FLOAT_EQ(m.Clone()->Get(p), 0.5f) << name;
         // No other slot took the value.
         for (P other : {P::Emission, P::Strength})
-            if (other != p) EXPECT_FLOAT_EQ(m.Get(other, -1.0f), -1.0f) << name;
+            if (other != p) {
+                EXPECT_FLOAT_EQ(m.Get(other, -1.0f), -1.0f) << name;
+            }
     }
     // The beating parts' models name their values as the beat does.
     EXPECT_EQ(Material::NameOf(P::Beat), Beat::kAmount);

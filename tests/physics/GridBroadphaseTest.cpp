@@ -143,6 +143,17 @@ protected:
         return true;
     }
 
+    // Every body whose box touches the box at `centre` with half extents `half`.
+    std::set<int> InBox(const btVector3& centre, const btVector3& half) const {
+        Body probe;
+        probe.centre = centre;
+        probe.half = half;
+        std::set<int> out;
+        for (const auto& b : bodies)
+            if (Touch(*b, probe)) out.insert(b->id);
+        return out;
+    }
+
     // Every pair of touching boxes of which at least one moves.
     PairSet Truth() const {
         PairSet out;
@@ -265,12 +276,7 @@ TEST_P(GridBroadphaseTest, BoxQueriesFindEveryTouchingBoxOnce) {
         const btVector3 half(r, r, r);
         CountingCollector gridFound;
         grid.Broadphase().aabbTest(centre - half, centre + half, gridFound);
-        Body probe;
-        probe.centre = centre;
-        probe.half = half;
-        std::set<int> expected;
-        for (const auto& b : bodies)
-            if (Touch(*b, probe)) expected.insert(b->id);
+        const std::set<int> expected = InBox(centre, half);
         std::set<int> got;
         for (const auto& [id, times] : gridFound.seen) {
             got.insert(id);
@@ -337,12 +343,7 @@ TEST_P(GridBroadphaseTest, BoxQueriesBetweenStepsSeeEveryChangeMadeBeforeThem) {
             const btVector3 half(r, r, r);
             SetCollector got;
             grid.Broadphase().aabbTest(centre - half, centre + half, got);
-            Body probe;
-            probe.centre = centre;
-            probe.half = half;
-            std::set<int> expected;
-            for (const auto& b : bodies)
-                if (Touch(*b, probe)) expected.insert(b->id);
+            const std::set<int> expected = InBox(centre, half);
             ASSERT_FALSE(got.twice) << "step " << step << " query " << q;
             ASSERT_EQ(got.found, expected) << "step " << step << " query " << q;
         }
@@ -374,12 +375,7 @@ TEST_F(GridBroadphaseTest, BoxQueriesRightAfterTheSlotsCloseUp) {
             const btVector3 half(1.5f, 1.5f, 1.5f);
             SetCollector got;
             grid.Broadphase().aabbTest(centre - half, centre + half, got);
-            Body probe;
-            probe.centre = centre;
-            probe.half = half;
-            std::set<int> expected;
-            for (const auto& b : bodies)
-                if (Touch(*b, probe)) expected.insert(b->id);
+            const std::set<int> expected = InBox(centre, half);
             ASSERT_EQ(got.found, expected) << "after " << leaving + 1 << " more left, query " << q;
         }
     }

@@ -112,16 +112,10 @@ Mat4 DrawnPoses::DrawnLocalToWorld(const Transform& t) const {
     Vec3 position = t.localPosition;
     Quat rotation = t.localRotation;
     DrawnLocalPose(t, position, rotation);
-    const Transform* parent = t.parent;
-    if (parent && t.keepsWorldRotation) {
-        // Placed and scaled by the ancestors, turned by itself alone.
-        const Vec3 at = Vec3(DrawnLocalToWorld(*parent) * Vec4(position, 1.0f));
-        return glm::translate(Mat4(1.0f), at) * glm::mat4_cast(rotation) *
-               glm::scale(Mat4(1.0f), t.LossyScale());
-    }
-    const Mat4 local = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation) *
-                       glm::scale(Mat4(1.0f), t.localScale);
-    return parent ? DrawnLocalToWorld(*parent) * local : local;
+    if (!t.parent) return t.ComposeWorld(nullptr, position, rotation);
+    // Above the drawn bodies the chain is where the step left it: its kept matrix serves.
+    const Mat4 parentWorld = LocalToWorld(*t.parent);
+    return t.ComposeWorld(&parentWorld, position, rotation);
 }
 
 Vec3 DrawnPoses::Position(const Transform& t) const { return Vec3(LocalToWorld(t)[3]); }

@@ -48,15 +48,22 @@ Mat4 Transform::LocalToWorld() const {
 }
 
 Mat4 Transform::ComputeLocalToWorld() const {
-    if (parent && keepsWorldRotation) {
+    if (!parent) return ComposeWorld(nullptr, localPosition, localRotation);
+    const Mat4 parentWorld = parent->LocalToWorld();
+    return ComposeWorld(&parentWorld, localPosition, localRotation);
+}
+
+Mat4 Transform::ComposeWorld(const Mat4* parentWorld, const Vec3& position,
+                             const Quat& rotation) const {
+    if (parentWorld && keepsWorldRotation) {
         // Placed and scaled by the ancestors, turned by itself alone.
-        const Vec3 at = Vec3(parent->LocalToWorld() * Vec4(localPosition, 1.0f));
-        return glm::translate(Mat4(1.0f), at) * glm::mat4_cast(localRotation) *
+        const Vec3 at = Vec3(*parentWorld * Vec4(position, 1.0f));
+        return glm::translate(Mat4(1.0f), at) * glm::mat4_cast(rotation) *
                glm::scale(Mat4(1.0f), LossyScale());
     }
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                 glm::scale(Mat4(1.0f), localScale);
-    return parent ? parent->LocalToWorld() * local : local;
+    const Mat4 local = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation) *
+                       glm::scale(Mat4(1.0f), localScale);
+    return parentWorld ? *parentWorld * local : local;
 }
 
 Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }

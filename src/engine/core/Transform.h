@@ -145,6 +145,10 @@ private:
     };
     mutable std::unique_ptr<WorldCache> worldCache;
     Mat4 ComputeLocalToWorld() const;
+    // The world matrix of this transform at the local `position` and `rotation`, under a
+    // parent whose world matrix is `parentWorld` (null: none). Shared by the stepped pose
+    // and the pose pictures draw between steps, so both follow one rule.
+    Mat4 ComposeWorld(const Mat4* parentWorld, const Vec3& position, const Quat& rotation) const;
 };
 
 }  // namespace petri::engine
